@@ -1,0 +1,31 @@
+// The circle of twelve houses and the one operation that puts a star into a house.
+#pragma once
+
+#include <cstdint>
+
+#include "records/chart_record.h"
+
+namespace velda {
+
+// The house an integer reduces to: ((x - 1) mod 12) + 1 with a non-negative remainder.
+constexpr int W(int x) {
+    int r = (x - 1) % 12;
+    if (r < 0) r += 12;
+    return r + 1;
+}
+
+// Add 1; 13 becomes 1 (so 12 becomes 1 and 0 becomes 1).
+inline void MaisonSuivante(std::uint8_t& h) {
+    h = static_cast<std::uint8_t>(h + 1);
+    if (h == 13) h = 1;
+}
+// Subtract 1; 0 becomes 12 (so 1 becomes 12, and an unset house 0 as well).
+inline void MaisonPrecedente(std::uint8_t& h) {
+    h = h <= 1 ? 12 : static_cast<std::uint8_t>(h - 1);
+}
+
+// Places star k in house h with state value v. A house outside 1..12 or a star outside 1..125
+// names no slot or entry, and a full list has no room: such a placement is skipped.
+void PlacerEtoile(BD_Chin& r, int h, int k, std::uint8_t v);
+
+}  // namespace velda

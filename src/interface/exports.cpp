@@ -1,0 +1,103 @@
+// The three exported entry points: texts read as 15 bytes, the natal trace, the driver, and
+// the mapping of the driver's code. No exception leaves this file.
+#include <cstdlib>
+#include <string>
+
+#include "interface/drivers.h"
+#include "platform/platform.h"
+#include "veldalibd.h"
+
+namespace velda {
+namespace {
+
+// Exactly 15 bytes whatever they hold: a zero byte is a character like any other.
+PStr<15> read_text(const char* p) {
+    PStr<15> s;
+    for (std::size_t i = 0; i < 15; ++i) s.ch[i] = p ? p[i] : ' ';
+    s.len = 15;
+    return s;
+}
+
+char read_letter(const char* p) { return p ? *p : ' '; }
+
+std::int16_t map_result(std::int16_t code) {
+    switch (code) {
+        case 0: return 0;
+        case 1: return 1;
+        case 55: case -55: return 155;
+        case 66: case -66: return 166;
+        default: return static_cast<std::int16_t>(std::abs(static_cast<int>(code)));
+    }
+}
+
+CallerData caller_data(void* block, const std::int16_t* table, std::int32_t person,
+                       const char* name, const char* prenom, const char* lng, const char* lat,
+                       std::int32_t passe) {
+    return CallerData{static_cast<std::uint8_t*>(block), table, person, read_text(name),
+                      read_text(prenom), read_letter(lng), read_letter(lat), passe};
+}
+
+// Runs one driver call; an input/output failure, or anything else that goes wrong inside,
+// becomes VELDA_IO_ERROR rather than reaching the host.
+template <class Call>
+std::int16_t guarded(std::int32_t* result, Call&& call) {
+    std::int16_t code;
+    try {
+        code = map_result(call());
+    } catch (...) {
+        code = VELDA_IO_ERROR;
+    }
+    if (result) *result = code;
+    return code;
+}
+
+}  // namespace
+}  // namespace velda
+
+using namespace velda;
+
+extern "C" VELDA_API std::int16_t VELDA_CALL VorpaneChin_M1B_DLL(
+    void* block, const std::int16_t* lunar_table, std::int32_t person, const char* name,
+    const char* first_name, const char* lng_letter, const char* lat_letter, std::int32_t passe,
+    std::int32_t* result) {
+    return guarded(result, [&]() -> std::int16_t {
+        if (!block) throw IoError("no birth-data block");
+        const CallerData in =
+            caller_data(block, lunar_table, person, name, first_name, lng_letter, lat_letter, passe);
+        platform::OutputFile trace("VELDABAS.OUT");
+        trace.write(std::string("Longitude Est/Ouest = ") + in.lng_letter +
+                    " Latitude Nord/Sud = " + in.lat_letter + "\r\n");
+        trace.flush();
+        const std::int16_t code = natal_driver(in);
+        trace.close();
+        return code;
+    });
+}
+
+extern "C" VELDA_API std::int16_t VELDA_CALL VorpaneChin_M1BPREV_DLL(
+    void* block, const std::int16_t* lunar_table, std::int32_t person, const char* name,
+    const char* first_name, const char* lng_letter, const char* lat_letter, std::int32_t /*unused*/,
+    std::int32_t passe, std::int32_t* result) {
+    return guarded(result, [&]() -> std::int16_t {
+        if (!block) throw IoError("no birth-data block");
+        return forecast_today_driver(
+            caller_data(block, lunar_table, person, name, first_name, lng_letter, lat_letter, passe),
+            /*report=*/true);
+    });
+}
+
+extern "C" VELDA_API std::int16_t VELDA_CALL VorpaneChin_M1BPREV2_DLL(
+    void* block, const std::int16_t* lunar_table, std::int32_t person, std::uint32_t day,
+    std::uint32_t month, std::uint32_t year, std::uint32_t hour, std::uint32_t minute,
+    const char* name, const char* first_name, const char* lng_letter, const char* lat_letter,
+    std::int32_t /*unused*/, std::int32_t passe, std::int32_t* result) {
+    return guarded(result, [&]() -> std::int16_t {
+        if (!block) throw IoError("no birth-data block");
+        const ForecastDate when{static_cast<std::uint16_t>(day), static_cast<std::uint16_t>(month),
+                                static_cast<std::uint16_t>(year), static_cast<std::uint16_t>(hour),
+                                static_cast<std::uint16_t>(minute)};
+        return forecast_date_driver(
+            caller_data(block, lunar_table, person, name, first_name, lng_letter, lat_letter, passe),
+            /*report=*/true, when);
+    });
+}

@@ -1,0 +1,46 @@
+#include "test_support.h"
+
+#include <fstream>
+#include <iterator>
+#include <stdexcept>
+
+#include "interface/state.h"
+
+namespace velda::test {
+
+namespace fs = std::filesystem;
+
+ScratchDir::ScratchDir(const std::string& name) {
+    dir_ = fs::path(VELDA_TEST_SCRATCH) / name;
+    fs::remove_all(dir_);
+    fs::create_directories(dir_);
+    previous_ = fs::current_path();
+    fs::current_path(dir_);
+}
+
+ScratchDir::~ScratchDir() {
+    std::error_code ec;
+    fs::current_path(previous_, ec);
+}
+
+std::vector<std::uint8_t> read_bytes(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    if (!in) throw std::runtime_error("cannot read " + p.string());
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+std::string read_text(const fs::path& p) {
+    auto b = read_bytes(p);
+    return std::string(b.begin(), b.end());
+}
+
+void write_text(const fs::path& p, const std::string& bytes) {
+    std::ofstream out(p, std::ios::binary | std::ios::trunc);
+    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+}
+
+bool exists(const fs::path& p) { return fs::exists(p); }
+
+fs::path data_file(const std::string& name) { return fs::path(VELDA_TEST_DATA) / name; }
+
+}  // namespace velda::test
