@@ -24,6 +24,16 @@ inline void MaisonPrecedente(std::uint8_t& h) {
     h = h <= 1 ? 12 : static_cast<std::uint8_t>(h - 1);
 }
 
+// Direction of the placements that follow the year's polarity and the sex: +1 forward
+// (yang year and a man, yin year and a woman), -1 backward (the other two), 0 undefined.
+inline int direction(const BD_Chin& r) {
+    const std::uint8_t polarity = get(r, chart::natal.polarity());
+    const std::int32_t sexe = get(r, chart::Sexe);
+    if ((polarity == 2 && sexe == 0) || (polarity == 1 && sexe == 1)) return 1;
+    if ((polarity == 2 && sexe == 1) || (polarity == 1 && sexe == 0)) return -1;
+    return 0;
+}
+
 // Places star k in house h with state value v. A house outside 1..12 or a star outside 1..125
 // names no slot or entry, and a full list has no room: such a placement is skipped.
 void PlacerEtoile(BD_Chin& r, int h, int k, std::uint8_t v);
