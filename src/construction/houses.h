@@ -19,9 +19,11 @@ inline void MaisonSuivante(std::uint8_t& h) {
     h = static_cast<std::uint8_t>(h + 1);
     if (h == 13) h = 1;
 }
-// Subtract 1; 0 becomes 12 (so 1 becomes 12, and an unset house 0 as well).
+// Subtract 1; 0 becomes 12 (so 1 becomes 12). An unset house 0 is not turned into house 12:
+// it wraps to 255, which names no house, so a star counted from it is never placed.
 inline void MaisonPrecedente(std::uint8_t& h) {
-    h = h <= 1 ? 12 : static_cast<std::uint8_t>(h - 1);
+    h = static_cast<std::uint8_t>(h - 1);
+    if (h == 0) h = 12;
 }
 
 // Direction of the placements that follow the year's polarity and the sex: +1 forward

@@ -1,0 +1,77 @@
+// The bureau, star 1 and the thirteen other main stars with the empty-house markers.
+#pragma once
+
+#include <array>
+#include <cstdint>
+
+namespace velda::bureau {
+
+struct Pair {
+    std::int32_t bureau;
+    std::uint8_t element;
+};
+
+// The only (Bureau, Element_Bureau) pairs a chart may hold.
+inline constexpr Pair kValidPairs[] = {{2, 4}, {3, 2}, {4, 5}, {5, 3}, {6, 1}};
+
+constexpr bool is_valid(Pair p) {
+    for (const Pair& v : kValidPairs)
+        if (v.bureau == p.bureau && v.element == p.element) return true;
+    return false;
+}
+
+// Bureau by life house (rows) and stem (columns s = 1..5; s and s + 5 share a column).
+struct BureauRow {
+    std::array<int, 4> lives;  // 0 pads the shorter rows
+    std::array<Pair, 5> by_stem;
+};
+inline constexpr BureauRow kBureauTable[] = {
+    {{1, 2}, {{{2, 4}, {6, 1}, {5, 3}, {3, 2}, {4, 5}}}},
+    {{3, 4, 11, 12}, {{{6, 1}, {5, 3}, {3, 2}, {4, 5}, {2, 4}}}},
+    {{5, 6}, {{{3, 2}, {4, 5}, {2, 4}, {6, 1}, {5, 3}}}},
+    {{7, 8}, {{{5, 3}, {3, 2}, {4, 5}, {2, 4}, {6, 1}}}},
+    {{9, 10}, {{{4, 5}, {2, 4}, {6, 1}, {5, 3}, {3, 2}}}},
+};
+
+// One item "h: a, b" of a placement sequence; b is 0 when the item places a single star.
+struct Item {
+    std::uint8_t house;
+    std::uint8_t first;
+    std::uint8_t second;
+};
+inline constexpr std::size_t kMaxItems = 13;
+struct PlacementRow {
+    int Z;  // house of star 1
+    std::array<Item, kMaxItems> items;  // {0, 0, 0} ends a shorter row
+};
+
+// Main stars 2..18 and the markers 119..122, in the order they enter the star lists.
+inline constexpr PlacementRow kPlacements[] = {
+    {1, {{{3, 6, 0}, {4, 119, 0}, {5, 2, 8}, {6, 14, 0}, {7, 7, 0}, {8, 15, 17}, {9, 4, 3}, {10, 18, 16}, {11, 5, 0}, {12, 13, 0}, {2, 120, 0}}}},
+    {2, {{{3, 121, 0}, {4, 2, 0}, {5, 14, 0}, {6, 8, 7}, {7, 17, 0}, {8, 4, 0}, {9, 15, 16}, {10, 3, 5}, {11, 18, 0}, {12, 122, 0}, {1, 13, 0}, {2, 6, 0}}}},
+    {3, {{{3, 2, 0}, {4, 14, 0}, {5, 7, 0}, {6, 17, 0}, {7, 4, 8}, {8, 16, 0}, {9, 5, 0}, {10, 15, 0}, {11, 3, 0}, {12, 18, 0}, {1, 6, 0}, {2, 13, 0}}}},
+    {4, {{{3, 13, 14}, {4, 7, 0}, {5, 17, 0}, {6, 4, 0}, {7, 16, 0}, {8, 8, 5}, {9, 119, 0}, {10, 120, 0}, {11, 15, 0}, {12, 3, 6}, {1, 18, 0}, {2, 2, 0}}}},
+    {5, {{{3, 7, 0}, {4, 13, 17}, {5, 4, 0}, {6, 16, 0}, {7, 5, 0}, {8, 121, 0}, {9, 8, 0}, {10, 122, 0}, {11, 6, 0}, {12, 15, 0}, {1, 3, 2}, {2, 18, 14}}}},
+    {6, {{{3, 18, 17}, {4, 4, 0}, {5, 13, 16}, {6, 5, 0}, {7, 119, 0}, {8, 120, 0}, {9, 121, 0}, {10, 8, 6}, {11, 122, 0}, {2, 7, 0}, {12, 2, 0}, {1, 14, 15}, {2, 3, 0}}}},
+    {7, {{{3, 3, 4}, {4, 18, 16}, {5, 5, 0}, {6, 13, 0}, {8, 119, 0}, {9, 6, 0}, {10, 120, 0}, {11, 2, 8}, {12, 14, 0}, {1, 7, 0}, {2, 15, 17}}}},
+    {8, {{{3, 16, 15}, {4, 3, 5}, {5, 18, 0}, {6, 121, 0}, {7, 13, 0}, {8, 6, 0}, {9, 122, 0}, {10, 2, 0}, {11, 14, 0}, {12, 8, 7}, {1, 17, 0}, {2, 4, 0}}}},
+    {9, {{{3, 5, 0}, {4, 15, 0}, {5, 3, 0}, {6, 18, 0}, {7, 6, 0}, {8, 13, 0}, {9, 2, 0}, {10, 14, 0}, {11, 7, 0}, {12, 17, 0}, {1, 8, 4}, {2, 16, 0}}}},
+    {10, {{{3, 119, 0}, {4, 120, 0}, {5, 15, 0}, {6, 3, 6}, {7, 18, 0}, {8, 2, 0}, {9, 14, 13}, {10, 7, 0}, {11, 17, 0}, {12, 4, 0}, {1, 16, 0}, {2, 8, 5}}}},
+    {11, {{{3, 8, 0}, {4, 121, 0}, {5, 6, 0}, {6, 15, 0}, {7, 2, 3}, {8, 18, 14}, {9, 7, 0}, {10, 13, 17}, {11, 4, 0}, {12, 16, 0}, {1, 5, 0}, {2, 122, 0}}}},
+    {12, {{{3, 119, 0}, {4, 8, 6}, {5, 120, 0}, {6, 2, 0}, {7, 15, 14}, {8, 3, 7}, {9, 18, 17}, {10, 4, 0}, {11, 13, 16}, {12, 5, 0}, {1, 121, 0}, {2, 122, 0}}}},
+};
+static_assert(std::size(kPlacements) == 12);
+
+// The bureau of a life house 1..12 and a stem 1..10; {0, 0} outside those ranges.
+constexpr Pair BureauDe(int life, int stem) {
+    if (stem < 1 || stem > 10) return {0, 0};
+    for (const BureauRow& row : kBureauTable)
+        for (int l : row.lives)
+            if (l != 0 && l == life) return row.by_stem[static_cast<std::size_t>((stem - 1) % 5)];
+    return {0, 0};
+}
+
+// House of star 1 for a bureau 2..6 and a lunar day 1..30; 0 outside those ranges.
+int MaisonEtoile1(std::int32_t bureau, std::int32_t day);
+
+}  // namespace velda::bureau
