@@ -37,9 +37,9 @@ extern "C" {
 #define VELDA_QUESTION 1         /* a question is pending: its number is in block word 8 */
 #define VELDA_LUNAR_NOT_FOUND 155 /* the chart date is not in the lunar table passed */
 #define VELDA_CODE_166 166       /* mapped from a driver code of 66; not produced today */
-#define VELDA_IO_ERROR 900       /* a chart, trace or report file could not be created, opened,
-                                    read or written, or a forecast found no chart file; nothing
-                                    was written into the block and the old chart file stands */
+#define VELDA_IO_ERROR 900       /* a chart or trace file could not be created, opened, read or
+                                    written, or a forecast found no chart file; nothing was
+                                    written into the block and the old chart file stands */
 
 /* ---- sizes ---- */
 #define VELDA_CHART_RECORD_SIZE 4760 /* bytes of "<person>.LYS" */

@@ -4,14 +4,20 @@
 #include <iterator>
 #include <stdexcept>
 
-#include "interface/state.h"
+#include <gtest/gtest.h>
 
 namespace velda::test {
 
 namespace fs = std::filesystem;
 
 ScratchDir::ScratchDir(const std::string& name) {
-    dir_ = fs::path(VELDA_TEST_SCRATCH) / name;
+    // One folder per test: ctest runs tests of one suite in parallel processes.
+    std::string unique = name;
+    if (const auto* info = ::testing::UnitTest::GetInstance()->current_test_info())
+        unique += std::string("-") + info->test_suite_name() + "-" + info->name();
+    for (char& c : unique)
+        if (c == '/' || c == '\\' || c == ':') c = '_';
+    dir_ = fs::path(VELDA_TEST_SCRATCH) / unique;
     fs::remove_all(dir_);
     fs::create_directories(dir_);
     previous_ = fs::current_path();

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "interface/drivers.h"
+#include "interface/result_code.h"
 #include "platform/platform.h"
 #include "veldalibd.h"
 
@@ -19,16 +20,6 @@ PStr<15> read_text(const char* p) {
 }
 
 char read_letter(const char* p) { return p ? *p : ' '; }
-
-std::int16_t map_result(std::int16_t code) {
-    switch (code) {
-        case 0: return 0;
-        case 1: return 1;
-        case 55: case -55: return 155;
-        case 66: case -66: return 166;
-        default: return static_cast<std::int16_t>(std::abs(static_cast<int>(code)));
-    }
-}
 
 CallerData caller_data(void* block, const std::int16_t* table, std::int32_t person,
                        const char* name, const char* prenom, const char* lng, const char* lat,
@@ -52,6 +43,17 @@ std::int16_t guarded(std::int32_t* result, Call&& call) {
 }
 
 }  // namespace
+
+std::int16_t map_result(std::int16_t code) {
+    switch (code) {
+        case 0: return 0;
+        case 1: return 1;
+        case 55: case -55: return 155;
+        case 66: case -66: return 166;
+        default: return static_cast<std::int16_t>(std::abs(static_cast<int>(code)));
+    }
+}
+
 }  // namespace velda
 
 using namespace velda;
