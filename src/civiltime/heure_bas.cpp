@@ -1,11 +1,101 @@
 #include "civiltime/heure_bas.h"
 
-namespace velda {
+#include "civiltime/canada.h"
+#include "civiltime/canada2.h"
 
-// Placeholder until the zone rules land: every zone is unserved.
+namespace velda {
+namespace civil {
+namespace {
+
+// Codes 1551 to 1599: local mean time in every year.
+constexpr Era kMeanTimeEras[] = {local_mean_time(kAlways)};
+constexpr RuleSet kMeanTimeOnly{.eras = kMeanTimeEras};
+
+constexpr Dispatch code(std::int32_t c, const RuleSet* rules = nullptr) {
+    return {Dispatch::Match::Code, c, c, Dispatch::Action::Rules, rules};
+}
+constexpr Dispatch code_does(std::int32_t c, Dispatch::Action a) {
+    return {Dispatch::Match::Code, c, c, a, nullptr};
+}
+constexpr Dispatch codes(std::int32_t lo, std::int32_t hi, const RuleSet* rules = nullptr) {
+    return {Dispatch::Match::Closed, lo, hi, Dispatch::Action::Rules, rules};
+}
+constexpr Dispatch between(std::int32_t lo, std::int32_t hi, const RuleSet* rules = nullptr) {
+    return {Dispatch::Match::Open, lo, hi, Dispatch::Action::Rules, rules};
+}
+
+// The only place that says which rule set serves which zone code. A line without a rule set
+// leaves its codes unserved until their rule set is written.
+constexpr Dispatch kDispatch[] = {
+    // One rule set per national code.
+    code(1), code(2), code(4), code(5), code(6), code(7), code(8), code(9), code(10), code(11),
+    code(12), code(13), code(15), code(16), code(21), code(22), code(23), code(24), code(25),
+    code(26),
+    // Places whose reply is taken as "yes"; a place left exactly as the caller gave it.
+    code_does(3, Dispatch::Action::ReplyYes),
+    code_does(19, Dispatch::Action::ReplyYes),
+    code_does(14, Dispatch::Action::Nothing),
+    // The eight states share one rule set.
+    codes(201, 208),
+    // The regions.
+    between(1112, 1500),
+    between(1500, 1550),
+    between(1550, 1600, &kMeanTimeOnly),
+    between(1600, 1650),
+    between(1650, 1700),
+    between(1700, 1750),
+    between(1750, 1800),
+    between(1800, 1810),
+    between(1810, 1850),
+    between(1850, 1900),
+    between(1900, 2400),
+    between(2400, 2500),
+    between(2500, 3000),
+    between(3000, 3010),
+};
+
+bool takes(const Dispatch& d, std::int32_t c) {
+    switch (d.match) {
+        case Dispatch::Match::Code: return c == d.lo;
+        case Dispatch::Match::Closed: return c >= d.lo && c <= d.hi;
+        case Dispatch::Match::Open: return c > d.lo && c < d.hi;
+    }
+    return false;
+}
+
+}  // namespace
+
+std::span<const Dispatch> dispatch_table() { return kDispatch; }
+
+const Dispatch* dispatch_entry(std::int32_t c) {
+    // Single codes before ranges, each group in table order.
+    for (const Dispatch& d : kDispatch) {
+        if (d.match == Dispatch::Match::Code && takes(d, c)) return &d;
+    }
+    for (const Dispatch& d : kDispatch) {
+        if (d.match != Dispatch::Match::Code && takes(d, c)) return &d;
+    }
+    return nullptr;
+}
+
+}  // namespace civil
+
 std::int16_t CalculHeureBas(BD_Ind& bi) {
-    bi.zone_code = -1;
-    return 0;
+    const civil::Dispatch* d = civil::dispatch_entry(bi.zone_code);
+    if (d == nullptr || (d->action == civil::Dispatch::Action::Rules && d->rules == nullptr)) {
+        bi.zone_code = -1;
+        return 0;
+    }
+    switch (d->action) {
+        case civil::Dispatch::Action::ReplyYes:
+            bi.RRR = 'O';
+            return 0;
+        case civil::Dispatch::Action::Nothing:
+            return 0;
+        case civil::Dispatch::Action::Rules:
+            break;
+    }
+    return civil::evaluate(*d->rules, bi);
 }
 
 }  // namespace velda

@@ -1,0 +1,1 @@
+#include "civiltime/canada2.h"

@@ -1,0 +1,135 @@
+#include <gtest/gtest.h>
+
+#include "civiltime/heure_bas.h"
+
+namespace velda {
+namespace {
+
+using civil::Dispatch;
+
+BD_Ind caller_birth(std::int32_t zone) {
+    BD_Ind bi;
+    bi.zone_code = zone;
+    bi.Annee = 1950;
+    bi.Mois = 7;
+    bi.Jour = 1;
+    bi.Heure = 12;
+    bi.offset_hours = 3;
+    bi.offset_minutes = 17;
+    bi.QQQ = 0;
+    bi.RRR = ' ';
+    bi.lng_degrees = 2;
+    bi.lng_minutes = 20;
+    bi.Lng_Ext = 'E';
+    return bi;
+}
+
+TEST(CalculHeureBas, UnservedCodesBecomeMinusOneAndKeepTheCallersOffset) {
+    const std::int32_t unserved[] = {0,    17,   18,   20,   27,   200,  209,  1111, 1112, 1500, 1550, 1600,
+                                     1650, 1700, 1750, 1800, 1810, 1850, 1900, 2400, 2500, 3000, 3010, 3011,
+                                     -1,   -5,   99999};
+    for (std::int32_t zone : unserved) {
+        BD_Ind bi = caller_birth(zone);
+        EXPECT_EQ(CalculHeureBas(bi), 0) << zone;
+        EXPECT_EQ(bi.zone_code, -1) << zone;
+        EXPECT_EQ(bi.offset_hours, 3) << zone;
+        EXPECT_EQ(bi.offset_minutes, 17) << zone;
+        EXPECT_EQ(bi.QQQ, 0) << zone;
+        EXPECT_EQ(bi.RRR, ' ') << zone;
+    }
+}
+
+TEST(CalculHeureBas, Codes3And19AnswerYesAndKeepTheOffset) {
+    for (std::int32_t zone : {3, 19}) {
+        for (char reply : {' ', 'N', 'O'}) {
+            BD_Ind bi = caller_birth(zone);
+            bi.RRR = reply;
+            EXPECT_EQ(CalculHeureBas(bi), 0);
+            EXPECT_EQ(bi.RRR, 'O') << zone;
+            EXPECT_EQ(bi.zone_code, zone);
+            EXPECT_EQ(bi.offset_hours, 3);
+            EXPECT_EQ(bi.offset_minutes, 17);
+            EXPECT_EQ(bi.QQQ, 0);
+        }
+    }
+}
+
+TEST(CalculHeureBas, Code14ChangesNothing) {
+    BD_Ind bi = caller_birth(14);
+    bi.QQQ = 2;
+    bi.RRR = 'N';
+    EXPECT_EQ(CalculHeureBas(bi), 0);
+    EXPECT_EQ(bi.zone_code, 14);
+    EXPECT_EQ(bi.offset_hours, 3);
+    EXPECT_EQ(bi.offset_minutes, 17);
+    EXPECT_EQ(bi.QQQ, 2);
+    EXPECT_EQ(bi.RRR, 'N');
+}
+
+TEST(CalculHeureBas, Codes1551To1599AreLocalMeanTime) {
+    struct Case {
+        std::int32_t zone;
+        int degrees, minutes;
+        char letter;
+        int hours, mins;
+    };
+    const Case cases[] = {
+        {1551, 2, 20, 'E', 0, -9}, {1575, 73, 34, 'O', 4, 54}, {1599, 0, 0, 'E', 0, 0}, {1560, 15, 15, 'E', -1, -1}};
+    for (const auto& c : cases) {
+        BD_Ind bi = caller_birth(c.zone);
+        bi.lng_degrees = c.degrees;
+        bi.lng_minutes = c.minutes;
+        bi.Lng_Ext = c.letter;
+        EXPECT_EQ(CalculHeureBas(bi), 0);
+        EXPECT_EQ(bi.zone_code, c.zone);
+        EXPECT_EQ(bi.offset_hours, c.hours) << c.zone;
+        EXPECT_EQ(bi.offset_minutes, c.mins) << c.zone;
+    }
+}
+
+// The lines of the table take exactly their codes: single codes each their own line, 201 to 208
+// one line, and every region open at both bounds.
+TEST(DispatchTable, EachCodeFindsItsLine) {
+    for (std::int32_t c : {1, 2, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 15, 16, 21, 22, 23, 24, 25, 26}) {
+        const Dispatch* d = civil::dispatch_entry(c);
+        ASSERT_NE(d, nullptr) << c;
+        EXPECT_EQ(d->match, Dispatch::Match::Code) << c;
+        EXPECT_EQ(d->lo, c);
+        EXPECT_EQ(d->action, Dispatch::Action::Rules) << c;
+    }
+    const std::int32_t regions[][2] = {{1112, 1500}, {1500, 1550}, {1550, 1600}, {1600, 1650}, {1650, 1700},
+                                       {1700, 1750}, {1750, 1800}, {1800, 1810}, {1810, 1850}, {1850, 1900},
+                                       {1900, 2400}, {2400, 2500}, {2500, 3000}, {3000, 3010}};
+    for (const auto& r : regions) {
+        for (std::int32_t c : {r[0] + 1, (r[0] + r[1]) / 2, r[1] - 1}) {
+            const Dispatch* d = civil::dispatch_entry(c);
+            ASSERT_NE(d, nullptr) << c;
+            EXPECT_EQ(d->match, Dispatch::Match::Open) << c;
+            EXPECT_EQ(d->lo, r[0]) << c;
+            EXPECT_EQ(d->hi, r[1]) << c;
+        }
+        EXPECT_EQ(civil::dispatch_entry(r[0]), nullptr) << r[0];
+        EXPECT_EQ(civil::dispatch_entry(r[1]), nullptr) << r[1];
+    }
+    for (std::int32_t c = 201; c <= 208; ++c) {
+        const Dispatch* d = civil::dispatch_entry(c);
+        ASSERT_NE(d, nullptr) << c;
+        EXPECT_EQ(d->match, Dispatch::Match::Closed);
+        EXPECT_EQ(d->lo, 201);
+        EXPECT_EQ(d->hi, 208);
+    }
+    // Each code is taken by one line only.
+    for (std::int32_t c = -2; c <= 3012; ++c) {
+        int lines = 0;
+        for (const Dispatch& d : civil::dispatch_table()) {
+            const bool takes = d.match == Dispatch::Match::Code     ? c == d.lo
+                               : d.match == Dispatch::Match::Closed ? (c >= d.lo && c <= d.hi)
+                                                                    : (c > d.lo && c < d.hi);
+            lines += takes ? 1 : 0;
+        }
+        EXPECT_LE(lines, 1) << c;
+    }
+}
+
+}  // namespace
+}  // namespace velda
