@@ -5,6 +5,7 @@
 set -euo pipefail
 native_host=$1 native_lib=$2 win_host=$3 tsv=$4 work=$5
 here=$(cd "$(dirname "$0")" && pwd)
+export VELDA_WINEPREFIX=${VELDA_WINEPREFIX:-$work/wineprefix}
 rm -rf "$work/native" "$work/windows"
 mkdir -p "$work/native" "$work/windows"
 (cd "$work/native" && "$native_host" "$native_lib" "$tsv")
