@@ -21,8 +21,9 @@ struct LunarMonthRow {
 // Reads the tab-separated list (header line first); malformed lines are skipped.
 std::vector<LunarMonthRow> parse_lunar_months(std::istream& in);
 
-// The 73 words for lunar year `year`, or nullopt when the list lacks it or its successor's
-// first month (needed for the end of month 12).
+// The 73 words for lunar year `year`, or nullopt when the list lacks it, one of its twelve
+// months, or the next year's first month (needed for the end of the last month). W3, the
+// year's element, is the element of its stem.
 std::optional<std::array<std::int16_t, 73>> lunar_table_for(const std::vector<LunarMonthRow>& rows,
                                                             int year);
 

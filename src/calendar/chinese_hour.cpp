@@ -1,0 +1,182 @@
+#include "calendar/chinese_hour.h"
+
+#include <cstdio>
+#include <cstdlib>
+
+#include "calendar/julian.h"
+#include "interface/state.h"
+#include "platform/platform.h"
+
+namespace velda {
+
+namespace {
+
+// Meridians of the reference cities, seconds of time east of Greenwich.
+constexpr long double kPekinMeridian = 27940.0L;  // 7 h 45 min 40 s
+constexpr long double kOtherMeridian = 25408.0L;  // 7 h 3 min 28 s
+
+// The double hours as classes of solar minutes, lower bound excluded from the hour before:
+// one column per rule of the hour of the Rat.
+struct HourClass {
+    std::uint8_t hour;
+    std::int16_t first, last;  // inclusive
+};
+constexpr HourClass kRatAtMidnight[] = {
+    {1, 0, 120},     {2, 121, 240},   {3, 241, 360},   {4, 361, 480},
+    {5, 481, 600},   {6, 601, 720},   {7, 721, 840},   {8, 841, 960},
+    {9, 961, 1080},  {10, 1081, 1200}, {11, 1201, 1320}, {12, 1321, 1440},
+};
+constexpr HourClass kRatAtEleven[] = {
+    {1, 1381, 1440}, {1, 0, 60},
+    {2, 61, 180},    {3, 181, 300},   {4, 301, 420},   {5, 421, 540},
+    {6, 541, 660},   {7, 661, 780},   {8, 781, 900},   {9, 901, 1020},
+    {10, 1021, 1140}, {11, 1141, 1260}, {12, 1261, 1380},
+};
+
+template <std::size_t N>
+std::uint8_t find_class(const HourClass (&classes)[N], std::int32_t t) {
+    for (const auto& c : classes)
+        if (t >= c.first && t <= c.last) return c.hour;
+    return 0;
+}
+
+std::int32_t trunc_to_int(long double x) { return static_cast<std::int32_t>(x); }
+
+std::string num(std::int32_t v) { return std::to_string(v); }
+
+class Trace {
+public:
+    Trace() : file_(std::string(kChineseHourTrace)) {}
+    void line(const std::string& text) { file_.write(text + "\r\n"); }
+    void flush() { file_.flush(); }
+    void close() { file_.close(); }
+
+private:
+    platform::OutputFile file_;
+};
+
+}  // namespace
+
+bool uses_place_longitude(std::int32_t methode) { return methode != 3; }
+
+long double longitude_correction(std::int32_t methode, const std::string& systeme,
+                                 std::int32_t degrees, std::int32_t minutes) {
+    if (!uses_place_longitude(methode)) return systeme == "PEKIN" ? kPekinMeridian : kOtherMeridian;
+    // Four seconds of time per minute of arc.
+    return (static_cast<long double>(degrees) * 60.0L + static_cast<long double>(minutes)) * 4.0L;
+}
+
+std::uint8_t chinese_hour_of(std::int32_t t, std::int32_t heure_du_rat) {
+    return heure_du_rat == 1 ? find_class(kRatAtMidnight, t) : find_class(kRatAtEleven, t);
+}
+
+void move_date_one_day(std::int32_t& year, std::int32_t& month, std::int32_t& day, int direction) {
+    // Noon carries exactly one day either way; the clock times 0:00 and 24:00 would not.
+    std::int32_t hour = 12, minute = 0;
+    AjouterTemps(year, month, day, hour, minute, direction > 0 ? 24 : -24, 0);
+}
+
+std::string trace_real(long double x) {
+    // The traced values are whole seconds, exact in a double, which every C runtime prints.
+    char buf[48];
+    std::snprintf(buf, sizeof buf, "%.14E", static_cast<double>(x));
+    std::string s(buf);
+    const std::size_t e = s.find('E');
+    std::string mantissa = s.substr(0, e);
+    const char sign = s[e + 1];
+    const int exponent = std::abs(std::atoi(s.c_str() + e + 2));
+    char exp_digits[8];
+    std::snprintf(exp_digits, sizeof exp_digits, "%04d", exponent % 10000);
+    if (mantissa[0] != '-') mantissa.insert(mantissa.begin(), ' ');
+    return mantissa + 'E' + sign + exp_digits;
+}
+
+std::string trace_real3(long double x) {
+    char buf[64];
+    std::snprintf(buf, sizeof buf, "%.3f", static_cast<double>(x));
+    return buf;
+}
+
+void CalculHeureChinoise(BD_Ind& bi, std::int32_t& HL, std::int32_t& MHL, std::int32_t& HGMT,
+                         std::int32_t& MHGMT, std::int32_t& HSL, std::int32_t& MHSL,
+                         std::uint8_t& chinese_hour) {
+    const Settings& s = state().settings;
+    const bool place_longitude = uses_place_longitude(s.Methode);
+
+    Trace trace;
+    trace.line("********");
+    trace.line("Heure du rat = " + num(s.HeureDuRat));
+    trace.line("M\xE9thode      = " + num(s.Methode));
+    trace.line("Niveau       = " + num(s.Niveau));
+    trace.line("Syst\xE8me      = " + s.Systeme);
+    trace.flush();
+
+    const long double rectif = longitude_correction(s.Methode, s.Systeme, bi.lng_degrees, bi.lng_minutes);
+    if (place_longitude) {
+        trace.line("Rectif      = " + trace_real(rectif));
+        trace.line("Long        = " + num(bi.lng_degrees) + " " + num(bi.lng_minutes));
+    }
+    trace.flush();
+
+    HL = bi.Heure;
+    MHL = bi.Minute;
+    const std::int32_t civil_day = bi.Jour, civil_month = bi.Mois, civil_year = bi.Annee;
+    trace.line("H1 " + num(bi.Heure) + ":" + num(bi.Minute) + " J1: " + num(civil_day) + "/" +
+               num(civil_month) + "/" + num(civil_year) + " R " + trace_real3(rectif));
+
+    std::int32_t hour = bi.Heure, minute = bi.Minute;
+    AjouterTemps(bi.Annee, bi.Mois, bi.Jour, hour, minute, bi.offset_hours, bi.offset_minutes);
+    CorrigerAnneeMois(bi.Correct_Annee, bi.Correct_Mois, bi.Annee, bi.Mois);
+    HGMT = hour;
+    MHGMT = minute;
+    const std::string offset = " D " + num(bi.offset_hours) + ":" + num(bi.offset_minutes);
+    trace.line("H2 " + num(HGMT) + ":" + num(MHGMT) + " J2: " + num(bi.Jour) + "/" + num(bi.Mois) +
+               "/" + num(bi.Annee) + offset);
+    trace.flush();
+    trace.line("H3 " + num(HGMT) + ":" + num(MHGMT) + " J3: " + num(civil_day) + "/" +
+               num(civil_month) + "/" + num(civil_year) + offset);
+    trace.flush();
+
+    long double r = static_cast<long double>(HGMT) * 3600.0L + static_cast<long double>(MHGMT) * 60.0L;
+    trace.line("R1= " + trace_real(r));
+    if (bi.Lng_Ext == 'O') r -= rectif;
+    if (bi.Lng_Ext == 'E') r += rectif;
+    if (r == 86400.0L) r = 86399.0L;  // 24:00 universal time with no correction stays on its day
+    trace.line(std::string("BD_Ind^.Lng_Ext = ") + bi.Lng_Ext);
+    trace.flush();
+
+    std::int32_t t;
+    auto day_move = [&bi](int direction) {
+        move_date_one_day(bi.Annee, bi.Mois, bi.Jour, direction);
+        CorrigerAnneeMois(bi.Correct_Annee, bi.Correct_Mois, bi.Annee, bi.Mois);
+    };
+    if (r < 0) {
+        r += 86400.0L;
+        t = trunc_to_int(r / 60.0L);
+        // From 23:01 the previous evening already belongs to the Rat of this date.
+        if (!(s.HeureDuRat != 1 && t > 1380)) day_move(-1);
+    } else if (r > 86400.0L) {
+        r -= 86400.0L;
+        t = trunc_to_int(r / 60.0L);
+        day_move(+1);
+    } else {
+        t = trunc_to_int(r / 60.0L);
+    }
+
+    HSL = trunc_to_int(r / 3600.0L);
+    MHSL = trunc_to_int((r - static_cast<long double>(HSL) * 3600.0L) / 60.0L);
+    if (const std::uint8_t h = chinese_hour_of(t, s.HeureDuRat); h != 0) chinese_hour = h;
+
+    trace.line("Res1= " + trace_real(r) + "Rectif = " + trace_real(rectif) + " HSL = " + num(HSL) +
+               " MHSL = " + num(MHSL));
+    trace.flush();
+    trace.line("R11= " + trace_real(r));
+    trace.line("Tps = " + num(t));
+    trace.line(s.HeureDuRat == 1 ? "H Rat 0 h" : "Heure du rat \xE0 23 h");
+    trace.line("Heure chinoise = " + num(chinese_hour));
+    trace.line(num(bi.Jour) + "/" + num(bi.Mois) + "/" + num(bi.Annee) + " " + num(bi.Heure) + ":" +
+               num(bi.Minute));
+    trace.close();
+}
+
+}  // namespace velda

@@ -1,0 +1,42 @@
+// Chart time: universal time, local solar time, the day move and the Chinese double hour,
+// with the trace file BASCHB11.out.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "records/birth_record.h"
+
+namespace velda {
+
+inline constexpr std::string_view kChineseHourTrace = "BASCHB11.out";
+
+// Longitude correction in seconds of time. Methods 1 and 2 use the birth place's longitude,
+// method 3 the reference city's meridian; any other method is taken as method 1, the key's
+// default, since it names no meridian of its own.
+long double longitude_correction(std::int32_t methode, const std::string& systeme,
+                                 std::int32_t degrees, std::int32_t minutes);
+
+// True when the method corrects by the birth place's longitude (1, 2, or a method without a
+// rule of its own).
+bool uses_place_longitude(std::int32_t methode);
+
+// Double hour 1..12 (1 = Rat) of a solar time of t minutes; 0 when t lies in no class.
+std::uint8_t chinese_hour_of(std::int32_t t, std::int32_t heure_du_rat);
+
+// Moves the date one day forward (+1) or back (-1), whatever the time of day.
+void move_date_one_day(std::int32_t& year, std::int32_t& month, std::int32_t& day, int direction);
+
+// The trace's two forms of a real: " 2.79400000000000E+0004" (23 characters) and "27940.000".
+std::string trace_real(long double x);
+std::string trace_real3(long double x);
+
+// Moves bi's Annee, Mois, Jour to the date of the solar time (Correct_Annee and Correct_Mois
+// follow) and rewrites BASCHB11.out in the current directory; throws IoError when it cannot.
+// The Chinese hour is left as it was when the solar time falls in no class.
+void CalculHeureChinoise(BD_Ind& bi, std::int32_t& HL, std::int32_t& MHL, std::int32_t& HGMT,
+                         std::int32_t& MHGMT, std::int32_t& HSL, std::int32_t& MHSL,
+                         std::uint8_t& chinese_hour);
+
+}  // namespace velda

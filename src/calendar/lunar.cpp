@@ -1,0 +1,167 @@
+#include "calendar/lunar.h"
+
+#include "calendar/chinese_hour.h"
+#include "calendar/julian.h"
+#include "interface/state.h"
+
+namespace velda {
+
+namespace lunar {
+namespace {
+
+// How many words write each block byte.
+constexpr std::array<int, kLunarBlockSize> write_counts() {
+    std::array<int, kLunarBlockSize> n{};
+    for (const auto& f : kWordFields)
+        for (int i = 0; i < f.width; ++i) ++n[static_cast<std::size_t>(f.offset + i)];
+    return n;
+}
+constexpr bool left_alone(std::size_t at) { return at <= 3 || (at >= 13 && at <= 15) || at >= 86; }
+constexpr bool fills_79_bytes_once() {
+    const auto n = write_counts();
+    int filled = 0;
+    for (std::size_t at = 0; at < kLunarBlockSize; ++at) {
+        if (n[at] > 1 || (n[at] == 1) == left_alone(at)) return false;
+        filled += n[at];
+    }
+    return filled == 79;
+}
+static_assert(fills_79_bytes_once(), "the table fills 79 bytes once each, around the gaps");
+
+// The conversion and the search must agree on where each month's period lies.
+constexpr bool periods_agree() {
+    constexpr int first_word[13] = {0, 6, 11, 16, 21, 26, 31, 35, 47, 51, 55, 59, 63};
+    for (int k = 1; k <= 12; ++k) {
+        const auto& m = kMonths[k];
+        const auto w = [](int i) { return kWordFields[static_cast<std::size_t>(i)].offset; };
+        if (w(first_word[k]) != m.start_day || w(first_word[k] + 1) != m.end_day ||
+            w(first_word[k] + 2) != m.start_month || w(first_word[k] + 3) != m.end_month)
+            return false;
+    }
+    const auto& leap = kMonths[kLeapMonth];
+    return kWordFields[67].offset == leap.start_day && kWordFields[68].offset == leap.end_month &&
+           kWordFields[69].offset == leap.start_month && kWordFields[70].offset == leap.end_day &&
+           kWordFields[71].offset == LeapRepeats.off && kWordFields[72].offset == HasLeap.off &&
+           kWordFields[0].offset == W0.off && kWordFields[1].offset == W1.off &&
+           kWordFields[5].offset == W5.off;
+}
+static_assert(periods_agree());
+
+struct Period {
+    std::int32_t start_day, end_day, start_month, end_month;
+};
+
+Period period(const BlocLunaire& bl, int k) {
+    const MonthFields& m = kMonths[k];
+    // Month 1's start day is the block's one 32-bit period field.
+    const std::int32_t start_day = k == 1 ? get4(bl.b.data() + m.start_day) : bl.b[m.start_day];
+    return {start_day, bl.b[m.end_day], bl.b[m.start_month], bl.b[m.end_month]};
+}
+
+bool holds(const Period& p, std::int32_t month, std::int32_t day) {
+    return Dans_Periode(month, p.start_month, day, p.start_day, p.end_month, p.end_day);
+}
+
+}  // namespace
+}  // namespace lunar
+
+void ConvLL(const std::int16_t* table) {
+    BlocLunaire& bl = state().bloc_lunaire;
+    for (std::size_t w = 0; w < kLunarTableWords; ++w) {
+        const std::int16_t v = table ? table[w] : 0;
+        const lunar::WordField f = lunar::kWordFields[w];
+        if (f.width == 4)
+            put4(bl.b.data() + f.offset, v);
+        else
+            bl.b[f.offset] = static_cast<std::uint8_t>(v & 0xFF);
+    }
+}
+
+bool Dans_Periode(std::int32_t month, std::int32_t start_month, std::int32_t day,
+                  std::int32_t start_day, std::int32_t end_month, std::int32_t end_day) {
+    if (month == start_month) return day >= start_day && (month != end_month || day <= end_day);
+    if (month == end_month) return day <= end_day;
+    return start_month < month && month < end_month;
+}
+
+void Calcul_JourLunaire(BD_Ind& bi, std::int32_t chart_year, std::int32_t table_year,
+                        std::int32_t start_month, std::int32_t start_day, std::int32_t& lunar_day) {
+    // Only the move of the birth date to the solar date is wanted here.
+    std::int32_t hl, mhl, hgmt, mhgmt, hsl, mhsl;
+    std::uint8_t hour = 0;
+    CalculHeureChinoise(bi, hl, mhl, hgmt, mhgmt, hsl, mhsl, hour);
+
+    CorrigerAnneeMois(bi.Correct_Annee, bi.Correct_Mois, bi.Annee, bi.Mois);
+    long double jd1, jd0;
+    JourJulien(jd1, jd0, bi.Annee, bi.Mois, bi.Correct_Annee, bi.Correct_Mois, bi.Jour, 12, 12);
+
+    auto count_from = [&](std::int32_t year) {
+        std::int32_t cy, cm;
+        CorrigerAnneeMois(cy, cm, year, start_month);
+        long double jd2;
+        JourJulien(jd2, jd0, year, start_month, cy, cm, start_day, 12, 12);
+        return static_cast<std::int32_t>(jd1 - jd2) + 1;
+    };
+    lunar_day = count_from(table_year);
+    // A period that begins in the civil year after the table year.
+    if (lunar_day > 365) lunar_day = count_from(chart_year);
+}
+
+void Affecter_Mois(std::int32_t n, std::uint8_t& month) {
+    if (n >= 1 && n <= 12) month = static_cast<std::uint8_t>(n);
+}
+
+void Trouver_Jour(BD_Ind& bi, BD_Chin& bc, std::int32_t table_arg, bool& ok) {
+    ok = true;
+    // The chart's own date and time are left as they are: the search works on a copy.
+    std::int32_t year = get(bc, chart::Annee), month = get(bc, chart::Mois), day = get(bc, chart::Jour),
+                 hour = get(bc, chart::Heure), minute = get(bc, chart::Minute);
+    AjouterTemps(year, month, day, hour, minute, get(bc, chart::OffsetHours), get(bc, chart::OffsetMinutes));
+
+    const Settings& s = state().settings;
+    long double r = static_cast<long double>(hour) * 3600.0L + static_cast<long double>(minute) * 60.0L;
+    const long double rectif =
+        longitude_correction(s.Methode, s.Systeme, get(bc, chart::LngDegrees), get(bc, chart::LngMinutes));
+    const char letter = get(bc, chart::LngLetter);
+    if (letter == 'O') r -= rectif;
+    if (letter == 'E') r += rectif;
+
+    // The chart date moves as the birth date does for the solar time.
+    if (r < 0 && !(s.HeureDuRat != 1 && static_cast<std::int32_t>((r + 86400.0L) / 60.0L) > 1380))
+        move_date_one_day(year, month, day, -1);
+    else if (r > 86400.0L)
+        move_date_one_day(year, month, day, +1);
+
+    const BlocLunaire& bl = state().bloc_lunaire;
+    const std::int32_t table_year = get4(bl.b.data() + lunar::W0.off);
+    std::uint8_t lunar_month = get(bc, chart::LunarMonth);
+    std::int32_t lunar_day = get(bc, chart::LunarDay);
+    bool found = false;
+
+    const lunar::Period leap = lunar::period(bl, lunar::kLeapMonth);
+    if (bl.b[lunar::HasLeap.off] == 2 && lunar::holds(leap, month, day)) {
+        Calcul_JourLunaire(bi, year, table_year, leap.start_month, leap.start_day, lunar_day);
+        const std::int32_t repeats = bl.b[lunar::LeapRepeats.off];
+        // The first fifteen days count as the month repeated, the rest as the next one.
+        Affecter_Mois(repeats, lunar_month);
+        if (lunar_day > 15) Affecter_Mois(repeats + 1, lunar_month);
+        found = true;
+    } else {
+        for (int k = table_arg == 1 ? 1 : 3; k <= 12 && !found; ++k) {
+            const lunar::Period p = lunar::period(bl, k);
+            if (!lunar::holds(p, month, day)) continue;
+            lunar_month = static_cast<std::uint8_t>(k);
+            Calcul_JourLunaire(bi, year, table_year, p.start_month, p.start_day, lunar_day);
+            found = true;
+        }
+    }
+    put(bc, chart::LunarMonth, lunar_month);
+    put(bc, chart::LunarDay, lunar_day);
+
+    if (!found) ok = false;
+    // A January or February date in month 11 or 12 precedes the table's first month.
+    if (lunar_month > 10 && table_arg == 1 && (month == 1 || month == 2)) ok = false;
+    if (lunar_day < 0) ok = false;
+}
+
+}  // namespace velda

@@ -1,0 +1,212 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "calendar/chinese_hour.h"
+#include "interface/state.h"
+#include "platform/platform.h"
+#include "test_support.h"
+
+namespace velda {
+namespace {
+
+TEST(ChineseHourTraceReal, ScientificFormOf23Characters) {
+    const struct {
+        long double x;
+        const char* text;
+    } cases[] = {
+        {27940.0L, " 2.79400000000000E+0004"}, {0.0L, " 0.00000000000000E+0000"},
+        {-600.0L, "-6.00000000000000E+0002"},  {86399.0L, " 8.63990000000000E+0004"},
+        {1.0L, " 1.00000000000000E+0000"},     {0.5L, " 5.00000000000000E-0001"},
+        {-0.25L, "-2.50000000000000E-0001"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(trace_real(c.x), c.text);
+        EXPECT_EQ(trace_real(c.x).size(), 23u);
+    }
+}
+
+TEST(ChineseHourTraceReal, FixedPointWithThreeDecimals) {
+    EXPECT_EQ(trace_real3(27940.0L), "27940.000");
+    EXPECT_EQ(trace_real3(0.0L), "0.000");
+    EXPECT_EQ(trace_real3(-600.0L), "-600.000");
+    EXPECT_EQ(trace_real3(560.0L), "560.000");
+}
+
+// Each double hour spans 120 minutes, its first minute just after an even hour (Rat at 0:00)
+// or an odd hour (Rat at 23:00).
+TEST(ChineseHourClasses, TableFollowsTheTwoHourRule) {
+    for (std::int32_t t = 0; t <= 1440; ++t) {
+        const int from_midnight = t == 0 ? 1 : (t - 1) / 120 + 1;
+        const int from_eleven = (t + 59) / 120 % 12 + 1;
+        EXPECT_EQ(chinese_hour_of(t, 1), from_midnight) << "t=" << t;
+        EXPECT_EQ(chinese_hour_of(t, 2), from_eleven) << "t=" << t;
+        EXPECT_EQ(chinese_hour_of(t, 0), from_eleven) << "t=" << t;
+    }
+    EXPECT_EQ(chinese_hour_of(-1, 1), 0);
+    EXPECT_EQ(chinese_hour_of(1441, 2), 0);
+}
+
+struct HourCase {
+    const char* what;
+    std::int32_t rat, methode;
+    const char* systeme;
+    std::int32_t year, month, day, hour, minute, off_h, off_m;
+    std::int32_t lng_deg, lng_min;
+    char letter;
+    // expected
+    std::int32_t hgmt, mhgmt, hsl, mhsl;
+    int chinese;
+    std::int32_t end_year, end_month, end_day;
+};
+
+class ChineseHourCalc : public ::testing::Test {
+protected:
+    test::ScratchDir dir{"ChineseHourCalc"};
+    void SetUp() override { reset_process_state(); }
+    void TearDown() override { reset_process_state(); }
+};
+
+TEST_F(ChineseHourCalc, SolarTimeDayMoveAndDoubleHour) {
+    const HourCase cases[] = {
+        {"ref meridian 16:14 UT, Rat 23", 2, 3, "PEKIN", 2001, 6, 10, 16, 14, 0, 0, 0, 0, 'E', 16, 14, 23, 59, 1, 2001, 6, 10},
+        {"ref meridian 16:14 UT, Rat 0", 1, 3, "PEKIN", 2001, 6, 10, 16, 14, 0, 0, 0, 0, 'E', 16, 14, 23, 59, 12, 2001, 6, 10},
+        {"23:00 Rat 23", 2, 1, "PEKIN", 2001, 6, 10, 23, 0, 0, 0, 0, 0, 'E', 23, 0, 23, 0, 12, 2001, 6, 10},
+        {"23:01 Rat 23", 2, 1, "PEKIN", 2001, 6, 10, 23, 1, 0, 0, 0, 0, 'E', 23, 1, 23, 1, 1, 2001, 6, 10},
+        {"1:00 Rat 23", 2, 1, "PEKIN", 2001, 6, 10, 1, 0, 0, 0, 0, 0, 'E', 1, 0, 1, 0, 1, 2001, 6, 10},
+        {"1:01 Rat 23", 2, 1, "PEKIN", 2001, 6, 10, 1, 1, 0, 0, 0, 0, 'E', 1, 1, 1, 1, 2, 2001, 6, 10},
+        {"23:00 Rat 0", 1, 1, "PEKIN", 2001, 6, 10, 23, 0, 0, 0, 0, 0, 'E', 23, 0, 23, 0, 12, 2001, 6, 10},
+        {"23:01 Rat 0", 1, 1, "PEKIN", 2001, 6, 10, 23, 1, 0, 0, 0, 0, 'E', 23, 1, 23, 1, 12, 2001, 6, 10},
+        {"1:00 Rat 0", 1, 1, "PEKIN", 2001, 6, 10, 1, 0, 0, 0, 0, 0, 'E', 1, 0, 1, 0, 1, 2001, 6, 10},
+        {"1:01 Rat 0", 1, 1, "PEKIN", 2001, 6, 10, 1, 1, 0, 0, 0, 0, 'E', 1, 1, 1, 1, 1, 2001, 6, 10},
+        {"0:00 Rat 0", 1, 1, "PEKIN", 2001, 6, 10, 0, 0, 0, 0, 0, 0, 'E', 0, 0, 0, 0, 1, 2001, 6, 10},
+        {"2:00 Rat 0", 1, 1, "PEKIN", 2001, 6, 10, 2, 0, 0, 0, 0, 0, 'E', 2, 0, 2, 0, 1, 2001, 6, 10},
+        {"2:01 Rat 0", 1, 1, "PEKIN", 2001, 6, 10, 2, 1, 0, 0, 0, 0, 'E', 2, 1, 2, 1, 2, 2001, 6, 10},
+        // 0:10 UT, 5 degrees west = 20 minutes of time: solar 23:50 the evening before.
+        {"0:10 UT west, Rat 23: date stays", 2, 1, "PEKIN", 2000, 3, 1, 1, 10, -1, 0, 5, 0, 'O', 0, 10, 23, 50, 1, 2000, 3, 1},
+        {"0:10 UT west, Rat 0: back to 29 Feb", 1, 1, "PEKIN", 2000, 3, 1, 1, 10, -1, 0, 5, 0, 'O', 0, 10, 23, 50, 12, 2000, 2, 29},
+        {"24:00 UT, no letter", 1, 1, "PEKIN", 2001, 6, 10, 23, 0, 1, 0, 5, 0, 'X', 24, 0, 23, 59, 12, 2001, 6, 10},
+        {"23:50 UT east 20 min on 31 Dec", 1, 1, "PEKIN", 1999, 12, 31, 23, 50, 0, 0, 5, 0, 'E', 23, 50, 0, 10, 1, 2000, 1, 1},
+        {"HANOI meridian", 1, 3, "HANOI", 2001, 6, 10, 0, 0, 0, 0, 0, 0, 'E', 0, 0, 7, 3, 4, 2001, 6, 10},
+        {"other system text", 1, 3, "pekin", 2001, 6, 10, 0, 0, 0, 0, 0, 0, 'E', 0, 0, 7, 3, 4, 2001, 6, 10},
+        {"PEKIN meridian", 1, 3, "PEKIN", 2001, 6, 10, 0, 0, 0, 0, 0, 0, 'E', 0, 0, 7, 45, 4, 2001, 6, 10},
+        {"ref meridian west", 1, 3, "PEKIN", 2001, 6, 10, 10, 0, 0, 0, 0, 0, 'O', 10, 0, 2, 14, 2, 2001, 6, 10},
+        {"method 0 as method 1", 1, 0, "", 2001, 6, 10, 12, 0, 0, 0, 15, 0, 'E', 12, 0, 13, 0, 7, 2001, 6, 10},
+        {"method 7 as method 1", 1, 7, "PEKIN", 2001, 6, 10, 12, 0, 0, 0, 15, 30, 'O', 12, 0, 10, 58, 6, 2001, 6, 10},
+        // Civil midnight east of the zone meridian: the universal date is the day before and
+        // the solar time brings the birth back to its own date.
+        {"civil 0:00, forward move", 1, 1, "PEKIN", 2001, 3, 1, 0, 0, -1, 0, 20, 0, 'E', 23, 0, 0, 20, 1, 2001, 3, 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Settings& s = state().settings;
+        s.HeureDuRat = c.rat;
+        s.Methode = c.methode;
+        s.Systeme = c.systeme;
+        BD_Ind bi;
+        bi.Annee = c.year;
+        bi.Mois = c.month;
+        bi.Jour = c.day;
+        bi.Heure = c.hour;
+        bi.Minute = c.minute;
+        bi.offset_hours = c.off_h;
+        bi.offset_minutes = c.off_m;
+        bi.lng_degrees = c.lng_deg;
+        bi.lng_minutes = c.lng_min;
+        bi.Lng_Ext = c.letter;
+        std::int32_t hl, mhl, hgmt, mhgmt, hsl, mhsl;
+        std::uint8_t hour = 0;
+        CalculHeureChinoise(bi, hl, mhl, hgmt, mhgmt, hsl, mhsl, hour);
+        EXPECT_EQ(hl, c.hour);
+        EXPECT_EQ(mhl, c.minute);
+        EXPECT_EQ(hgmt, c.hgmt);
+        EXPECT_EQ(mhgmt, c.mhgmt);
+        EXPECT_EQ(hsl, c.hsl);
+        EXPECT_EQ(mhsl, c.mhsl);
+        EXPECT_EQ(hour, c.chinese);
+        EXPECT_EQ(bi.Annee, c.end_year);
+        EXPECT_EQ(bi.Mois, c.end_month);
+        EXPECT_EQ(bi.Jour, c.end_day);
+        // The civil clock time is not changed by the day move.
+        EXPECT_EQ(bi.Heure, c.hour);
+        EXPECT_EQ(bi.Minute, c.minute);
+        const bool jan_feb = c.end_month <= 2;
+        EXPECT_EQ(bi.Correct_Annee, jan_feb ? c.end_year - 1 : c.end_year);
+        EXPECT_EQ(bi.Correct_Mois, jan_feb ? c.end_month + 12 : c.end_month);
+    }
+}
+
+TEST_F(ChineseHourCalc, NoClassLeavesTheHourAsItWas) {
+    state().settings.HeureDuRat = 1;
+    state().settings.Methode = 1;
+    BD_Ind bi;
+    bi.Annee = 2001;
+    bi.Mois = 6;
+    bi.Jour = 10;
+    bi.Heure = 12;
+    bi.lng_degrees = 1000;  // beyond any meridian: the solar time falls outside the day
+    bi.Lng_Ext = 'E';
+    std::int32_t hl, mhl, hgmt, mhgmt, hsl, mhsl;
+    std::uint8_t hour = 9;
+    CalculHeureChinoise(bi, hl, mhl, hgmt, mhgmt, hsl, mhsl, hour);
+    EXPECT_EQ(hour, 9);
+}
+
+struct GoldenCase {
+    const char* file;
+    std::int32_t rat, methode, niveau;
+    std::int32_t year, month, day, hour, minute, off_h, off_m, lng_deg, lng_min;
+    char letter;
+};
+
+TEST_F(ChineseHourCalc, TraceMatchesGoldenByteForByte) {
+    const GoldenCase cases[] = {
+        {"BASCHB11-method1.out", 1, 1, 1, 2000, 3, 1, 1, 0, -1, 0, 2, 20, 'O'},
+        {"BASCHB11-method3.out", 2, 3, 913, 1999, 12, 31, 17, 44, -1, -30, 116, 23, 'E'},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        Settings& s = state().settings;
+        s.HeureDuRat = c.rat;
+        s.Methode = c.methode;
+        s.Niveau = c.niveau;
+        s.Systeme = "PEKIN";
+        BD_Ind bi;
+        bi.Annee = c.year;
+        bi.Mois = c.month;
+        bi.Jour = c.day;
+        bi.Heure = c.hour;
+        bi.Minute = c.minute;
+        bi.offset_hours = c.off_h;
+        bi.offset_minutes = c.off_m;
+        bi.lng_degrees = c.lng_deg;
+        bi.lng_minutes = c.lng_min;
+        bi.Lng_Ext = c.letter;
+        std::int32_t hl, mhl, hgmt, mhgmt, hsl, mhsl;
+        std::uint8_t hour = 0;
+        CalculHeureChinoise(bi, hl, mhl, hgmt, mhgmt, hsl, mhsl, hour);
+        EXPECT_EQ(test::read_bytes("BASCHB11.out"), test::read_bytes(test::data_file(c.file)));
+    }
+}
+
+TEST_F(ChineseHourCalc, EveryCallRewritesTheTrace) {
+    test::write_text("BASCHB11.out", std::string(5000, '#'));
+    BD_Ind bi;
+    std::int32_t hl, mhl, hgmt, mhgmt, hsl, mhsl;
+    std::uint8_t hour = 0;
+    CalculHeureChinoise(bi, hl, mhl, hgmt, mhgmt, hsl, mhsl, hour);
+    const std::string text = test::read_text("BASCHB11.out");
+    EXPECT_EQ(text.rfind("********\r\n", 0), 0u);
+    EXPECT_EQ(text.find('#'), std::string::npos);
+}
+
+TEST_F(ChineseHourCalc, UnwritableTraceIsAnIoError) {
+    std::filesystem::create_directory("BASCHB11.out");  // a folder where the file should be
+    BD_Ind bi;
+    std::int32_t hl, mhl, hgmt, mhgmt, hsl, mhsl;
+    std::uint8_t hour = 0;
+    EXPECT_THROW(CalculHeureChinoise(bi, hl, mhl, hgmt, mhgmt, hsl, mhsl, hour), IoError);
+}
+
+}  // namespace
+}  // namespace velda
