@@ -1,9 +1,186 @@
+#include <array>
+#include <cstring>
+#include <optional>
+#include <string>
+
+#include "interface/configuration.h"
+#include "interface/driver_steps.h"
 #include "interface/drivers.h"
+#include "interface/forecast_update.h"
+#include "interface/pipeline.h"
+#include "interface/state.h"
+#include "platform/platform.h"
+#include "records/records.h"
+#include "report/report.h"
 
 namespace velda {
 
-// Placeholders until the forecast lands.
-std::int16_t forecast_today_driver(const CallerData&, bool) { return 0; }
-std::int16_t forecast_date_driver(const CallerData&, bool, ForecastDate) { return 0; }
+namespace {
+
+struct DateTime {
+    std::int32_t year, month, day, hour, minute;
+};
+
+// The hours of a natal run, which the given-date driver keeps through the forecast.
+struct ChartHours {
+    std::int32_t HGMT, MHGMT, HSL, MHSL;
+};
+
+ChartHours save_hours(const BD_Chin& r) {
+    return {get(r, chart::HGMT), get(r, chart::MHGMT), get(r, chart::HSL), get(r, chart::MHSL)};
+}
+
+void restore_hours(BD_Chin& r, const ChartHours& h) {
+    put(r, chart::HGMT, h.HGMT);
+    put(r, chart::MHGMT, h.MHGMT);
+    put(r, chart::HSL, h.HSL);
+    put(r, chart::MHSL, h.MHSL);
+}
+
+
+std::uint16_t low16(std::int32_t v) { return static_cast<std::uint16_t>(v); }
+
+
+// Block words handed back to the host, in offset order.
+struct WriteBack {
+    std::array<std::pair<int, std::uint16_t>, 13> words;
+};
+
+// The natal values a host may keep and pass back in a later simulation call, and its own
+// question state.
+WriteBack natal_write_back(const BD_Chin& r, const BD_Ind& b) {
+    return {{{
+        {VELDA_BLK_QUESTION, low16(b.QQQ)},
+        {VELDA_BLK_REPLY, reply_code(b.RRR)},
+        {VELDA_BLK_OFFSET_HOURS, low16(get(r, chart::OffsetHours))},
+        {VELDA_BLK_OFFSET_MINUTES, low16(get(r, chart::OffsetMinutes))},
+        {VELDA_BLK_SIM_YEAR, low16(get(r, chart::Annee))},
+        {VELDA_BLK_SIM_LUNAR_MONTH, get(r, chart::LunarMonth)},
+        {VELDA_BLK_SIM_LUNAR_DAY, low16(get(r, chart::LunarDay))},
+        {VELDA_BLK_SIM_CHINESE_HOUR, get(r, chart::ChineseHour)},
+        {VELDA_BLK_SIM_W1, get(r, chart::natal.branch())},
+        {VELDA_BLK_SIM_W2, get(r, chart::natal.stem())},
+        {VELDA_BLK_SIM_W3, get(r, chart::natal.element())},
+        {VELDA_BLK_SIM_W4, get(r, chart::natal.cycle30_minus1())},
+        {VELDA_BLK_SIM_W5, get(r, chart::natal.polarity())},
+    }}};
+}
+
+// Runs the pipeline on the forecast date and keeps its values in the forecast date block,
+// leaving the natal values of the chart as they were.
+std::int16_t forecast_run(BD_Chin& r, BD_Ind& b, const CallerData& in, const DateTime& when,
+                          bool& ok) {
+    std::array<std::uint8_t, kDateBlockSize> natal_block;
+    std::memcpy(natal_block.data(), r.b.data() + chart::kNatalBlock, kDateBlockSize);
+    const std::int32_t annee = get(r, chart::Annee), mois = get(r, chart::Mois),
+                       jour = get(r, chart::Jour), lunar_day = get(r, chart::LunarDay);
+    const std::uint8_t lunar_month = get(r, chart::LunarMonth),
+                       chinese_hour = get(r, chart::ChineseHour);
+    const std::int32_t zone = b.zone_code;
+
+    put(r, chart::Annee, when.year);
+    put(r, chart::Jour, when.day);
+    put(r, chart::Mois, when.month);
+    b.Annee = when.year;
+    b.Mois = when.month;
+    b.Jour = when.day;
+    b.Heure = when.hour;
+    b.Minute = when.minute;
+    b.zone_code = -1;  // no zone rules: the caller's offset stays in force
+
+    const std::int16_t result = CalculChinois(b, r, in.passe, /*natal=*/false, ok, in.lunar_table);
+
+    std::memcpy(r.b.data() + chart::kForecastBlock, r.b.data() + chart::kNatalBlock, kDateBlockSize);
+    std::memcpy(r.b.data() + chart::kNatalBlock, natal_block.data(), kDateBlockSize);
+
+    using chart::forecast;
+    put(r, forecast.year(), when.year);
+    put(r, forecast.month(), when.month);
+    put(r, forecast.day(), when.day);
+    put(r, forecast.hour(), when.hour);
+    put(r, forecast.minute(), when.minute);
+    put(r, forecast.lunar_month(), ok ? get(r, chart::LunarMonth) : std::uint8_t{0});
+    put(r, forecast.lunar_day(), ok ? get(r, chart::LunarDay) : 0);
+    put(r, forecast.chinese_hour(), ok ? get(r, chart::ChineseHour) : std::uint8_t{0});
+
+    using chart::natal;
+    put(r, natal.day(), jour);
+    put(r, natal.month(), mois);
+    put(r, natal.year(), annee);
+    put(r, natal.chinese_hour(), chinese_hour);
+    put(r, natal.lunar_day(), lunar_day);
+    put(r, natal.lunar_month(), lunar_month);
+
+    put(r, chart::ChineseHour, chinese_hour);
+    put(r, chart::LunarDay, lunar_day);
+    put(r, chart::LunarMonth, lunar_month);
+    put(r, chart::Annee, annee);
+    put(r, chart::Mois, mois);
+    put(r, chart::Jour, jour);
+    b.zone_code = zone;
+    return result;
+}
+
+std::int16_t forecast_driver(const CallerData& in, bool report,
+                             const std::optional<DateTime>& given) {
+    LecturIniKos();
+    state().simulation = false;
+    const std::string chart_file = person_file_name(in.person, ".LYS");
+
+    auto rec = allocate_records();
+    fill_records(*rec, in);
+    BD_Chin& r = rec->chart;
+    BD_Ind& b = rec->birth;
+    BirthBlock blk(in.block);
+
+    // The host's question state, by the low bytes of its words.
+    b.QQQ = blk.low_byte(VELDA_BLK_QUESTION);
+    const std::uint8_t reply = blk.low_byte(VELDA_BLK_REPLY);
+    b.RRR = reply == 1 ? 'O' : reply == 2 ? 'N' : ' ';
+
+    load_chart(r, chart_file);
+    if (is_simulation(r)) take_simulated_values(r, blk);
+
+    bool ok = true;
+    if (is_no_person(r)) return 0;
+
+    DateTime when;
+    if (given) {
+        when = *given;
+    } else {
+        const platform::LocalDateTime now = platform::local_now();
+        when = {now.year, now.month, now.day, now.hour, now.minute};
+    }
+    // Taken before anything is stored, so that failing to find it changes nothing.
+    const std::string report_path =
+        report ? platform::in_current_directory(person_file_name(in.person, ".III")) : std::string();
+
+    const ChartHours hours = save_hours(r);
+    const std::int16_t result = forecast_run(r, b, in, when, ok);
+    if (given) restore_hours(r, hours);
+
+    const WriteBack back = natal_write_back(r, b);
+
+    bool update_ok = false;
+    PlacerEtoilesMobiles(r, update_ok);
+    if (given) restore_hours(r, hours);
+
+    // The block is written only once the chart is safely stored: a failed store leaves the
+    // host's block as it was.
+    store_chart(r, chart_file);
+    for (const auto& [offset, value] : back.words) blk.set_word(offset, value);
+    if (report) EcrirePrevisions(r, report_path);
+    return result;
+}
+
+}  // namespace
+
+std::int16_t forecast_today_driver(const CallerData& in, bool report) {
+    return forecast_driver(in, report, std::nullopt);
+}
+
+std::int16_t forecast_date_driver(const CallerData& in, bool report, ForecastDate when) {
+    return forecast_driver(in, report, DateTime{when.year, when.month, when.day, when.hour, when.minute});
+}
 
 }  // namespace velda

@@ -1,36 +1,12 @@
 #include "construction/placer_maisons.h"
 #include "interface/configuration.h"
+#include "interface/driver_steps.h"
 #include "interface/drivers.h"
 #include "interface/pipeline.h"
 #include "interface/state.h"
 #include "records/records.h"
 
 namespace velda {
-
-namespace {
-
-std::uint16_t reply_code(char letter) {
-    return letter == 'O' ? 1 : letter == 'N' ? 2 : 0;
-}
-
-// Simulation: the host supplies the lunar values instead of having them computed.
-void take_simulated_values(BD_Chin& r, const BirthBlock& blk) {
-    state().simulation = true;
-    const std::uint8_t hour = blk.low_byte(VELDA_BLK_SIM_CHINESE_HOUR);
-    if (hour >= 1 && hour <= 12) put(r, chart::ChineseHour, hour);
-    put(r, chart::LunarDay, blk.low_byte(VELDA_BLK_SIM_LUNAR_DAY));
-    const std::uint8_t month = blk.low_byte(VELDA_BLK_SIM_LUNAR_MONTH);
-    if (month >= 1 && month <= 12) put(r, chart::LunarMonth, month);
-    BlocLunaire& bl = state().bloc_lunaire;
-    put4(bl.b.data() + lunar::W0.off, blk.word(VELDA_BLK_SIM_YEAR));
-    bl.b[lunar::W1.off] = blk.low_byte(VELDA_BLK_SIM_W1);
-    bl.b[lunar::W2.off] = blk.low_byte(VELDA_BLK_SIM_W2);
-    bl.b[lunar::W3.off] = blk.low_byte(VELDA_BLK_SIM_W3);
-    bl.b[lunar::W4.off] = blk.low_byte(VELDA_BLK_SIM_W4);
-    bl.b[lunar::W5.off] = blk.low_byte(VELDA_BLK_SIM_W5);
-}
-
-}  // namespace
 
 std::int16_t natal_driver(const CallerData& in) {
     LecturIniKos();

@@ -136,8 +136,20 @@ std::string profile_read(const std::string& path, std::string_view section, std:
     return result;
 }
 
+namespace {
+// The Windows functions take C strings: a text ends at its first zero byte.
+std::string_view c_string(std::string_view s) {
+    const std::size_t nul = s.find('\0');
+    return nul == std::string_view::npos ? s : s.substr(0, nul);
+}
+
+}  // namespace
+
 bool profile_write(const std::string& path, std::string_view section, std::string_view key,
                    std::string_view value) {
+    section = c_string(section);
+    key = c_string(key);
+    value = c_string(value);
     bool exists = false;
     std::vector<Line> lines = load(path, exists);
     const std::string wanted_key(trim(key));

@@ -1,0 +1,281 @@
+// The forecast report "<person>.III": the values of its 26 keys and the file they make.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <set>
+#include <string>
+
+#include "construction/houses.h"
+#include "platform/platform.h"
+#include "records/records.h"
+#include "report/report.h"
+#include "test_support.h"
+
+namespace velda {
+namespace {
+
+namespace fs = std::filesystem;
+
+void place(BD_Chin& r, int h, int k, int value) {
+    PlacerEtoile(r, h, k, static_cast<std::uint8_t>(value));
+}
+
+// A chart after a forecast, small enough to check the report against by hand: life house 3,
+// ten-year periods from age 4, one longevity star in each of houses 1 to 11 and a second one
+// in house 4, a few good and bad stars, the moving stars of a Dragon year of stem 1.
+BD_Chin report_chart() {
+    BD_Chin r;
+    reset_chart(r);
+    put_str(r, chart::Nom, "WANG          ");
+    put_str(r, chart::Prenom, "LI            ");
+    put(r, chart::Annee, 1975);
+    put(r, chart::Mois, 3);
+    put(r, chart::Jour, 5);
+    put(r, chart::Heure, 21);
+    put(r, chart::Minute, 0);
+    put(r, chart::OffsetHours, 5);
+    put(r, chart::OffsetMinutes, 0);
+    put(r, chart::Sexe, 1);
+    using chart::natal;
+    put(r, natal.branch(), std::uint8_t{3});
+    put(r, natal.stem(), std::uint8_t{2});
+    put(r, natal.chinese_hour(), std::uint8_t{11});
+    put(r, natal.lunar_day(), 23);
+    put(r, natal.lunar_month(), std::uint8_t{1});
+    put(r, natal.element(), std::uint8_t{4});
+    put(r, natal.cycle30_minus1(), std::uint8_t{11});
+    put(r, natal.polarity(), std::uint8_t{1});
+    put(r, natal.Bureau(), 4);
+    put(r, natal.Element_Bureau(), std::uint8_t{5});
+    using chart::forecast;
+    put(r, forecast.year(), 2024);
+    put(r, forecast.month(), 2);
+    put(r, forecast.day(), 14);
+    put(r, forecast.hour(), 9);
+    put(r, forecast.minute(), 5);
+    const std::uint8_t results[5] = {2, 6, 7, 12, 4};
+    for (int i = 0; i < 5; ++i) put(r, forecast.result(i), results[i]);
+
+    for (int h = 1; h <= 12; ++h) {
+        const int number = W(h - 2);
+        put(r, chart::house(h).number(), number);
+        put(r, chart::house(h).first_age(), 4 + 10 * (number - 1));
+    }
+    for (int i = 0; i <= 10; ++i) place(r, i + 1, 76 + i, 0);
+    place(r, 4, 87, 0);
+    place(r, 3, 71, 0);
+    place(r, 9, 72, 0);
+    place(r, 3, 1, 4);
+    place(r, 3, 20, 2);
+    place(r, 8, 119, 3);
+    place(r, 8, 120, 0);
+    place(r, 6, 122, 0);
+    place(r, 10, 13, 1);
+    place(r, 10, 14, 2);
+    place(r, 10, 17, 0);
+    place(r, 10, 18, 5);
+    place(r, 1, 55, 1);
+    place(r, 1, 10, 0);
+    place(r, 7, 34, 2);
+    place(r, 7, 107, 5);
+    place(r, 5, 94, 0);
+    place(r, 11, 95, 0);
+    const int moving[9] = {5, 7, 1, 3, 11, 3, 4, 2, 3};
+    for (int k = 110; k <= 118; ++k)
+        put(r, chart::star(k).house(), static_cast<std::uint8_t>(moving[k - 110]));
+    put(r, chart::star(110).Etat(), std::uint8_t{2});
+    put(r, chart::star(115).Etat(), std::uint8_t{1});
+    return r;
+}
+
+// The file's lines without line ends or blank lines: the profile service decides those.
+std::string lines_of(const std::string& bytes) {
+    std::string out;
+    std::string line;
+    for (char c : bytes + "\n") {
+        if (c == '\r') continue;
+        if (c == '\n') {
+            if (!line.empty()) out += line + "\n";
+            line.clear();
+        } else {
+            line += c;
+        }
+    }
+    return out;
+}
+
+TEST(Report, FileMatchesTheHandCheckedGolden) {
+    test::ScratchDir dir("report_golden");
+    const std::string path = platform::in_current_directory("42.III");
+    EcrirePrevisions(report_chart(), path);
+    // Byte for byte: the host reads the report as the library writes it, on Windows too.
+    EXPECT_EQ(test::read_text(path), test::read_text(test::data_file("report-wang.III")));
+}
+
+TEST(Report, HouseThreeOfTheWorkedExample) {
+    BD_Chin r;
+    reset_chart(r);
+    put(r, chart::house(3).number(), 3);
+    put(r, chart::house(3).first_age(), 23);
+    place(r, 3, 71, 0);
+    place(r, 3, 80, 0);
+    place(r, 3, 1, 4);
+    place(r, 3, 20, 2);
+    EXPECT_EQ(good_stars_value(r, 3), "71/BC/0/BN/144/MAISON/158/LONGEVITE/ 23- 32/1/4/20/2/");
+    EXPECT_EQ(bad_stars_value(r, 3), "71/BC/0/BN/144/MAISON/158/LONGEVITE/ 23- 32/");
+}
+
+TEST(Report, HousePrefixAndMarkers) {
+    struct Case {
+        const char* what;
+        std::vector<std::pair<int, int>> stars;  // code, value digit; all in house 5
+        int number, first_age;
+        const char* good;
+    };
+    const Case cases[] = {
+        {"empty house", {}, 1, 5, "0/BC/0/BN/142/MAISON/154/LONGEVITE/  5- 14/"},
+        {"both markers", {{71, 0}, {72, 0}}, 12, 14, "71/BC/72/BN/153/MAISON/154/LONGEVITE/ 14- 23/"},
+        {"two longevity stars", {{87, 0}, {76, 0}}, 2, 0, "0/BC/0/BN/143/MAISON/165/LONGEVITE/  0-  9/"},
+        {"markers 120 and 122 without 119", {{122, 0}, {2, 6}, {120, 0}}, 4, 95,
+         "0/BC/0/BN/145/MAISON/154/LONGEVITE/ 95-104/119/7/119/7/2/6/"},
+        {"good order, not placement order", {{17, 1}, {18, 2}, {119, 7}}, 4, 95,
+         "0/BC/0/BN/145/MAISON/154/LONGEVITE/ 95-104/119/7/18/2/17/1/"},
+        {"negative age", {}, 1, -5, "0/BC/0/BN/142/MAISON/154/LONGEVITE/ -5-  4/"},
+        {"four-digit age cut", {}, 1, 1234, "0/BC/0/BN/142/MAISON/154/LONGEVITE/123-124/"},
+    };
+    for (const Case& c : cases) {
+        BD_Chin r;
+        reset_chart(r);
+        put(r, chart::house(5).number(), c.number);
+        put(r, chart::house(5).first_age(), c.first_age);
+        put(r, chart::star(119).Etat(), std::uint8_t{7});  // star 119 itself lies in no house
+        for (const auto& [k, v] : c.stars) place(r, 5, k, v);
+        EXPECT_EQ(good_stars_value(r, 5), c.good) << c.what;
+    }
+}
+
+TEST(Report, NumberFormats) {
+    const std::pair<std::int64_t, const char*> plain[] = {
+        {0, "0"}, {5, "5"}, {142, "142"}, {1234, "123"}, {-55, "-55"}, {-100, "-10"},
+    };
+    for (const auto& [n, s] : plain) EXPECT_EQ(plain_number(n), s) << n;
+    struct InWidth {
+        std::int64_t n;
+        std::size_t w, cut;
+        const char* s;
+    };
+    const InWidth widths[] = {
+        {5, 2, 2, " 5"},     {0, 2, 2, " 0"},      {123, 2, 2, "12"},   {5, 3, 3, "  5"},
+        {14, 3, 3, " 14"},   {2024, 4, 4, "2024"}, {999, 4, 4, " 999"}, {12345, 4, 4, "1234"},
+        {49, 3, 4, " 49"},   {1234, 3, 4, "1234"}, {-5, 3, 4, " -5"},   {-1234, 3, 4, "-123"},
+    };
+    for (const auto& c : widths) EXPECT_EQ(number_in(c.n, c.w, c.cut), c.s) << c.n;
+}
+
+TEST(Report, UniversalTimeOfBirthWrapsOnce) {
+    struct Case {
+        int hour, minute, offset_hours, offset_minutes;
+        const char* item;
+    };
+    const Case cases[] = {
+        {21, 0, 5, 0, "( 2H  0 GMT)/"},     // 1560 - 1440
+        {0, 30, -1, 0, "(23H 30 GMT)/"},    // -30 + 1440
+        {12, 0, -5, -30, "( 6H 30 GMT)/"},
+        {23, 59, 0, 1, "( 0H  0 GMT)/"},    // exactly 1440
+        {0, 0, 0, 0, "( 0H  0 GMT)/"},
+    };
+    for (const Case& c : cases) {
+        BD_Chin r = report_chart();
+        put(r, chart::Heure, c.hour);
+        put(r, chart::Minute, c.minute);
+        put(r, chart::OffsetHours, c.offset_hours);
+        put(r, chart::OffsetMinutes, c.offset_minutes);
+        const std::string v = general_value(r);
+        EXPECT_NE(v.find(std::string(" LEG ") + c.item + " 49/"), std::string::npos)
+            << c.hour << ":" << c.minute << " " << v;
+    }
+}
+
+// Every code 1..122 has exactly one place in the report: the good or the bad order, or one
+// of the items reserved for it.
+TEST(Report, StarOrdersShareOutEveryCode) {
+    std::set<int> good(std::begin(kGoodStarOrder), std::end(kGoodStarOrder));
+    std::set<int> bad(std::begin(kBadStarOrder), std::end(kBadStarOrder));
+    EXPECT_EQ(good.size(), std::size(kGoodStarOrder));
+    EXPECT_EQ(bad.size(), std::size(kBadStarOrder));
+    std::set<int> reserved = {71, 72, 120, 121, 122};
+    for (int c = 76; c <= 87; ++c) reserved.insert(c);
+    for (int c = 110; c <= 118; ++c) reserved.insert(c);
+    for (int c = 1; c <= 122; ++c) {
+        const int places = static_cast<int>(good.count(c) + bad.count(c) + reserved.count(c));
+        EXPECT_EQ(places, 1) << c;
+    }
+    for (int c = 1; c <= 125; ++c) EXPECT_EQ(EstBonneEtoile(c), bad.count(c) == 0) << c;
+}
+
+TEST(Report, LongevityStarOfAHouse) {
+    BD_Chin r;
+    reset_chart(r);
+    EXPECT_EQ(EtoileLongevite(r, 1), kNoLongevityStar);
+    place(r, 1, 84, 0);
+    place(r, 1, 77, 0);
+    place(r, 2, 87, 0);
+    place(r, 2, 88, 0);  // not a longevity star
+    EXPECT_EQ(EtoileLongevite(r, 1), 84);
+    EXPECT_EQ(EtoileLongevite(r, 2), 87);
+    EXPECT_EQ(EtoileLongevite(r, 3), kNoLongevityStar);
+}
+
+TEST(Report, SecondReportReplacesValuesInPlaceAndKeepsTheHostsKeys) {
+    test::ScratchDir dir("report_twice");
+    const std::string path = platform::in_current_directory("42.III");
+    BD_Chin r = report_chart();
+    EcrirePrevisions(r, path);
+    ASSERT_TRUE(platform::profile_write(path, "Bonnes", "Note", "kept"));
+    ASSERT_TRUE(platform::profile_write(path, "Hote", "Vu", "1"));
+    const std::string first = lines_of(test::read_text(path));
+
+    place(r, 12, 91, 3);
+    put(r, chart::forecast.day(), 15);
+    EcrirePrevisions(r, path);
+
+    std::string expected = first;
+    auto replace = [&](const std::string& from, const std::string& to) {
+        const auto at = expected.find(from);
+        ASSERT_NE(at, std::string::npos) << from;
+        expected.replace(at, from.size(), to);
+    };
+    replace("KB12=0/BC/0/BN/151/MAISON/154/LONGEVITE/ 94-103/\n",
+            "KB12=0/BC/0/BN/151/MAISON/154/LONGEVITE/ 94-103/91/3/\n");
+    replace("/14/ 2/2024/", "/15/ 2/2024/");
+    EXPECT_EQ(lines_of(test::read_text(path)), expected);
+    EXPECT_EQ(platform::profile_read(path, "Bonnes", "Note", ""), "kept");
+    EXPECT_EQ(platform::profile_read(path, "Hote", "Vu", ""), "1");
+}
+
+// A house holding many stars makes a value past 149 characters; it is written whole.
+TEST(Report, LongValueIsWrittenWhole) {
+    test::ScratchDir dir("report_long");
+    const std::string path = platform::in_current_directory("7.III");
+    BD_Chin r;
+    reset_chart(r);
+    for (int i = 1; i <= 30; ++i) place(r, 2, kGoodStarOrder[i], 1);
+    const std::string value = good_stars_value(r, 2);
+    ASSERT_GT(value.size(), 149u);
+    EcrirePrevisions(r, path);
+    const std::string text = test::read_text(path);
+    EXPECT_NE(text.find("KB2=" + value), std::string::npos);
+    EXPECT_EQ(platform::profile_read(path, "Bonnes", "KB2", "", 1024), value);
+}
+
+TEST(Report, WriteFailureIsIgnored) {
+    test::ScratchDir dir("report_unwritable");
+    const std::string path = platform::in_current_directory("missing-folder") +
+                             platform::kPathSeparator + "42.III";
+    EXPECT_NO_THROW(EcrirePrevisions(report_chart(), path));
+    EXPECT_FALSE(test::exists(path));
+}
+
+}  // namespace
+}  // namespace velda
