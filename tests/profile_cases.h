@@ -75,6 +75,9 @@ inline constexpr ProfileWriteCase kSharedWriteCases[] = {
 
 // ---- writes, POSIX layer only ----
 inline constexpr ProfileWriteCase kNativeWriteCases[] = {
+    {"file ending in a lone carriage return", "[A]\r\nx=1\r",
+     {{"B", "k", "v"}, {"A", "y", "2"}}, 2,
+     "[A]\r\nx=1\r\ny=2\r\n[B]\r\nk=v\r\n"},
     {"existing empty file", "",
      {{"S", "k", "v"}}, 1,
      "[S]\r\nk=v\r\n"},

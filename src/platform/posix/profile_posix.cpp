@@ -48,19 +48,14 @@ std::vector<Line> load(const std::string& path, bool& exists) {
     std::size_t at = 0;
     while (at < all.size()) {
         std::size_t nl = all.find('\n', at);
+        const bool has_lf = nl != std::string::npos;
+        std::size_t end = has_lf ? nl : all.size();
+        const bool has_cr = end > at && all[end - 1] == '\r';
+        if (has_cr) --end;
         Line line;
-        if (nl == std::string::npos) {
-            line.text = all.substr(at);
-            at = all.size();
-        } else {
-            line.text = all.substr(at, nl - at);
-            line.eol = "\n";
-            at = nl + 1;
-        }
-        if (!line.text.empty() && line.text.back() == '\r') {
-            line.text.pop_back();
-            line.eol.insert(0, "\r");
-        }
+        line.text.assign(all, at, end - at);
+        line.eol = has_cr ? (has_lf ? "\r\n" : "\r") : (has_lf ? "\n" : "");
+        at = has_lf ? nl + 1 : all.size();
         lines.push_back(std::move(line));
     }
     return lines;
@@ -89,6 +84,12 @@ bool key_line(const std::string& text, std::string_view& key, std::string_view& 
         value = trim(t.substr(eq + 1));
     }
     return true;
+}
+
+// A line that new lines will follow must end with a line feed (a file may end without one, or
+// with a lone carriage return).
+void end_line(Line& line) {
+    if (line.eol.empty() || line.eol.back() != '\n') line.eol += line.eol.empty() ? "\r\n" : "\n";
 }
 
 std::string unquote(std::string_view v) {
@@ -156,7 +157,7 @@ bool profile_write(const std::string& path, std::string_view section, std::strin
     const std::string wanted_section(trim(section));
     std::size_t header = find_section(lines, wanted_section);
     if (header == std::string::npos) {
-        if (!lines.empty() && lines.back().eol.empty()) lines.back().eol = "\r\n";
+        if (!lines.empty()) end_line(lines.back());
         lines.push_back({"[" + wanted_section + "]", "\r\n"});
         lines.push_back({wanted_key + "=" + std::string(value), "\r\n"});
     } else {
@@ -173,7 +174,7 @@ bool profile_write(const std::string& path, std::string_view section, std::strin
             // After the section's last line that is not blank.
             std::size_t at = end;
             while (at > header + 1 && trim(lines[at - 1].text).empty()) --at;
-            if (lines[at - 1].eol.empty()) lines[at - 1].eol = "\r\n";
+            end_line(lines[at - 1]);
             lines.insert(lines.begin() + static_cast<std::ptrdiff_t>(at),
                          Line{wanted_key + "=" + std::string(value), "\r\n"});
         }
