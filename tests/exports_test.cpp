@@ -16,6 +16,7 @@
 
 #include "interface/result_code.h"
 #include "interface/state.h"
+#include "host_block.h"
 #include "test_support.h"
 #include "veldalibd.h"
 
@@ -23,21 +24,10 @@ namespace velda {
 namespace {
 
 namespace fs = std::filesystem;
-using Block = std::array<std::uint8_t, VELDA_BLOCK_MIN_SIZE>;
-using Text = std::array<char, VELDA_TEXT_SIZE>;
-
-// A host's text argument: the characters, padded with spaces to 15 bytes.
-Text text(std::string_view s) {
-    Text t;
-    t.fill(' ');
-    for (std::size_t i = 0; i < s.size() && i < t.size(); ++i) t[i] = s[i];
-    return t;
-}
-
-void put_word(Block& b, int offset, int value) {
-    b[static_cast<std::size_t>(offset)] = static_cast<std::uint8_t>(value);
-    b[static_cast<std::size_t>(offset) + 1] = static_cast<std::uint8_t>(value >> 8);
-}
+using test::Block;
+using test::put_word;
+using test::Text;
+using test::text;
 
 // Zone code 0 is served by no rule set, and the year 1500 lies outside the accepted years, so
 // the chart stops after the settings and the hours: what is stored is the caller's data.

@@ -18,6 +18,7 @@
 #include "lunar_table.h"
 #include "platform/platform.h"
 #include "records/records.h"
+#include "host_block.h"
 #include "test_support.h"
 #include "veldalibd.h"
 
@@ -25,25 +26,11 @@ namespace velda {
 namespace {
 
 namespace fs = std::filesystem;
-using Block = std::array<std::uint8_t, VELDA_BLOCK_MIN_SIZE>;
-using Text = std::array<char, VELDA_TEXT_SIZE>;
-
-Text text(std::string_view s) {
-    Text t;
-    t.fill(' ');
-    for (std::size_t i = 0; i < s.size() && i < t.size(); ++i) t[i] = s[i];
-    return t;
-}
-
-void put_word(Block& b, int offset, int value) {
-    b[static_cast<std::size_t>(offset)] = static_cast<std::uint8_t>(value);
-    b[static_cast<std::size_t>(offset) + 1] = static_cast<std::uint8_t>(value >> 8);
-}
-
-int word(const Block& b, int offset) {
-    return static_cast<std::int16_t>(b[static_cast<std::size_t>(offset)] |
-                                     (b[static_cast<std::size_t>(offset) + 1] << 8));
-}
+using test::Block;
+using test::put_word;
+using test::Text;
+using test::text;
+using test::word;
 
 // A natal chart as the natal call stored it: born 17 May 1970 at 21:00, one hour east of
 // Greenwich; a Tiger year of stem 7, lunar month 4, lunar day 12, Chinese hour 11.
@@ -238,7 +225,6 @@ TEST_F(ForecastDriver, GivenDateKeepsTheNatalChartAndAddsTheForecast) {
                   .find("/17/ 5/1970/ 21H  0 LEG (20H  0 GMT)/ 54/DUPONT         JEAN          /"),
               std::string::npos);
 }
-
 
 // 14 February 2024 is day 5 of lunar month 1 of the Dragon year of stem 1 (Jia Chen), which
 // began on 10 February.

@@ -60,6 +60,7 @@
 #include "interface/state.h"
 #include "lunar_fixture.h"
 #include "records/chart_record.h"
+#include "host_block.h"
 #include "test_support.h"
 #include "veldalibd.h"
 
@@ -69,20 +70,10 @@ namespace {
 constexpr std::int32_t kPerson = 905;
 constexpr const char* kGoldenFile = "golden-natal-beijing-1990-09-05.LYS";
 
-using Block = std::array<std::uint8_t, VELDA_BLOCK_MIN_SIZE>;
-using Text = std::array<char, VELDA_TEXT_SIZE>;
-
-Text text(std::string_view s) {
-    Text t;
-    t.fill(' ');
-    for (std::size_t i = 0; i < s.size() && i < t.size(); ++i) t[i] = s[i];
-    return t;
-}
-
-void put_word(Block& b, int offset, int value) {
-    b[static_cast<std::size_t>(offset)] = static_cast<std::uint8_t>(value);
-    b[static_cast<std::size_t>(offset) + 1] = static_cast<std::uint8_t>(value >> 8);
-}
+using test::Block;
+using test::put_word;
+using test::Text;
+using test::text;
 
 // The host's call for the birth above, in a fresh folder holding its settings; returns the
 // chart file's bytes.

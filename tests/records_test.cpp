@@ -13,6 +13,7 @@
 #include "interface/state.h"
 #include "platform/platform.h"
 #include "records/records.h"
+#include "host_block.h"
 #include "test_support.h"
 #include "veldalibd.h"
 
@@ -149,20 +150,10 @@ TEST(ChartFile, MissingOrShortFileIsAReadFailure) {
 }
 
 // ---- the fill, through the natal entry point ----
-using Block = std::array<std::uint8_t, VELDA_BLOCK_MIN_SIZE>;
-using Text = std::array<char, VELDA_TEXT_SIZE>;
-
-Text text(std::string_view s) {
-    Text t;
-    t.fill(' ');
-    std::memcpy(t.data(), s.data(), s.size() < t.size() ? s.size() : t.size());
-    return t;
-}
-
-void put_word(Block& b, std::size_t offset, int value) {
-    b[offset] = static_cast<std::uint8_t>(value);
-    b[offset + 1] = static_cast<std::uint8_t>(value >> 8);
-}
+using test::Block;
+using test::put_word;
+using test::Text;
+using test::text;
 
 struct Natal {
     Block block{};
