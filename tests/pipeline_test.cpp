@@ -245,6 +245,20 @@ TEST_F(Pipeline, Method3RestoresTheCivilDateTime) {
     EXPECT_EQ(chart_int(chart::Minute), 0);
 }
 
+// Far from the reference meridian the month is searched on the reference meridian's date, the
+// same date the lunar day is counted from: 14:00 in Paris (13:00 universal time) is 20:45 of
+// 30 June at the reference meridian, the last day of month 5.
+TEST_F(Pipeline, Method3SearchesTheMonthOnTheReferenceMeridiansDate) {
+    write_thm(3, 1);
+    set_birth({2030, 6, 30, 14, 0, -1, 0, 2, 20, 'E'});
+    ASSERT_EQ(run(test::sample_lunar_table(2030)), 0);
+    ASSERT_TRUE(ok);
+    EXPECT_EQ(chart_byte(chart::LunarMonth), 5);
+    EXPECT_EQ(chart_int(chart::LunarDay), 30);
+    EXPECT_EQ(chart_int(chart::Jour), 30);
+    EXPECT_EQ(chart_int(chart::Heure), 14);
+}
+
 // The chart is stored even when the search fails: it must keep the caller's birth date and
 // time, not the reference meridian's.
 TEST_F(Pipeline, Method3FailedSearchAlsoRestoresTheCivilDateTime) {

@@ -111,14 +111,13 @@ void Affecter_Mois(std::int32_t n, std::uint8_t& month) {
     if (n >= 1 && n <= 12) month = static_cast<std::uint8_t>(n);
 }
 
-void Trouver_Jour(BD_Ind& bi, BD_Chin& bc, std::int32_t table_arg, bool& ok) {
-    ok = true;
-    // The chart's own date and time are left as they are: the search works on a copy.
-    std::int32_t year = get(bc, chart::Annee), month = get(bc, chart::Mois), day = get(bc, chart::Jour),
-                 hour = get(bc, chart::Heure), minute = get(bc, chart::Minute);
-    AjouterTemps(year, month, day, hour, minute, get(bc, chart::OffsetHours), get(bc, chart::OffsetMinutes));
+namespace {
 
-    const Settings& s = state().settings;
+// The chart's date at the local solar time: moved by the offset, corrected for the longitude
+// as the solar time is, and moved by a day where the solar time falls on another day.
+void search_date(const BD_Chin& bc, const Settings& s, std::int32_t& year, std::int32_t& month,
+                 std::int32_t& day, std::int32_t& hour, std::int32_t& minute) {
+    AjouterTemps(year, month, day, hour, minute, get(bc, chart::OffsetHours), get(bc, chart::OffsetMinutes));
     long double r = static_cast<long double>(hour) * 3600.0L + static_cast<long double>(minute) * 60.0L;
     const long double rectif =
         longitude_correction(s.Methode, s.Systeme, get(bc, chart::LngDegrees), get(bc, chart::LngMinutes));
@@ -131,6 +130,20 @@ void Trouver_Jour(BD_Ind& bi, BD_Chin& bc, std::int32_t table_arg, bool& ok) {
         move_date_one_day(year, month, day, -1);
     else if (r > 86400.0L)
         move_date_one_day(year, month, day, +1);
+}
+
+}  // namespace
+
+void Trouver_Jour(BD_Ind& bi, BD_Chin& bc, std::int32_t table_arg, bool& ok) {
+    ok = true;
+    // The chart's own date and time are left as they are: the search works on a copy.
+    std::int32_t year = get(bc, chart::Annee), month = get(bc, chart::Mois), day = get(bc, chart::Jour),
+                 hour = get(bc, chart::Heure), minute = get(bc, chart::Minute);
+    const Settings& s = state().settings;
+    // Under method 3 the pipeline has already moved the chart to the reference meridian: moving
+    // it by the offset and the meridian once more would search the month on another date than
+    // the one the lunar day is counted from.
+    if (s.Methode != 3) search_date(bc, s, year, month, day, hour, minute);
 
     const BlocLunaire& bl = state().bloc_lunaire;
     const std::int32_t table_year = get4(bl.b.data() + lunar::W0.off);
