@@ -5,12 +5,12 @@ set -euo pipefail
 root=$(cd "$(dirname "$0")" && pwd)
 jobs=${JOBS:-$(nproc 2>/dev/null || echo 2)}
 
-cmake -S "$root" -B "$root/build" -DCMAKE_BUILD_TYPE=RelWithDebInfo
+cmake -S "$root" -B "$root/build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVELDA_BUILD_TESTS=ON
 cmake --build "$root/build" -j"$jobs"
 ctest --test-dir "$root/build" --output-on-failure -j"$jobs"
 
 cmake -S "$root" -B "$root/build-win32" -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-i686.cmake" \
-  -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVELDA_NATIVE_BUILD_DIR="$root/build"
+  -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVELDA_BUILD_TESTS=ON -DVELDA_NATIVE_BUILD_DIR="$root/build"
 cmake --build "$root/build-win32" -j"$jobs"
 # One Wine program at a time: they share the private prefix.
 ctest --test-dir "$root/build-win32" --output-on-failure
