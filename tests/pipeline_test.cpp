@@ -245,6 +245,33 @@ TEST_F(Pipeline, Method3RestoresTheCivilDateTime) {
     EXPECT_EQ(chart_int(chart::Minute), 0);
 }
 
+// A place whose history needs an answer the birth data do not hold.
+std::int16_t rules_asking_question_4(BD_Ind& bi) {
+    bi.QQQ = 4;
+    bi.RRR = ' ';
+    return 1;
+}
+
+// A pending question stops the run before anything is computed: every chart field keeps what
+// the drivers put there, Ok keeps the caller's value, and the question waits in the birth record.
+TEST_F(Pipeline, PendingQuestionLeavesEveryComputedFieldAtItsResetValue) {
+    write_thm(2, 913);
+    set_birth({1925, 3, 10, 12, 0, -1, 0, 13, 24, 'E'});
+    const BD_Chin before = rec->chart;
+    state().bloc_lunaire.b.fill(0x5A);
+    ok = true;
+    EXPECT_EQ(CalculChinois(rec->birth, rec->chart, 1, /*natal=*/true, ok,
+                            test::sample_lunar_table(1990).data(), rules_asking_question_4),
+              1);
+    EXPECT_TRUE(ok);
+    EXPECT_TRUE(rec->chart.b == before.b);
+    EXPECT_EQ(rec->birth.QQQ, 4);
+    EXPECT_EQ(rec->birth.RRR, ' ');
+    // Nothing read the settings or the lunar table either.
+    EXPECT_EQ(state().settings.Methode, 0);
+    EXPECT_EQ(state().bloc_lunaire.b[lunar::W1.off], 0x5A);
+}
+
 // Far from the reference meridian the month is searched on the reference meridian's date, the
 // same date the lunar day is counted from: 14:00 in Paris (13:00 universal time) is 20:45 of
 // 30 June at the reference meridian, the last day of month 5.

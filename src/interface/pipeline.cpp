@@ -70,13 +70,14 @@ void store_year_values(BD_Chin& bc) {
 }
 
 std::int16_t run_pipeline(BD_Ind& bi, BD_Chin& bc, std::int32_t table_arg, bool second_pass,
-                          bool natal, bool& ok, const std::int16_t* lunar_table);
+                          bool natal, bool& ok, const std::int16_t* lunar_table, ZoneRules zone_rules);
 
 }  // namespace
 
 // Method 2's second pass: when the birth falls on another date at the reference meridian, the
 // pipeline runs again on that date, without a third pass; the chart's date goes back afterwards.
-void VVE(BD_Ind& bi, BD_Chin& bc, const std::int16_t* lunar_table, bool& ok, bool natal) {
+void VVE(BD_Ind& bi, BD_Chin& bc, const std::int16_t* lunar_table, bool& ok, bool natal,
+         ZoneRules zone_rules) {
     ok = true;
     const DateTime c = chart_date_time(bc);
     bi.Heure = c.hour;
@@ -110,7 +111,7 @@ void VVE(BD_Ind& bi, BD_Chin& bc, const std::int16_t* lunar_table, bool& ok, boo
     bi.Jour = day;
 
     // The table is the one the first pass searched, as this year's: months 1 and 2 take part.
-    run_pipeline(bi, bc, kThisYearsTable, /*second_pass=*/false, natal, ok, lunar_table);
+    run_pipeline(bi, bc, kThisYearsTable, /*second_pass=*/false, natal, ok, lunar_table, zone_rules);
 
     put(bc, chart::Annee, saved_year);
     put(bc, chart::Mois, saved_month);
@@ -121,8 +122,8 @@ void VVE(BD_Ind& bi, BD_Chin& bc, const std::int16_t* lunar_table, bool& ok, boo
 }
 
 std::int16_t CalculChinois(BD_Ind& bi, BD_Chin& bc, std::int32_t passe, bool natal, bool& ok,
-                           const std::int16_t* lunar_table) {
-    return run_pipeline(bi, bc, passe, passe == kThisYearsTable, natal, ok, lunar_table);
+                           const std::int16_t* lunar_table, ZoneRules zone_rules) {
+    return run_pipeline(bi, bc, passe, passe == kThisYearsTable, natal, ok, lunar_table, zone_rules);
 }
 
 namespace {
@@ -130,10 +131,10 @@ namespace {
 // `table_arg` is the host's Passe (1: this year's table, else the previous year's); the second
 // pass of method 2 runs only from a first pass on this year's table.
 std::int16_t run_pipeline(BD_Ind& bi, BD_Chin& bc, std::int32_t table_arg, bool second_pass,
-                          bool natal, bool& ok, const std::int16_t* lunar_table) {
+                          bool natal, bool& ok, const std::int16_t* lunar_table, ZoneRules zone_rules) {
     const std::int32_t saved_year = bi.Annee, saved_month = bi.Mois, saved_day = bi.Jour;
 
-    std::int16_t code = CalculHeureBas(bi);
+    std::int16_t code = zone_rules(bi);
     if (code != 0) return code;
 
     CorrigerAnneeMois(bi.Correct_Annee, bi.Correct_Mois, bi.Annee, bi.Mois);
@@ -181,7 +182,7 @@ std::int16_t run_pipeline(BD_Ind& bi, BD_Chin& bc, std::int32_t table_arg, bool 
         accept = state().lunar_search;
     }
     if (accept && second_pass) {
-        VVE(bi, bc, lunar_table, ok, natal);
+        VVE(bi, bc, lunar_table, ok, natal, zone_rules);
         accept = ok;
     }
     if (accept) store_year_values(bc);

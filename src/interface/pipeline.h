@@ -3,6 +3,7 @@
 
 #include <cstdint>
 
+#include "civiltime/heure_bas.h"
 #include "records/birth_record.h"
 #include "records/chart_record.h"
 
@@ -10,8 +11,12 @@ namespace velda {
 
 inline constexpr std::int16_t kLunarNotFound = -55;
 
+// The zone rules that give the offset to universal time (CalculHeureBas); a parameter so that
+// a test can stand in for a place whose history raises a question.
+using ZoneRules = std::int16_t (*)(BD_Ind&);
+
 // Returns 0 (look at ok), 1 (question pending) or -55 (lunar date not found).
 std::int16_t CalculChinois(BD_Ind& bi, BD_Chin& bc, std::int32_t passe, bool natal, bool& ok,
-                           const std::int16_t* lunar_table);
+                           const std::int16_t* lunar_table, ZoneRules zone_rules = CalculHeureBas);
 
 }  // namespace velda
