@@ -1,5 +1,11 @@
 #include "calendar/julian.h"
 
+#include <limits>
+
+// Julian days and solar times are x87 extended values (64-bit mantissa), on Linux x86 and on
+// 32-bit Windows alike: the same inputs must truncate to the same whole units on both.
+static_assert(std::numeric_limits<long double>::digits == 64, "long double must be x87 extended");
+
 namespace velda {
 
 void CorrigerAnneeMois(std::int32_t& corrected_year, std::int32_t& corrected_month,
