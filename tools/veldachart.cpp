@@ -4,6 +4,7 @@
 //   veldachart --date 1984-06-15 --time 10:30 --offset -8:00 --lng 116E23 --lat 39N54
 //              [--sex 0|1] [--zone N] [--person 42] [--name ZHANG] [--first WEI]
 //              [--forecast 2024-02-15T09:05] [--dir FOLDER] [--data FOLDER]
+//              [--question N --answer yes|no]
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -34,6 +35,7 @@ struct Options {
     int lng_d = 0, lng_m = 0, lat_d = 0, lat_m = 0;
     char lng_letter = 'E', lat_letter = 'N';
     int sex = 0, zone = 0, person = 1;
+    int question = 0, reply = 0;  // the answer to a question the library asked
     std::string name = "PERSON", first = "CHART";
     bool forecast = false;
     int f_year = 0, f_month = 0, f_day = 0, f_hour = 0, f_minute = 0;
@@ -47,6 +49,7 @@ struct Options {
               << "                  --lng DDD(E|O)MM --lat DD(N|S)MM [--sex 0|1] [--zone N]\n"
               << "                  [--person N] [--name TEXT] [--first TEXT]\n"
               << "                  [--forecast YYYY-MM-DDTHH:MM] [--dir FOLDER] [--data FOLDER]\n"
+              << "                  [--question N --answer yes|no]\n"
               << "The offset turns local clock time into universal time (east is negative:\n"
               << "Beijing is -8:00). Zone 0 keeps that offset; other zone codes select the\n"
               << "civil-time history of the birth place.\n";
@@ -71,6 +74,7 @@ Options parse(int argc, char** argv) {
     bool have_date = false, have_time = false, have_lng = false, have_lat = false;
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
+        if (a == "--help" || a == "-h") usage("computes a chart through the library's entry points");
         if (i + 1 >= argc) usage("missing value after " + a);
         const std::string v = argv[++i];
         if (a == "--date") {
@@ -102,6 +106,12 @@ Options parse(int argc, char** argv) {
             o.forecast = std::sscanf(v.c_str(), "%d-%d-%dT%d:%d", &o.f_year, &o.f_month, &o.f_day,
                                      &o.f_hour, &o.f_minute) == 5;
             if (!o.forecast) usage("bad forecast date " + v);
+        } else if (a == "--question") {
+            o.question = std::atoi(v.c_str());
+        } else if (a == "--answer") {
+            if (v == "yes" || v == "O") o.reply = 1;
+            else if (v == "no" || v == "N") o.reply = 2;
+            else usage("the answer is yes or no");
         } else if (a == "--dir") {
             o.dir = v;
         } else if (a == "--data") {
@@ -181,6 +191,8 @@ int main(int argc, char** argv) {
     put_word(blk, VELDA_BLK_LAT_MINUTES, o.lat_m);
     put_word(blk, VELDA_BLK_LNG_DEGREES, o.lng_d);
     put_word(blk, VELDA_BLK_LNG_MINUTES, o.lng_m);
+    put_word(blk, VELDA_BLK_QUESTION, o.question);
+    put_word(blk, VELDA_BLK_REPLY, o.reply);
     const std::string name = text15(o.name), first = text15(o.first);
 
     // The table of the lunar year that begins in the birth's civil year; a January or February
@@ -198,7 +210,9 @@ int main(int argc, char** argv) {
     std::cout << "natal chart of person " << o.person << ": " << result << " (" << describe(result) << ")\n";
     if (result == VELDA_QUESTION)
         std::cout << "question " << (blk[VELDA_BLK_QUESTION] | (blk[VELDA_BLK_QUESTION + 1] << 8))
-                  << ": call again with the answer in the block\n";
+                  << ": the civil time of the place depends on it; run again with --question "
+                  << (blk[VELDA_BLK_QUESTION] | (blk[VELDA_BLK_QUESTION + 1] << 8))
+                  << " --answer yes|no\n";
 
     if (o.forecast && result == VELDA_OK) {
         auto table = velda::tools::lunar_table_for(months, o.f_year);
