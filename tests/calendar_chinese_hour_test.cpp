@@ -60,6 +60,23 @@ struct HourCase {
     std::int32_t end_year, end_month, end_day;
 };
 
+// The birth record of a case: its civil date-time, offset and longitude.
+template <class Case>
+BD_Ind birth_of(const Case& c) {
+    BD_Ind bi;
+    bi.Annee = c.year;
+    bi.Mois = c.month;
+    bi.Jour = c.day;
+    bi.Heure = c.hour;
+    bi.Minute = c.minute;
+    bi.offset_hours = c.off_h;
+    bi.offset_minutes = c.off_m;
+    bi.lng_degrees = c.lng_deg;
+    bi.lng_minutes = c.lng_min;
+    bi.Lng_Ext = c.letter;
+    return bi;
+}
+
 class ChineseHourCalc : public ::testing::Test {
 protected:
     test::ScratchDir dir{"ChineseHourCalc"};
@@ -103,17 +120,7 @@ TEST_F(ChineseHourCalc, SolarTimeDayMoveAndDoubleHour) {
         s.HeureDuRat = c.rat;
         s.Methode = c.methode;
         s.Systeme = c.systeme;
-        BD_Ind bi;
-        bi.Annee = c.year;
-        bi.Mois = c.month;
-        bi.Jour = c.day;
-        bi.Heure = c.hour;
-        bi.Minute = c.minute;
-        bi.offset_hours = c.off_h;
-        bi.offset_minutes = c.off_m;
-        bi.lng_degrees = c.lng_deg;
-        bi.lng_minutes = c.lng_min;
-        bi.Lng_Ext = c.letter;
+        BD_Ind bi = birth_of(c);
         std::int32_t hl, mhl, hgmt, mhgmt, hsl, mhsl;
         std::uint8_t hour = 0;
         CalculHeureChinoise(bi, hl, mhl, hgmt, mhgmt, hsl, mhsl, hour);
@@ -171,17 +178,7 @@ TEST_F(ChineseHourCalc, TraceMatchesGoldenByteForByte) {
         s.Methode = c.methode;
         s.Niveau = c.niveau;
         s.Systeme = "PEKIN";
-        BD_Ind bi;
-        bi.Annee = c.year;
-        bi.Mois = c.month;
-        bi.Jour = c.day;
-        bi.Heure = c.hour;
-        bi.Minute = c.minute;
-        bi.offset_hours = c.off_h;
-        bi.offset_minutes = c.off_m;
-        bi.lng_degrees = c.lng_deg;
-        bi.lng_minutes = c.lng_min;
-        bi.Lng_Ext = c.letter;
+        BD_Ind bi = birth_of(c);
         std::int32_t hl, mhl, hgmt, mhgmt, hsl, mhsl;
         std::uint8_t hour = 0;
         CalculHeureChinoise(bi, hl, mhl, hgmt, mhgmt, hsl, mhsl, hour);

@@ -12,14 +12,9 @@ struct JdCase {
     long double jd, jd0;
 };
 
-TEST(JourJulien, WorkedValues) {
-    const JdCase cases[] = {
-        {2000, 1, 1, 12, 0, 2451545.0L, 2451544.5L},
-        {1582, 10, 4, 0, 0, 2299159.5L, 2299159.5L},
-        {1582, 10, 15, 0, 0, 2299160.5L, 2299160.5L},
-        {1900, 3, 1, 0, 0, 2415079.5L, 2415079.5L},
-        {1582, 10, 10, 0, 0, 2299165.5L, 2299165.5L},
-    };
+// Julian days compared exactly: the formula's values are exact in extended precision.
+template <std::size_t N>
+void expect_julian_days(const JdCase (&cases)[N]) {
     for (const auto& c : cases) {
         std::int32_t cy, cm;
         CorrigerAnneeMois(cy, cm, c.y, c.m);
@@ -30,6 +25,17 @@ TEST(JourJulien, WorkedValues) {
     }
 }
 
+TEST(JourJulien, WorkedValues) {
+    const JdCase cases[] = {
+        {2000, 1, 1, 12, 0, 2451545.0L, 2451544.5L},
+        {1582, 10, 4, 0, 0, 2299159.5L, 2299159.5L},
+        {1582, 10, 15, 0, 0, 2299160.5L, 2299160.5L},
+        {1900, 3, 1, 0, 0, 2415079.5L, 2415079.5L},
+        {1582, 10, 10, 0, 0, 2299165.5L, 2299165.5L},
+    };
+    expect_julian_days(cases);
+}
+
 TEST(JourJulien, CalendarSwitchAndDayFraction) {
     // 14 October 1582 still counts on the Julian side; the fraction is (h + min / 60) / 24.
     const JdCase cases[] = {
@@ -37,14 +43,7 @@ TEST(JourJulien, CalendarSwitchAndDayFraction) {
         {2000, 1, 1, 18, 0, 2451545.25L, 2451544.5L},
         {2000, 2, 29, 6, 0, 2451603.75L, 2451603.5L},
     };
-    for (const auto& c : cases) {
-        std::int32_t cy, cm;
-        CorrigerAnneeMois(cy, cm, c.y, c.m);
-        long double jd, jd0;
-        JourJulien(jd, jd0, c.y, c.m, cy, cm, c.d, c.h, c.min);
-        EXPECT_EQ(jd, c.jd) << c.y << "-" << c.m << "-" << c.d;
-        EXPECT_EQ(jd0, c.jd0) << c.y << "-" << c.m << "-" << c.d;
-    }
+    expect_julian_days(cases);
 }
 
 TEST(CorrigerAnneeMois, JanuaryAndFebruaryCountInThePreviousYear) {

@@ -32,25 +32,10 @@ using test::text;
 // Zone code 0 is served by no rule set, and the year 1500 lies outside the accepted years, so
 // the chart stops after the settings and the hours: what is stored is the caller's data.
 Block birth_block() {
-    Block b;
-    // Bytes the library never touches carry a pattern, so that a stray write shows.
-    for (std::size_t i = 0; i < b.size(); ++i) b[i] = static_cast<std::uint8_t>(0xA0 + i % 7);
-    put_word(b, VELDA_BLK_DAY, 15);
-    put_word(b, VELDA_BLK_MONTH, 6);
-    put_word(b, VELDA_BLK_YEAR, 1500);
-    put_word(b, VELDA_BLK_SEX, 1);
-    put_word(b, VELDA_BLK_QUESTION, 0);
-    put_word(b, VELDA_BLK_REPLY, 0);
-    put_word(b, VELDA_BLK_OFFSET_HOURS, -1);
-    put_word(b, VELDA_BLK_OFFSET_MINUTES, 0);
-    put_word(b, VELDA_BLK_ZONE, 0);
-    put_word(b, VELDA_BLK_HOUR, 10);
-    put_word(b, VELDA_BLK_MINUTE, 30);
-    put_word(b, VELDA_BLK_LAT_DEGREES, 48);
-    put_word(b, VELDA_BLK_LAT_MINUTES, 51);
-    put_word(b, VELDA_BLK_LNG_DEGREES, 2);
-    put_word(b, VELDA_BLK_LNG_MINUTES, 21);
-    return b;
+    return test::block_of({.day = 15, .month = 6, .year = 1500, .sex = 1, .offset_hours = -1,
+                           .zone = 0, .hour = 10, .minute = 30, .lat_degrees = 48, .lat_minutes = 51,
+                           .lng_degrees = 2, .lng_minutes = 21},
+                          /*patterned=*/true);
 }
 
 struct NatalCall {

@@ -76,24 +76,12 @@ BD_Chin natal_chart(std::string_view name = "DUPONT", std::string_view prenom = 
 
 // The host's block for that person; bytes the library never touches carry a pattern.
 Block forecast_block() {
-    Block b;
-    for (std::size_t i = 0; i < b.size(); ++i) b[i] = static_cast<std::uint8_t>(0xA0 + i % 7);
-    put_word(b, VELDA_BLK_DAY, 17);
-    put_word(b, VELDA_BLK_MONTH, 5);
-    put_word(b, VELDA_BLK_YEAR, 1970);
-    put_word(b, VELDA_BLK_SEX, 0);
-    put_word(b, VELDA_BLK_QUESTION, 260);  // comes back as its low byte, 4
-    put_word(b, VELDA_BLK_REPLY, 7);       // no reply: comes back as 0
-    put_word(b, VELDA_BLK_OFFSET_HOURS, -1);
-    put_word(b, VELDA_BLK_OFFSET_MINUTES, 0);
-    put_word(b, VELDA_BLK_ZONE, 5);
-    put_word(b, VELDA_BLK_HOUR, 21);
-    put_word(b, VELDA_BLK_MINUTE, 0);
-    put_word(b, VELDA_BLK_LAT_DEGREES, 48);
-    put_word(b, VELDA_BLK_LAT_MINUTES, 51);
-    put_word(b, VELDA_BLK_LNG_DEGREES, 2);
-    put_word(b, VELDA_BLK_LNG_MINUTES, 21);
-    return b;
+    return test::block_of({.day = 17, .month = 5, .year = 1970, .sex = 0,
+                           .question = 260,  // comes back as its low byte, 4
+                           .reply = 7,       // no reply: comes back as 0
+                           .offset_hours = -1, .zone = 5, .hour = 21, .minute = 0,
+                           .lat_degrees = 48, .lat_minutes = 51, .lng_degrees = 2, .lng_minutes = 21},
+                          /*patterned=*/true);
 }
 
 // The host's lunar table of a year, from the project's calendar data.

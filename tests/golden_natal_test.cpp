@@ -71,7 +71,6 @@ constexpr std::int32_t kPerson = 905;
 constexpr const char* kGoldenFile = "golden-natal-beijing-1990-09-05.LYS";
 
 using test::Block;
-using test::put_word;
 using test::Text;
 using test::text;
 
@@ -82,20 +81,9 @@ std::vector<std::uint8_t> natal_chart(std::int16_t& code, std::int32_t& result) 
                      "[CHINOIS]\r\nHEURE_DU_RAT=1\r\nNIVEAU=1\r\nLGV=1\r\nMETHODE=1\r\n"
                      "SYSTEME=PEKIN\r\n");
     test::write_text("TMP.INI", "[ANALYSES]\r\nLangue=1\r\n");
-    Block block{};
-    put_word(block, VELDA_BLK_DAY, 5);
-    put_word(block, VELDA_BLK_MONTH, 9);
-    put_word(block, VELDA_BLK_YEAR, 1990);
-    put_word(block, VELDA_BLK_SEX, 1);
-    put_word(block, VELDA_BLK_OFFSET_HOURS, -8);
-    put_word(block, VELDA_BLK_OFFSET_MINUTES, 0);
-    put_word(block, VELDA_BLK_ZONE, 0);
-    put_word(block, VELDA_BLK_HOUR, 14);
-    put_word(block, VELDA_BLK_MINUTE, 35);
-    put_word(block, VELDA_BLK_LAT_DEGREES, 39);
-    put_word(block, VELDA_BLK_LAT_MINUTES, 54);
-    put_word(block, VELDA_BLK_LNG_DEGREES, 116);
-    put_word(block, VELDA_BLK_LNG_MINUTES, 23);
+    Block block = test::block_of({.day = 5, .month = 9, .year = 1990, .sex = 1, .offset_hours = -8,
+                                  .zone = 0, .hour = 14, .minute = 35, .lat_degrees = 39,
+                                  .lat_minutes = 54, .lng_degrees = 116, .lng_minutes = 23});
     const auto table = test::sample_lunar_table(1990);
     const Text name = text("WANG");
     const Text first = text("LI");
