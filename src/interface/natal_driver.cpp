@@ -9,6 +9,7 @@
 namespace velda {
 
 std::int16_t natal_driver(const CallerData& in) {
+    const SettingsReadOnce settings_read_once;
     LecturIniKos();
     state().simulation = false;
     const std::string chart_file = person_file_name(in.person, ".LYS");
