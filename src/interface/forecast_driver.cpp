@@ -124,6 +124,7 @@ std::int16_t forecast_run(BD_Chin& r, BD_Ind& b, const CallerData& in, const Dat
 std::int16_t forecast_driver(const CallerData& in, bool report,
                              const std::optional<DateTime>& given) {
     const SettingsReadOnce settings_read_once;
+    platform::TextFilesOnce traces;
     LecturIniKos();
     state().simulation = false;
     const std::string chart_file = person_file_name(in.person, ".LYS");
@@ -170,6 +171,7 @@ std::int16_t forecast_driver(const CallerData& in, bool report,
     // and a report it could not replace stays whole.
     std::optional<PreparedReport> prepared;
     if (report) prepared.emplace(prepare_report(r, person_file_name(in.person, ".III")));
+    traces.write();
     store_chart(r, chart_file);
     for (const auto& [offset, value] : back.words) blk.set_word(offset, value);
     if (prepared) (void)prepared->write();

@@ -1,6 +1,8 @@
 // File code shared by both backends: the written-once text file, the failure seam and the
 // names of temporary files.
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "platform/backend.h"
 #include "platform/platform.h"
@@ -16,7 +18,25 @@ struct Seam {
 };
 Seam g_seam;
 
+struct PendingTexts {
+    int depth = 0;
+    std::vector<std::pair<std::string, std::string>> files;  // in the order first closed
+};
+PendingTexts g_pending;
+
 }  // namespace
+
+TextFilesOnce::TextFilesOnce() { ++g_pending.depth; }
+
+TextFilesOnce::~TextFilesOnce() {
+    if (--g_pending.depth == 0) g_pending.files.clear();
+}
+
+void TextFilesOnce::write() {
+    auto files = std::move(g_pending.files);
+    g_pending.files.clear();
+    for (const auto& [path, text] : files) write_in_place(path, text);
+}
 
 void fail_file_operation(FileOp op, int nth) {
     g_seam.fail_op = static_cast<int>(op);
@@ -48,6 +68,15 @@ void OutputFile::flush() {}
 void OutputFile::close() {
     if (!open_) return;
     open_ = false;
+    if (g_pending.depth > 0) {
+        for (auto& [path, text] : g_pending.files)
+            if (path == path_) {
+                text = std::move(text_);
+                return;
+            }
+        g_pending.files.emplace_back(path_, std::move(text_));
+        return;
+    }
     write_in_place(path_, text_);
 }
 

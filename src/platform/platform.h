@@ -113,6 +113,19 @@ private:
     bool open_ = true;
 };
 
+// While one exists, a closed OutputFile is not written at once but kept, the last content of
+// each name replacing the earlier ones, until write() puts each file on disk once. A call
+// that writes a trace several times thus writes it once, with its final content, at the point
+// it chooses. What is not written when the last one ends is dropped.
+class TextFilesOnce {
+public:
+    TextFilesOnce();
+    ~TextFilesOnce();
+    TextFilesOnce(const TextFilesOnce&) = delete;
+    TextFilesOnce& operator=(const TextFilesOnce&) = delete;
+    void write();  // throws IoError
+};
+
 // Writes `bytes` as the whole content of a text file, in place (see OutputFile). Throws
 // IoError.
 void write_in_place(const std::string& path, std::string_view bytes);
