@@ -2,6 +2,7 @@
 // the files and the local clock.
 #include <windows.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
