@@ -198,7 +198,8 @@ TEST_F(Pipeline, Method2SecondPassOnTheReferenceDate) {
         {"20:00 at -1 h: next day", {2030, 6, 5, 20, 0, -1, 0, 15, 0, 'E'}, 1, 6},
         {"00:10 at -8 h: previous day", {2030, 6, 5, 0, 10, -8, 0, 120, 0, 'E'}, 1, 4},
         {"01:00 at +10 h: same day", {2030, 6, 5, 1, 0, 10, 0, 150, 0, 'O'}, 1, 5},
-        {"table argument 2: no second pass", {2030, 6, 5, 20, 0, -1, 0, 15, 0, 'E'}, 2, 5},
+        // The host's retry with table argument 2 takes the same date.
+        {"table argument 2: next day too", {2030, 6, 5, 20, 0, -1, 0, 15, 0, 'E'}, 2, 6},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
