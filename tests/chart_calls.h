@@ -10,6 +10,8 @@
 #include <vector>
 
 #include "host_block.h"
+#include "interface/drivers.h"
+#include "interface/result_code.h"
 #include "lunar_table.h"
 #include "records/records.h"
 #include "test_support.h"
@@ -81,9 +83,11 @@ inline std::int16_t natal_call(const Moment& m, const Place& p, int table_year, 
                                passe, &result);
 }
 
-// The forecast for the local time `when` with the offset of `when`, at the place of birth.
+// The forecast for the local time `when` with the offset of `when`, at the place of birth,
+// through the entry point (which also writes the report), or through the driver without the
+// report, which is all a check of the forecast's own values needs.
 inline std::int16_t forecast_call(const Moment& birth, const Place& p, const Moment& when,
-                                  int table_year, int passe) {
+                                  int table_year, int passe, bool report = true) {
     Block blk = block_for(birth, p);
     put_word(blk, VELDA_BLK_OFFSET_HOURS, when.off_h);
     put_word(blk, VELDA_BLK_OFFSET_MINUTES, when.off_m);
@@ -91,6 +95,17 @@ inline std::int16_t forecast_call(const Moment& birth, const Place& p, const Mom
     const Text name = text("DUPONT"), prenom = text("JEAN");
     char lng = p.letter, lat = 'N';
     std::int32_t result = 0;
+    if (!report) {
+        CallerData in{blk.data(), table.data(), 42, {}, {}, lng, lat, passe};
+        in.name.assign({name.data(), name.size()});
+        in.prenom.assign({prenom.data(), prenom.size()});
+        const std::int16_t code = forecast_date_driver(
+            in, false,
+            {static_cast<std::uint16_t>(when.day), static_cast<std::uint16_t>(when.month),
+             static_cast<std::uint16_t>(when.year), static_cast<std::uint16_t>(when.hour),
+             static_cast<std::uint16_t>(when.minute)});
+        return map_result(code);  // as the entry point answers
+    }
     return VorpaneChin_M1BPREV2_DLL(blk.data(), table.data(), 42, static_cast<std::uint32_t>(when.day),
                                     static_cast<std::uint32_t>(when.month),
                                     static_cast<std::uint32_t>(when.year),
