@@ -272,6 +272,35 @@ TEST_F(TrouverJour, JanuaryDateInMonth11Or12NeedsThePreviousTable) {
     }
 }
 
+// Only the table's civil year and the next one can hold a date of the table, and no lunar month
+// has more than 30 days: anything else the periods seem to hold is refused.
+TEST_F(TrouverJour, DatesTheTableCannotHoldAreRefused) {
+    Table t{};
+    t[0] = 2001;
+    set_month(t, 3, 1, 3, 15, 4);  // a period of 46 days, as no lunar month is
+    set_month(t, 12, 10, 1, 8, 2);
+    const struct {
+        int year, month, day;
+        bool found;
+        int lunar_month, lunar_day;
+    } cases[] = {
+        {2001, 3, 30, true, 3, 30},
+        {2001, 3, 31, false, 3, 31},
+        {2001, 4, 15, false, 3, 46},
+        {2002, 1, 20, true, 12, 11},   // month 12 begins in the next civil year
+        {2000, 1, 20, false, 99, 77},  // the year before the table's
+        {2003, 1, 20, false, 99, 77},  // two years after
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.year) + "-" + std::to_string(c.month) + "-" + std::to_string(c.day));
+        put(rec->chart, chart::LunarMonth, 99);
+        put(rec->chart, chart::LunarDay, 77);
+        EXPECT_EQ(find(t, c.year, c.month, c.day, 1), c.found);
+        EXPECT_EQ(lunar_month(), c.lunar_month);
+        EXPECT_EQ(lunar_day(), c.lunar_day);
+    }
+}
+
 TEST_F(TrouverJour, LeapMonthSplitsAtItsFifteenthDay) {
     // 1629: the leap month repeats month 4 and begins on 23 May.
     const Table t = test::sample_lunar_table(1629);
