@@ -73,7 +73,8 @@ std::int16_t forecast_run(BD_Chin& r, BD_Ind& b, const CallerData& in, const Dat
     std::array<std::uint8_t, kDateBlockSize> natal_block;
     std::memcpy(natal_block.data(), r.b.data() + chart::kNatalBlock, kDateBlockSize);
     const std::int32_t annee = get(r, chart::Annee), mois = get(r, chart::Mois),
-                       jour = get(r, chart::Jour), lunar_day = get(r, chart::LunarDay);
+                       jour = get(r, chart::Jour), heure = get(r, chart::Heure),
+                       minute = get(r, chart::Minute), lunar_day = get(r, chart::LunarDay);
     const std::uint8_t lunar_month = get(r, chart::LunarMonth),
                        chinese_hour = get(r, chart::ChineseHour);
     const std::int32_t zone = b.zone_code;
@@ -81,6 +82,9 @@ std::int16_t forecast_run(BD_Chin& r, BD_Ind& b, const CallerData& in, const Dat
     put(r, chart::Annee, when.year);
     put(r, chart::Jour, when.day);
     put(r, chart::Mois, when.month);
+    // A forecast is for its own moment: nothing of the run may read the time of birth.
+    put(r, chart::Heure, when.hour);
+    put(r, chart::Minute, when.minute);
     b.Annee = when.year;
     b.Mois = when.month;
     b.Jour = when.day;
@@ -117,6 +121,8 @@ std::int16_t forecast_run(BD_Chin& r, BD_Ind& b, const CallerData& in, const Dat
     put(r, chart::Annee, annee);
     put(r, chart::Mois, mois);
     put(r, chart::Jour, jour);
+    put(r, chart::Heure, heure);
+    put(r, chart::Minute, minute);
     b.zone_code = zone;
     return result;
 }
