@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "host_calls.h"
-#include "interface/state.h"
+#include "state/state.h"
 #include "platform/platform.h"
 #include "records/layout.h"
 #include "test_support.h"
