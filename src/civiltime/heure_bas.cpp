@@ -8,8 +8,9 @@ namespace civil {
 namespace {
 
 // Codes 1551 to 1599: local mean time in every year.
-constexpr Era kMeanTimeEras[] = {local_mean_time(kAlways)};
+constexpr Era kMeanTimeEras[] = {local_mean_time(onwards)};
 constexpr RuleSet kMeanTimeOnly{.eras = kMeanTimeEras};
+static_assert(well_formed(kMeanTimeOnly));
 
 constexpr Dispatch code(std::int32_t c, const RuleSet* rules = nullptr) {
     return {Dispatch::Match::Code, c, c, Dispatch::Action::Rules, rules};
@@ -78,11 +79,16 @@ const Dispatch* dispatch_entry(std::int32_t c) {
     return nullptr;
 }
 
+bool serves(std::int32_t c) {
+    const Dispatch* d = dispatch_entry(c);
+    return d != nullptr && (d->action != Dispatch::Action::Rules || d->rules != nullptr);
+}
+
 }  // namespace civil
 
 std::int16_t CalculHeureBas(BD_Ind& bi) {
     const civil::Dispatch* d = civil::dispatch_entry(bi.zone_code);
-    if (d == nullptr || (d->action == civil::Dispatch::Action::Rules && d->rules == nullptr)) {
+    if (!civil::serves(bi.zone_code)) {
         bi.zone_code = -1;
         return 0;
     }
