@@ -2,6 +2,7 @@
 
 #include "civiltime/canada.h"
 #include "civiltime/canada2.h"
+#include "civiltime/national.h"
 
 namespace velda {
 namespace civil {
@@ -29,15 +30,16 @@ constexpr Dispatch between(std::int32_t lo, std::int32_t hi, const RuleSet* rule
 // leaves its codes unserved until their rule set is written.
 constexpr Dispatch kDispatch[] = {
     // One rule set per national code.
-    code(1), code(2), code(4), code(5), code(6), code(7), code(8), code(9), code(10), code(11),
-    code(12), code(13), code(15), code(16), code(21), code(22), code(23), code(24), code(25),
-    code(26),
+    code(1, &kZone1), code(2, &kZone2), code(4, &kZone4), code(5, &kZone5), code(6, &kZone6),
+    code(7, &kZone7), code(8, &kZone8), code(9, &kZone9), code(10, &kZone10), code(11, &kZone11),
+    code(12, &kZone12), code(13, &kZone13), code(15, &kZone15), code(16, &kZone16), code(21, &kZone21),
+    code(22, &kZone22), code(23, &kZone23), code(24, &kZone24), code(25, &kZone25), code(26, &kZone26),
     // Places whose reply is taken as "yes"; a place left exactly as the caller gave it.
     code_does(3, Dispatch::Action::ReplyYes),
     code_does(19, Dispatch::Action::ReplyYes),
     code_does(14, Dispatch::Action::Nothing),
     // The eight states share one rule set.
-    codes(201, 208),
+    codes(201, 208, &kZones201To208),
     // The regions.
     between(1112, 1500),
     between(1500, 1550),

@@ -92,9 +92,48 @@ constexpr bool ends_in_order(const Endpoint& s, const Endpoint& e, std::int32_t 
     return !starts_after_end(s.month, day_of_month(s.day, year, s.month), e.month, day_of_month(e.day, year, e.month));
 }
 
+// The periods of a list written as text: each date exists in each of its years, with its hour
+// or the heading's, and no period ends before it starts; entries in ascending years.
+constexpr K list_fault(std::string_view list, int start_hour, int end_hour) {
+    K fault = K::None;
+    std::int64_t previous_hi = kFirstYear;
+    std::string_view previous{};
+    text::for_each_own_period(list, [&](const text::OwnPeriod& p) {
+        if (fault != K::None) return;
+        if (p.list.data() != previous.data()) {
+            previous = p.list;
+            text::for_each_range(p.list, false, [&](text::Range r) {
+                if (r.lo <= previous_hi) fault = K::YearsReversed;
+                previous_hi = r.hi;
+            });
+        }
+        const int sh = p.start_hour == kNoHour ? start_hour : p.start_hour;
+        const int eh = p.end_hour == kNoHour ? end_hour : p.end_hour;
+        text::for_each_range(p.list, false, [&](text::Range yr) {
+            for (std::int32_t y = yr.lo; y <= yr.hi && fault == K::None; ++y) {
+                const Endpoint s{p.start_month, {DayRule::Kind::Fixed, p.start_day, Weekday::Sunday}, sh};
+                const Endpoint e{p.end_month, {DayRule::Kind::Fixed, p.end_day, Weekday::Sunday}, eh};
+                if (K k = endpoint_fault(s, y, false); k != K::None) fault = k;
+                else if (K k2 = endpoint_fault(e, y, false); k2 != K::None) fault = k2;
+                else if (!ends_in_order(s, e, y)) fault = K::PeriodEndsBeforeItStarts;
+            }
+        });
+    });
+    return fault;
+}
+
 constexpr K line_fault(const PeriodLine& l, bool row_hour_allowed, std::int32_t horizon, bool stated_allowed) {
     if (l.years.from > l.years.to || l.years.from > l.years.written_to) return K::YearsReversed;
     if (l.years.written_to > horizon) return K::LineAfterTheHorizon;
+    if (!l.dated.empty()) {
+        if (l.exception_count != 0 || l.new_year_hour != kNoHour) return K::ExceptionOutsideItsYears;
+        return list_fault(l.dated, l.start.hour, l.end.hour);
+    }
+    if (l.new_year_hour != kNoHour && (l.new_year_hour < 0 || l.new_year_hour > 24)) return K::HourOutside0To24;
+    // Over New Year the spring end comes before the autumn start.
+    const auto in_order = [&l](const Endpoint& s, const Endpoint& e, std::int32_t y) {
+        return l.new_year_hour == kNoHour ? ends_in_order(s, e, y) : ends_in_order(e, s, y);
+    };
     const bool stated = l.start.stated_by_use() || l.end.stated_by_use();
     if (stated && !stated_allowed) return K::EndNotStatedByTheUse;
     for (std::int32_t y = l.years.from; y <= last_checked(l.years); ++y) {
@@ -104,7 +143,7 @@ constexpr K line_fault(const PeriodLine& l, bool row_hour_allowed, std::int32_t 
         if (!l.end.stated_by_use()) {
             if (K k = endpoint_fault(l.end, y, row_hour_allowed); k != K::None) return k;
         }
-        if (!stated && !ends_in_order(l.start, l.end, y)) return K::PeriodEndsBeforeItStarts;
+        if (!stated && !in_order(l.start, l.end, y)) return K::PeriodEndsBeforeItStarts;
     }
     for (std::size_t i = 0; i < l.exception_count; ++i) {
         const Exception& x = l.exceptions[i];
@@ -116,7 +155,7 @@ constexpr K line_fault(const PeriodLine& l, bool row_hour_allowed, std::int32_t 
         if (K k = partial_fault(x.end, x.year, false, row_hour_allowed); k != K::None) return k;
         const Endpoint s = x.start.keeps_all() ? l.start : x.start;
         const Endpoint e = x.end.keeps_all() ? l.end : x.end;
-        if (!ends_in_order(s, e, x.year)) return K::PeriodEndsBeforeItStarts;
+        if (!in_order(s, e, x.year)) return K::PeriodEndsBeforeItStarts;
     }
     return K::None;
 }
@@ -216,8 +255,10 @@ constexpr Problem use_problem(const RuleSet& r) {
     for (const TableUse& u : r.periods) {
         const auto at = [&u](K k) { return Problem{k, u.source_line}; };
         if (u.years.from > u.years.to) return at(K::YearsReversed);
+        // A shared table's lines may go on past this rule set's horizon when the use stops before.
+        const std::int32_t horizon = u.years.to <= r.horizon ? kLastYear : r.horizon;
         for (const PeriodLine& l : u.lines) {
-            if (K k = line_fault(l, false, r.horizon, true); k != K::None) return {k, l.source_line};
+            if (K k = line_fault(l, false, horizon, true); k != K::None) return {k, l.source_line};
             if (!l.start.stated_by_use() && !l.end.stated_by_use()) continue;
             const std::int32_t from = l.years.from > u.years.from ? l.years.from : u.years.from;
             const std::int32_t to = l.years.written_to < u.years.to ? l.years.written_to : u.years.to;
@@ -245,8 +286,10 @@ constexpr Problem use_problem(const RuleSet& r) {
                     named = true;
                     const Endpoint s = d.start.keeps_day() ? l.start : d.start;
                     const Endpoint e = d.end.keeps_day() ? l.end : d.end;
+                    if (!l.dated.empty()) return at(K::DeviationNamesNoPeriod);
                     if (s.stated_by_use() || e.stated_by_use()) continue;
-                    if (!ends_in_order(s, e, y)) return at(K::PeriodEndsBeforeItStarts);
+                    const bool ordered = l.new_year_hour == kNoHour ? ends_in_order(s, e, y) : ends_in_order(e, s, y);
+                    if (!ordered) return at(K::PeriodEndsBeforeItStarts);
                 }
                 if (!named) return at(K::DeviationNamesNoPeriod);
             }

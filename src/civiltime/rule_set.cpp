@@ -65,6 +65,18 @@ void set_period(BD_Ind& bi, const Value& v, const Standard& s, std::int32_t sm, 
     }
 }
 
+// The periods of a list written as text that the birth year holds; the heading's hours where an
+// entry writes none, the entry's own offset where it writes one.
+void apply_list(std::string_view list, int start_hour, int end_hour, const Value& v, BD_Ind& bi, const Standard& s) {
+    text::for_each_own_period(list, [&](const text::OwnPeriod& p) {
+        if (!text::list_holds(p.list, bi.Annee)) return;
+        Value value = v;
+        if (p.has_value) value = {v.setter, false, p.value_hours, p.value_minutes};
+        set_period(bi, value, s, p.start_month, p.start_day, p.start_hour == kNoHour ? start_hour : p.start_hour,
+                   p.end_month, p.end_day, p.end_hour == kNoHour ? end_hour : p.end_hour);
+    });
+}
+
 // One line of a table in the birth year, with the line's exceptions and the use's deviations.
 void apply_line(const PeriodLine& line, const TableUse* use, BD_Ind& bi, const Standard& s, int row_hour,
                 bool past_horizon) {
@@ -72,6 +84,10 @@ void apply_line(const PeriodLine& line, const TableUse* use, BD_Ind& bi, const S
     if (!line.years.holds(year)) return;
     if (past_horizon && !line.years.continued()) return;
     if (!line.codes.matches(bi.zone_code) || !line.place.matches(bi)) return;
+    if (!line.dated.empty()) {
+        apply_list(line.dated, line.start.hour, line.end.hour, line.value, bi, s);
+        return;
+    }
     Endpoint start = line.start;
     Endpoint end = line.end;
     const auto deviations = [use, year](auto&& f) {
@@ -104,16 +120,16 @@ void apply_line(const PeriodLine& line, const TableUse* use, BD_Ind& bi, const S
     });
     if (start.stated_by_use() || end.stated_by_use()) return;
     const auto hour_of = [row_hour](const Endpoint& p) { return p.hour == kRowHour ? row_hour : p.hour; };
-    set_period(bi, line.value, s, start.month, day_of_month(start.day, year, start.month), hour_of(start), end.month,
-               day_of_month(end.day, year, end.month), hour_of(end));
+    const std::int32_t sd = day_of_month(start.day, year, start.month);
+    const std::int32_t ed = day_of_month(end.day, year, end.month);
+    if (line.new_year_hour != kNoHour) {
+        set_period(bi, line.value, s, 1, 1, line.new_year_hour, end.month, ed, hour_of(end));
+        set_period(bi, line.value, s, start.month, sd, hour_of(start), 12, 31, 24);
+        return;
+    }
+    set_period(bi, line.value, s, start.month, sd, hour_of(start), end.month, ed, hour_of(end));
 }
 
-void apply_own(const OwnPeriods& own, const Value& v, BD_Ind& bi, const Standard& s) {
-    text::for_each_own_period(own.list, [&](const text::OwnPeriod& p) {
-        if (!text::list_holds(p.list, bi.Annee)) return;
-        set_period(bi, v, s, p.start_month, p.start_day, p.start_hour, p.end_month, p.end_day, p.end_hour);
-    });
-}
 
 void apply_periods(const RuleSet& rules, BD_Ind& bi, const Standard& s) {
     const bool past_horizon = bi.Annee > rules.horizon;
@@ -128,7 +144,7 @@ void apply_periods(const RuleSet& rules, BD_Ind& bi, const Standard& s) {
             if (!f.years.holds(bi.Annee)) continue;
             for (const PeriodLine& line : rules.family) apply_line(line, nullptr, bi, s, f.hour, false);
         }
-        apply_own(row.own, rules.own_value, bi, s);
+        apply_list(row.own.list, kNoHour, kNoHour, rules.own_value, bi, s);
         break;
     }
 }

@@ -128,6 +128,8 @@ struct Years {
 constexpr Years only(std::int32_t y) { return {y, y, y}; }
 constexpr Years years(std::int32_t from, std::int32_t to) { return {from, to, to}; }
 constexpr Years continued(Years y) { return {y.from, kLastYear, y.written_to}; }
+// Every year from y on (a table joined in y).
+constexpr Years from(std::int32_t y) { return {y, kLastYear, kLastYear}; }
 inline constexpr Years kEveryYear{kFirstYear, kLastYear, kLastYear};
 
 // ---------------------------------------------------------------------------------------------
@@ -323,6 +325,9 @@ struct PeriodLine {
     PlaceCondition place{};
     std::array<Exception, kExceptionsPerLine> exceptions{};
     std::size_t exception_count = 0;
+    // A summer over New Year: 1 January at this hour -> `end`, and `start` -> 31 December 24 h.
+    int new_year_hour = kNoHour;
+    std::string_view dated{};  // a dated list (see dated()): its periods instead of start/end
     std::uint_least32_t source_line = 0;
 
     // In one year of the line, another start or end (keep for the line's own).
@@ -357,6 +362,15 @@ constexpr PeriodLine line(Years y, Endpoint start, Endpoint end, Value v,
     l.end = end;
     l.value = v;
     l.source_line = where.line();
+    return l;
+}
+
+// A summer over New Year, as a row "Year | Spring end | Autumn start" reads: 1 January at
+// `new_year_hour` to the spring end, and the autumn start to 31 December 24 h.
+constexpr PeriodLine over_new_year(Years y, int new_year_hour, Endpoint spring_end, Endpoint autumn_start, Value v,
+                                   std::source_location where = std::source_location::current()) {
+    PeriodLine l = line(y, autumn_start, spring_end, v, where);
+    l.new_year_hour = new_year_hour;
     return l;
 }
 
@@ -434,11 +448,14 @@ constexpr YearsAt in_table(YearList y) { return {y, kTableHours}; }
 
 namespace text {
 
+// One period of a list written as text; an hour of kNoHour was not written (the list's heading
+// gives it).
 struct OwnPeriod {
-    Range years{};   // the first range of the years (see `list`)
-    std::string_view list{};  // the whole year list of the entry
-    int start_month = 0, start_day = 0, start_hour = 0;
-    int end_month = 0, end_day = 0, end_hour = 0;
+    std::string_view list{};  // the years of the entry
+    int start_month = 0, start_day = 0, start_hour = kNoHour;
+    int end_month = 0, end_day = 0, end_hour = kNoHour;
+    bool has_value = false;  // "at -2 h": the offset inside this period
+    int value_hours = 0, value_minutes = 0;
 };
 
 constexpr int month_of(Cursor& c) {
@@ -450,17 +467,42 @@ constexpr int month_of(Cursor& c) {
     return 0;
 }
 
-// "7 May 0 h": false when malformed.
+// "-2", "+3", "2", or with the minus sign of typesetting.
+constexpr bool signed_number(Cursor& c, int& v) {
+    int sign = 1;
+    if (c.take("-") || c.take("\xE2\x88\x92")) {
+        sign = -1;
+    } else {
+        c.take("+");
+    }
+    const std::int32_t n = c.number();
+    if (n < 0) return false;
+    v = sign * n;
+    return true;
+}
+
+// "7 May 0 h", or "7 May" when the heading gives the hour: false when malformed.
 constexpr bool date_of(Cursor& c, int& month, int& day, int& hour) {
     day = c.number();
     if (day < 1) return false;
     month = month_of(c);
     if (month == 0) return false;
-    hour = c.number();
-    return hour >= 0 && c.take("h");
+    Cursor probe = c;
+    const std::int32_t h = probe.number();
+    if (h >= 0 && probe.take("h")) {
+        hour = h;
+        c = probe;
+    } else {
+        hour = kNoHour;
+    }
+    return true;
 }
 
-// Reads own periods entry by entry; false when malformed. `f` gets each period with its years.
+// Reads a list entry by entry: "1938: 7 May 0 h -> 25 Sep 0 h; 1940: 5 May 0 h -> 29 Sep 2 h;
+// 29 Sep 2 h -> 31 Dec 24 h; 1953-1965: the whole year; 1947: 6 Apr 3 h -> 11 May 3 h at -2 h,
+// 11 May 3 h -> 29 Jun 3 h at -3 h". Entries are separated by ';', the periods of one entry by
+// ',' (or ', then', ', and', 'and'); an entry without years belongs to the years before it. False when
+// malformed; `f` gets each period.
 template <class F>
 constexpr bool for_each_own_period(std::string_view s, F&& f) {
     Cursor c{s};
@@ -469,27 +511,25 @@ constexpr bool for_each_own_period(std::string_view s, F&& f) {
         if (d.dash() && d.done()) return true;
     }
     std::string_view years{};
+    bool entry_start = true;
     for (;;) {
-        // "1953-1965, 1970:" or nothing (the years of the entry before).
-        Cursor probe = c;
-        probe.spaces();
-        const std::size_t begin = probe.i;
-        std::size_t colon = begin;
-        while (colon < s.size() && s[colon] != ':' && s[colon] != ';') ++colon;
-        const bool has_years = colon < s.size() && s[colon] == ':';
-        if (has_years) {
-            years = s.substr(begin, colon - begin);
-            while (!years.empty() && years.back() == ' ') years.remove_suffix(1);
-            if (!for_each_range(years, false, [](Range) {})) return false;
-            c.i = colon + 1;
-        } else if (years.empty()) {
-            return false;  // the first period names its years
+        if (entry_start) {
+            Cursor probe = c;
+            probe.spaces();
+            const std::size_t begin = probe.i;
+            std::size_t colon = begin;
+            while (colon < s.size() && s[colon] != ':' && s[colon] != ';') ++colon;
+            if (colon < s.size() && s[colon] == ':') {
+                years = s.substr(begin, colon - begin);
+                while (!years.empty() && years.back() == ' ') years.remove_suffix(1);
+                if (!for_each_range(years, false, [](Range) {})) return false;
+                c.i = colon + 1;
+            } else if (years.empty()) {
+                return false;  // the first period names its years
+            }
         }
         OwnPeriod p{};
         p.list = years;
-        for_each_range(years, false, [&p](Range r) {
-            if (p.years.lo == 0) p.years = r;
-        });
         if (c.take("the whole year")) {
             p.start_month = 1, p.start_day = 1, p.start_hour = 0;
             p.end_month = 12, p.end_day = 31, p.end_hour = 24;
@@ -498,9 +538,28 @@ constexpr bool for_each_own_period(std::string_view s, F&& f) {
             if (!c.arrow()) return false;
             if (!date_of(c, p.end_month, p.end_day, p.end_hour)) return false;
         }
+        if (c.take("at ")) {
+            if (!signed_number(c, p.value_hours) || !c.take("h")) return false;
+            Cursor probe = c;
+            int m = 0;
+            if (signed_number(probe, m) && probe.take("min")) {
+                p.value_minutes = m;
+                c = probe;
+            }
+            p.has_value = true;
+        }
         f(p);
         if (c.done()) return true;
-        if (!c.take(";")) return false;
+        if (c.take(";")) {
+            entry_start = true;
+        } else if (c.take(",")) {
+            if (!c.take("then")) c.take("and");
+            entry_start = false;
+        } else if (c.take("and ")) {
+            entry_start = false;
+        } else {
+            return false;
+        }
     }
 }
 
@@ -513,6 +572,33 @@ struct OwnPeriods {
         if (!text::for_each_own_period(list, [](const text::OwnPeriod&) {})) throw "malformed own periods";
     }
 };
+
+// A list of dated periods written as the text writes it, with the hours and the offset its
+// heading gives where an entry does not write them:
+//   dated("1916: 21 May -> 1 Oct; 1917: 8 Apr -> 17 Sep", 2, 2, hours(-1))
+//   dated("1916: 30 Apr 24 h -> 1 Oct 1 h; 1941: the whole year", hours(-2))
+consteval PeriodLine dated(const char* list, int start_hour, int end_hour, Value v,
+                           std::source_location where = std::source_location::current()) {
+    const OwnPeriods periods{list};
+    std::int32_t lo = kLastYear, hi = kFirstYear;
+    text::for_each_own_period(periods.list, [&](const text::OwnPeriod& p) {
+        text::for_each_range(p.list, false, [&](text::Range r) {
+            lo = r.lo < lo ? r.lo : lo;
+            hi = r.hi > hi ? r.hi : hi;
+        });
+    });
+    PeriodLine l{};
+    l.years = years(lo, hi);
+    l.start = at_hour(start_hour);
+    l.end = at_hour(end_hour);
+    l.value = v;
+    l.dated = periods.list;
+    l.source_line = where.line();
+    return l;
+}
+consteval PeriodLine dated(const char* list, Value v, std::source_location where = std::source_location::current()) {
+    return dated(list, kNoHour, kNoHour, v, where);
+}
 
 struct CodeRow {
     CodeList codes{};

@@ -6,6 +6,6 @@
 
 namespace velda::civil {
 
-inline constexpr std::string_view kServedZoneCodes = "3, 14, 19, 1551-1599";
+inline constexpr std::string_view kServedZoneCodes = "1-16, 19, 21-26, 201-208, 1551-1599";
 
 }  // namespace velda::civil
