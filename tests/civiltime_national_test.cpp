@@ -2,6 +2,7 @@
 // time against the summary of every code, the weekday rules, and the mended dates.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <set>
 #include <string>
 #include <vector>
@@ -378,6 +379,32 @@ TEST(NationalRuleSets, WeekdayRulesNameTheirWeekday) {
         check_weekdays(*dispatch_entry(code)->rules, seen);
     }
     EXPECT_GE(seen.size(), 21u);
+}
+
+}  // namespace
+}  // namespace velda
+
+namespace velda {
+namespace {
+
+// Out-of-range dates and longitudes fall outside every period and give an offset of some era;
+// nothing reads outside a table.
+TEST(NationalRuleSets, BadInputStaysHarmless) {
+    for (std::int32_t code : {1, 2, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 15, 16, 21, 22, 23, 24, 25, 26, 201, 203, 208}) {
+        for (int y : {-5, 0, 1850, 1918, 1941, 1982, 2004, 2040, 99999}) {
+            for (int m : {-1, 0, 13, 99}) {
+                for (int d : {-3, 0, 32, 40}) {
+                    Birth b{.zone = code, .y = y, .m = m, .d = d, .h = 25, .min = 61, .lng_deg = 400, .lng_min = 99};
+                    BD_Ind bi = record_of(b);
+                    const std::int16_t r = CalculHeureBas(bi);
+                    EXPECT_TRUE(r == 0 || r == 1) << code << " " << y << "-" << m << "-" << d;
+                    if (r == 0 && bi.offset_hours != kCallerHours) {
+                        EXPECT_LE(std::abs(bi.offset_hours), 30) << code << " " << y << "-" << m << "-" << d;
+                    }
+                }
+            }
+        }
+    }
 }
 
 }  // namespace
