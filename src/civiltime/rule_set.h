@@ -135,7 +135,7 @@ inline constexpr Years kEveryYear{kFirstYear, kLastYear, kLastYear};
 // ---------------------------------------------------------------------------------------------
 // Lists written as text, read at compile time: "1117, 1119, 1123, 1127-1128" (ascending, no
 // overlap; "-" or an en dash between the bounds of a range). A year list of "-" (or an en dash
-// alone) lists nothing, as the text's dash does.
+// alone) lists nothing, as a table's dash does.
 
 namespace text {
 
@@ -430,7 +430,7 @@ constexpr TableUse use(PeriodTable lines, Years y = kEveryYear,
 
 // ---------------------------------------------------------------------------------------------
 // Per-code rows: the codes, the years they take the family table (at the row's hour, or at the
-// table's own hours), and their own periods written as the text writes them:
+// table's own hours), and their own periods written as they are recorded:
 //   "1938: 7 May 0 h -> 25 Sep 0 h; 1939: 6 May 0 h -> 1 Oct 0 h; 1940: 5 May 0 h -> 29 Sep 2 h;
 //    29 Sep 2 h -> 31 Dec 24 h; 1953-1965: the whole year"
 // A period without years belongs to the years before it; "-" lists none.
@@ -573,7 +573,7 @@ struct OwnPeriods {
     }
 };
 
-// A list of dated periods written as the text writes it, with the hours and the offset its
+// A list of dated periods written as it is recorded, with the hours and the offset its
 // heading gives where an entry does not write them:
 //   dated("1916: 21 May -> 1 Oct; 1917: 8 Apr -> 17 Sep", 2, 2, hours(-1))
 //   dated("1916: 30 Apr 24 h -> 1 Oct 1 h; 1941: the whole year", hours(-2))
@@ -618,7 +618,7 @@ struct CodeRow {
 };
 
 // ---------------------------------------------------------------------------------------------
-// Eras, each written with its end as the text words it: until(1900) takes in the whole of 1900,
+// Eras, each written with its end as it is worded: until(1900) takes in the whole of 1900,
 // before(1884, Apr, 1) ends at 0 h of that day, until(1911, Jun, 8, 0, 0) takes in that minute.
 
 struct Moment {
