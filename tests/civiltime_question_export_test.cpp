@@ -7,7 +7,7 @@
 #include <cstdint>
 
 #include "host_block.h"
-#include "interface/state.h"
+#include "state/state.h"
 #include "test_support.h"
 #include "veldalibd.h"
 
