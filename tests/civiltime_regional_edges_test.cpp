@@ -2,6 +2,7 @@
 // instants and at the longitude bounds of their standard time.
 #include <gtest/gtest.h>
 
+#include <iterator>
 #include <string>
 
 #include "regional_time_support.h"
