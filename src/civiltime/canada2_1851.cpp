@@ -1,5 +1,5 @@
-// Codes 1851 to 1899: the common periods, and a family table the codes 1851 to 1873 take in the years of
-// their rows.
+// Codes 1851 to 1899: the common periods, and a family table that the codes 1851 to 1873
+// take in the years of their rows.
 #include "civiltime/canada2.h"
 
 namespace velda::civil {
@@ -9,6 +9,7 @@ constexpr Era kEras[] = {
     local_mean_time(before(1884, Apr, 18)),
     standard(4, 0, onwards),
 };
+// The family table, one source line per row of the text (its two column pairs).
 constexpr PeriodLine kFamily[] = {
     line(only(1939), at(26, May, 0), at(24, Sep, 0), kSummerTime), line(only(1956), at(29, Apr, 2), at(30, Sep, 2), kSummerTime),
     line(only(1940), at(5, May, 0), at(29, Sep, 0), kSummerTime), line(only(1957), at(28, Apr, 2), at(27, Oct, 2), kSummerTime),

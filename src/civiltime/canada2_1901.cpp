@@ -1,5 +1,5 @@
-// Codes 1901 to 2399: standard time by longitude from 1895, the common periods, and a family table the
-// codes 1901 to 1938 take in the years of their rows.
+// Codes 1901 to 2399: standard time by longitude from 1895, the common periods, and a family
+// table that the codes 1901 to 1938 take in the years of their rows.
 #include "civiltime/canada2.h"
 
 namespace velda::civil {
@@ -10,6 +10,7 @@ constexpr Era kEras[] = {
     standard(5, 0, until(1894)),
     by_longitude({below(90, 5, 0), otherwise(6, 0)}, onwards),
 };
+// The family table, one source line per row of the text (its two column pairs).
 constexpr PeriodLine kFamily[] = {
     line(only(1946), at(28, Apr, 2), at(29, Sep, 2), kSummerTime), line(only(1957), at(28, Apr, 2), at(27, Oct, 2), kSummerTime),
     line(only(1947), at(27, Apr, 2), at(28, Sep, 2), kSummerTime), line(only(1958), at(27, Apr, 2), at(26, Oct, 2), kSummerTime),

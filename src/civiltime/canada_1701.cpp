@@ -1,5 +1,5 @@
-// Codes 1701 to 1749: the common periods, and a family table the codes 1701 to 1722 take in the years of
-// their rows.
+// Codes 1701 to 1749: the common periods, and a family table that the codes 1701 to 1722
+// take in the years of their rows.
 #include "civiltime/canada.h"
 
 namespace velda::civil {
@@ -9,6 +9,7 @@ constexpr Era kEras[] = {
     local_mean_time(until(1890)),
     standard(6, 0, onwards),
 };
+// The family table, one source line per row of the text (its two column pairs).
 constexpr PeriodLine kFamily[] = {
     line(only(1937), at(16, May, 2), at(26, Sep, 2), kSummerTime), line(only(1955), at(24, Apr, 2), at(25, Sep, 2), kSummerTime),
     line(only(1947), at(27, Apr, 2), at(28, Sep, 2), kSummerTime), line(only(1956), at(29, Apr, 2), at(30, Sep, 2), kSummerTime),

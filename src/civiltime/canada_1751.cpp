@@ -1,5 +1,5 @@
-// Codes 1751 to 1799: the common periods, and a family table the codes 1751 to 1767 take in the years of
-// their rows.
+// Codes 1751 to 1799: the common periods, and a family table that the codes 1751 to 1767
+// take in the years of their rows.
 #include "civiltime/canada.h"
 
 namespace velda::civil {
@@ -10,6 +10,7 @@ constexpr Era kEras[] = {
     standard(5, 0, before(1902, Jun, 15)),
     standard(4, 0, onwards),
 };
+// The family table, one source line per row of the text (its two column pairs).
 constexpr PeriodLine kFamily[] = {
     line(only(1946), at(28, Apr, 2), at(29, Sep, 2), kSummerTime), line(only(1956), at(29, Apr, 2), at(30, Sep, 2), kSummerTime),
     line(only(1948), at(25, Apr, 2), at(26, Sep, 2), kSummerTime), line(only(1957), at(28, Apr, 2), at(29, Sep, 2), kSummerTime),

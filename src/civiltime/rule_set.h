@@ -135,7 +135,7 @@ struct Years {
 };
 constexpr Years only(std::int32_t y) { return {y, y, y}; }
 constexpr Years years(std::int32_t from, std::int32_t to) { return {from, to, to}; }
-constexpr Years continued(Years y) { return {y.from, kLastYear, y.written_to, y.list}; }
+constexpr Years continued(Years y) { return {y.from, kLastYear, y.written_to}; }
 inline constexpr Years kEveryYear{kFirstYear, kLastYear, kLastYear};
 
 // ---------------------------------------------------------------------------------------------
