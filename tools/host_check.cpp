@@ -212,6 +212,31 @@ int main(int argc, char** argv) {
         }
         keep("05", {"VELDABAS.OUT"}, blk);
     }
+    // Natal charts on the regional clocks: summer time at its own hours, standard offsets with
+    // minutes, longitude bands, war time.
+    {
+        const Birth regional[] = {
+            {1, 7, 1950, 12, 0, 0, 1130, 0, 0, 45, 30, 73, 30},   // a code's own years, 4 h
+            {15, 6, 1955, 0, 0, 1, 1163, 0, 0, 45, 30, 73, 30},   // summer time all year
+            {1, 7, 1936, 12, 0, 0, 1680, 0, 0, 47, 34, 52, 43},   // 2 h 30 min in summer
+            {10, 7, 1925, 0, 30, 1, 1857, 0, 0, 44, 39, 63, 35},  // own period at 0 h
+            {15, 7, 1930, 6, 0, 0, 1763, 0, 0, 46, 49, 71, 13},   // own period at 0 h
+            {1, 7, 1975, 12, 0, 1, 1820, 0, 0, 60, 0, 130, 0},    // the last longitude band
+            {28, 10, 1971, 12, 0, 0, 2000, 0, 0, 50, 0, 90, 0},   // after the 1971 end
+            {1, 7, 1943, 12, 0, 1, 3005, 0, 0, 64, 50, 147, 43},  // war time
+        };
+        int n = 0;
+        for (const Birth& b : regional) {
+            auto blk = block_of(b);
+            auto table = table_of(b.year);
+            std::int32_t r = -1;
+            std::int16_t c = lib.natal(blk.data(), table.data(), 50, name.data(), first.data(), &west,
+                                       &north, 1, &r);
+            const std::string step = "30-regional-" + std::to_string(++n) + "-zone-" + std::to_string(b.zone);
+            expect(step, c, r, 0);
+            keep(step, {"50.LYS", "VELDABAS.OUT", "BASCHB11.out"}, blk);
+        }
+    }
     // 6. A forecast for a given date of chart 42, twice.
     for (int pass = 0; pass < 2; ++pass) {
         Birth b{15, 6, 1984, 10, 30, 0, 0, -8, 0, 39, 54, 116, 23};

@@ -41,20 +41,20 @@ constexpr Dispatch kDispatch[] = {
     // The eight states share one rule set.
     codes(201, 208, &kZones201To208),
     // The regions.
-    between(1112, 1500),
-    between(1500, 1550),
+    between(1112, 1500, &kCodes1113To1499),
+    between(1500, 1550, &kCodes1501To1549),
     between(1550, 1600, &kMeanTimeOnly),
-    between(1600, 1650),
-    between(1650, 1700),
-    between(1700, 1750),
-    between(1750, 1800),
-    between(1800, 1810),
-    between(1810, 1850),
-    between(1850, 1900),
-    between(1900, 2400),
-    between(2400, 2500),
-    between(2500, 3000),
-    between(3000, 3010),
+    between(1600, 1650, &kCodes1601To1649),
+    between(1650, 1700, &kCodes1651To1699),
+    between(1700, 1750, &kCodes1701To1749),
+    between(1750, 1800, &kCodes1751To1799),
+    between(1800, 1810, &kCodes1801To1809),
+    between(1810, 1850, &kCodes1811To1849),
+    between(1850, 1900, &kCodes1851To1899),
+    between(1900, 2400, &kCodes1901To2399),
+    between(2400, 2500, &kCodes2401To2499),
+    between(2500, 3000, &kCodes2501To2999),
+    between(3000, 3010, &kCodes3001To3009),
 };
 
 bool takes(const Dispatch& d, std::int32_t c) {

@@ -137,6 +137,7 @@ constexpr K line_fault(const PeriodLine& l, bool row_hour_allowed, std::int32_t 
     const bool stated = l.start.stated_by_use() || l.end.stated_by_use();
     if (stated && !stated_allowed) return K::EndNotStatedByTheUse;
     for (std::int32_t y = l.years.from; y <= last_checked(l.years); ++y) {
+        if (!l.years.holds(y)) continue;  // a gap of a year list
         if (!l.start.stated_by_use()) {
             if (K k = endpoint_fault(l.start, y, row_hour_allowed); k != K::None) return k;
         }
@@ -147,7 +148,9 @@ constexpr K line_fault(const PeriodLine& l, bool row_hour_allowed, std::int32_t 
     }
     for (std::size_t i = 0; i < l.exception_count; ++i) {
         const Exception& x = l.exceptions[i];
-        if (x.year < l.years.from || x.year > l.years.written_to) return K::ExceptionOutsideItsYears;
+        if (x.year < l.years.from || x.year > l.years.written_to || !l.years.holds(x.year)) {
+            return K::ExceptionOutsideItsYears;
+        }
         for (std::size_t j = 0; j < i; ++j) {
             if (l.exceptions[j].year == x.year) return K::ExceptionYearTwice;
         }

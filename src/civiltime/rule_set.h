@@ -112,17 +112,25 @@ constexpr std::int32_t day_of_month(const DayRule& rule, std::int32_t year, std:
 }
 
 // ---------------------------------------------------------------------------------------------
-// Years of a line: only(1980), years(1981, 1995). A line that goes on past the last year the
-// rule set knows says so: continued(years(1996, 2010)) keeps 2010 as the year it was written to.
+// Years of a line: only(1980), years(1981, 1995), years_in("1924-1939, 1946-1956") (below). A
+// line that goes on past the last year the rule set knows says so: continued(years(1996, 2010))
+// keeps 2010 as the year it was written to.
 
 inline constexpr std::int32_t kFirstYear = std::numeric_limits<std::int32_t>::min();
 inline constexpr std::int32_t kLastYear = std::numeric_limits<std::int32_t>::max();
+
+namespace text {
+constexpr bool list_holds(std::string_view s, std::int32_t v);
+}
 
 struct Years {
     std::int32_t from = 0;
     std::int32_t to = 0;
     std::int32_t written_to = 0;  // the last year as written; `to` is later for a continued line
-    constexpr bool holds(std::int32_t y) const { return y >= from && y <= to; }
+    std::string_view list{};      // years with gaps ("1924-1939, 1946-1956"); empty: from..to
+    constexpr bool holds(std::int32_t y) const {
+        return y >= from && y <= to && (list.empty() || text::list_holds(list, y));
+    }
     constexpr bool continued() const { return to != written_to; }
 };
 constexpr Years only(std::int32_t y) { return {y, y, y}; }
@@ -212,6 +220,21 @@ constexpr bool list_holds(std::string_view s, std::int32_t v) {
 }
 
 }  // namespace text
+
+// The years of a line written as a list with gaps: years_in("1924-1939, 1946-1956").
+consteval Years years_in(const char* s) {
+    Years y{};
+    bool any = false;
+    if (!text::for_each_range(s, false, [&](text::Range r) {
+            if (!any) y.from = r.lo;
+            y.to = y.written_to = r.hi;
+            any = true;
+        })) {
+        throw "malformed or unordered year list";
+    }
+    y.list = s;
+    return y;
+}
 
 // Zone codes a line, an era or a row is for: every code, the listed ones, or all but the listed.
 struct CodeList {
