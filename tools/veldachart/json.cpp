@@ -10,7 +10,7 @@ namespace veldachart {
 
 namespace {
 
-using nlohmann::json;
+using json = nlohmann::ordered_json;
 
 std::string hex(const Record& r, int off, int width) {
     static const char* d = "0123456789abcdef";

@@ -307,7 +307,6 @@ int main(int argc, char** argv) {
     }
 
     try {
-        const Look base_look{ascii, 1};
         if (*natal) {
             std::vector<std::string> notes;
             const Settings s = parse_settings(natal_settings.method, natal_settings.rat, natal_settings.system,
@@ -386,7 +385,7 @@ int main(int argc, char** argv) {
             if (json) {
                 std::cout << j;
             } else {
-                const auto flat = nlohmann::json::parse(j)["record"].flatten();
+                const auto flat = nlohmann::ordered_json::parse(j)["record"].flatten();
                 for (const auto& [k, v] : flat.items()) std::cout << k << " = " << v.dump() << "\n";
             }
         } else if (*table) {

@@ -128,11 +128,14 @@ std::vector<std::string> centre_lines(const Record& r, const Look& look, const F
     who += i32(r, VELDA_LYS_SEXE) == 1 ? (fr ? ", femme" : ", woman") : (fr ? ", homme" : ", man");
     c.push_back(who);
     const int oh = i32(r, VELDA_LYS_OFFSET_HOURS), om = i32(r, VELDA_LYS_OFFSET_MINUTES);
-    c.push_back((fr ? "Né(e) le " : "Born ") + std::to_string(i32(r, VELDA_LYS_ANNEE)) + "-" + two(i32(r, VELDA_LYS_MOIS)) + "-" +
-                two(i32(r, VELDA_LYS_JOUR)) + " " + two(i32(r, VELDA_LYS_HEURE)) + ":" + two(i32(r, VELDA_LYS_MINUTE)) +
-                " " + format_utc_offset(-(oh * 60 + om)));
-    c.push_back((fr ? "Universel " : "Universal ") + two(i32(r, VELDA_LYS_HGMT)) + ":" + two(i32(r, VELDA_LYS_MHGMT)) +
-                (fr ? ", solaire " : ", solar ") + two(i32(r, VELDA_LYS_HSL)) + ":" + two(i32(r, VELDA_LYS_MHSL)));
+    // After a forecast the offset fields hold the forecast's offset, so the birth shows without it.
+    std::string born = (fr ? "Né(e) le " : "Born ") + std::to_string(i32(r, VELDA_LYS_ANNEE)) + "-" + two(i32(r, VELDA_LYS_MOIS)) +
+                       "-" + two(i32(r, VELDA_LYS_JOUR)) + " " + two(i32(r, VELDA_LYS_HEURE)) + ":" + two(i32(r, VELDA_LYS_MINUTE));
+    if (!f) born += " " + format_utc_offset(-(oh * 60 + om));
+    c.push_back(born);
+    if (!f)
+        c.push_back((fr ? "Universel " : "Universal ") + two(i32(r, VELDA_LYS_HGMT)) + ":" + two(i32(r, VELDA_LYS_MHGMT)) +
+                    (fr ? ", solaire " : ", solar ") + two(i32(r, VELDA_LYS_HSL)) + ":" + two(i32(r, VELDA_LYS_MHSL)));
     c.push_back((fr ? "Lieu " : "Place ") + std::to_string(i32(r, VELDA_LYS_LNG_DEGREES)) +
                 static_cast<char>(u8(r, VELDA_LYS_LNG_LETTER)) + two(i32(r, VELDA_LYS_LNG_MINUTES)) + " " +
                 std::to_string(i32(r, VELDA_LYS_LAT_DEGREES)) + static_cast<char>(u8(r, VELDA_LYS_LAT_LETTER)) +
@@ -190,8 +193,11 @@ std::string asciify(const std::string& s) {
     }
     // Dropped characters leave their spaces behind.
     std::string tidy;
-    for (char c : out)
-        if (!(c == ' ' && !tidy.empty() && tidy.back() == ' ')) tidy += c;
+    for (char c : out) {
+        if (c == ' ' && !tidy.empty() && tidy.back() == ' ') continue;
+        if ((c == ',' || c == ':') && !tidy.empty() && tidy.back() == ' ') tidy.pop_back();
+        tidy += c;
+    }
     while (!tidy.empty() && tidy.back() == ' ') tidy.pop_back();
     return tidy;
 }
