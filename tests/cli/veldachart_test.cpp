@@ -333,11 +333,11 @@ TEST_F(Cli, ForecastAfterANatalChart) {
 }
 
 TEST_F(Cli, BatchWritesOneLinePerRowAndReportsTheBadRow) {
-    std::ofstream(root_ / "in.csv") << "date,time,sex,offset,lon,lat,name,person\n"
-                                       "1990-09-05,14:35,f,+8:00,116E23,39N54,WANG,905\n"
-                                       "1984-06-15,10:30,m,+8:00,116E23,39N54,ZHANG,42\n"
-                                       "1990-02-30,10:30,m,+8:00,116E23,39N54,BAD,43\n"
-                                       "1991-01-02,12:00,m,+8:00,116E23,39N54,LI,44\n";
+    std::ofstream(root_ / "in.csv") << "date,time,sex,offset,lon,lat,name,first-name,person\n"
+                                       "1990-09-05,14:35,f,+8:00,116E23,39N54,WANG,LI,905\n"
+                                       "1984-06-15,10:30,m,+8:00,116E23,39N54,ZHANG,WEI,42\n"
+                                       "1990-02-30,10:30,m,+8:00,116E23,39N54,BAD,ROW,43\n"
+                                       "1991-01-02,12:00,m,+8:00,116E23,39N54,\"LI, JR\",MING,44\n";
     const Result r = run({"batch", "in.csv", "--out", "out.jsonl", "--jobs", "2"});
     EXPECT_EQ(r.exit, 7);
     EXPECT_NE(r.err.find("in.csv:4"), std::string::npos) << r.err;
@@ -345,14 +345,22 @@ TEST_F(Cli, BatchWritesOneLinePerRowAndReportsTheBadRow) {
     std::vector<json> lines;
     for (std::string l; std::getline(out, l);) lines.push_back(json::parse(l));
     ASSERT_EQ(lines.size(), 4u);
+    // A row's chart: the chart file's bytes in hexadecimal, and the names.
+    auto lys = [](const json& line) {
+        const std::string h = line["chart"]["lys"].get<std::string>();
+        std::string b;
+        for (std::size_t i = 0; i + 1 < h.size(); i += 2) b += static_cast<char>(std::stoi(h.substr(i, 2), nullptr, 16));
+        return b;
+    };
     EXPECT_EQ(lines[0]["line"], 2);
-    EXPECT_EQ(lines[0]["chart"]["record"]["natal_date"]["Bureau"],
-              i32(slurp(fs::path(VELDA_TEST_DATA) / "golden-natal-beijing-1990-09-05.LYS"), VELDA_LYS_NATAL_BLOCK + VELDA_DB_BUREAU));
-    EXPECT_EQ(lines[1]["chart"]["record"]["Annee"], 1984);
+    EXPECT_TRUE(lys(lines[0]) == slurp(fs::path(VELDA_TEST_DATA) / "golden-natal-beijing-1990-09-05.LYS"));
+    EXPECT_EQ(lines[0]["chart"]["names"]["life_house"], 2);
+    EXPECT_EQ(i32(lys(lines[1]), VELDA_LYS_ANNEE), 1984);
     EXPECT_EQ(lines[2]["ok"], false);
     EXPECT_EQ(lines[2]["line"], 4);
     EXPECT_EQ(lines[2]["exit"], 2);
-    EXPECT_EQ(lines[3]["chart"]["record"]["lunar_month"], 11);
+    EXPECT_EQ(static_cast<unsigned char>(lys(lines[3])[VELDA_LYS_LUNAR_MONTH]), 11);
+    EXPECT_EQ(lys(lines[3]).substr(VELDA_LYS_NOM + 1, 6), "LI, JR");
     // The batch's worker folders are gone; only the input and the output are left.
     EXPECT_EQ(snapshot(root_).size(), 2u);
 }

@@ -14,6 +14,7 @@
 #include <nlohmann/json.hpp>
 
 #include "app.h"
+#include "chart_json.h"
 
 namespace veldachart {
 
@@ -53,7 +54,7 @@ struct Row {
 };
 
 std::string chart_line(const std::vector<std::string>& header, const Row& row, const Settings& s) {
-    nlohmann::json j;
+    nlohmann::ordered_json j;
     j["line"] = row.line;
     try {
         const auto cells = split_csv(row.text);
@@ -86,7 +87,7 @@ std::string chart_line(const std::vector<std::string>& header, const Row& row, c
         const Outcome o = run_natal(b, s, ".", false, true);
         j["ok"] = true;
         j["notes"] = notes;
-        j["chart"] = nlohmann::json::parse(render_json(o.record, nullptr, false));
+        j["chart"] = batch_chart_json(o.record);
     } catch (const Failure& f) {
         j["ok"] = false;
         j["exit"] = f.code;
@@ -98,7 +99,11 @@ std::string chart_line(const std::vector<std::string>& header, const Row& row, c
 // A worker: its own folder, its share of the rows, one result line per row on `out`.
 [[noreturn]] void work(const std::vector<std::string>& header, const std::vector<Row>& rows, int index, int jobs,
                        const Settings& s, int out) {
-    std::string pattern = (fs::temp_directory_path() / "veldachart-batch-XXXXXX").string();
+    // The worker's folder holds nothing that outlives the batch: memory-backed where there is one.
+    std::error_code shm;
+    const fs::path base = fs::is_directory("/dev/shm", shm) && access("/dev/shm", W_OK) == 0 ? fs::path("/dev/shm")
+                                                                                            : fs::temp_directory_path();
+    std::string pattern = (base / "veldachart-batch-XXXXXX").string();
     if (!mkdtemp(pattern.data())) _exit(kExitFolder);
     std::error_code ec;
     fs::current_path(pattern, ec);

@@ -4,6 +4,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "chart_json.h"
 #include "names.h"
 
 namespace veldachart {
@@ -94,9 +95,7 @@ json star_json(const PlacedStar& s) {
 
 }  // namespace
 
-std::string render_json(const Record& r, const ForecastOutcome* f, bool pretty) {
-    json out;
-    out["record"] = decode(r, velda_chart_fields, 0);
+json names_json(const Record& r, const ForecastOutcome* f) {
     const int lang = u8(r, VELDA_LYS_HOUSE(4) + 1) == 'C' && u8(r, VELDA_LYS_HOUSE(4) + 2) == 'H' ? 33 : 1;
     json houses = json::array();
     for (int h = 1; h <= 12; ++h) {
@@ -125,13 +124,20 @@ std::string render_json(const Record& r, const ForecastOutcome* f, bool pretty) 
     }
     const int nb = VELDA_LYS_NATAL_BLOCK;
     const int stem = u8(r, nb + VELDA_DB_STEM), branch = u8(r, nb + VELDA_DB_BRANCH);
-    out["names"] = {{"houses", houses},
+    json out = {{"houses", houses},
                     {"life_house", u8(r, VELDA_LYS_MAISON_VIE)},
                     {"body_house", u8(r, VELDA_LYS_MAISON_CORPS)},
                     {"year", std::string(stem_pinyin(stem)) + "-" + branch_pinyin(branch)},
                     {"year_hanzi", std::string(stem_hanzi(stem)) + branch_hanzi(branch)},
                     {"chinese_hour", branch_hanzi(u8(r, VELDA_LYS_CHINESE_HOUR))},
                     {"bureau_element", element_name(u8(r, nb + VELDA_DB_ELEMENT_BUREAU), lang)}};
+    return out;
+}
+
+json chart_json(const Record& r, const ForecastOutcome* f) {
+    json out;
+    out["record"] = decode(r, velda_chart_fields, 0);
+    out["names"] = names_json(r, f);
     if (f) {
         const ForecastHouses fh = forecast_houses(r);
         json report = json::object();
@@ -139,6 +145,15 @@ std::string render_json(const Record& r, const ForecastOutcome* f, bool pretty) 
         out["forecast"] = {{"year_house", fh.year}, {"month_house", fh.month}, {"day_house", fh.day},
                            {"hour_house", fh.hour}, {"report", report}};
     }
+    return out;
+}
+
+json batch_chart_json(const Record& r) {
+    return json{{"lys", hex(r, 0, VELDA_CHART_RECORD_SIZE)}, {"names", names_json(r, nullptr)}};
+}
+
+std::string render_json(const Record& r, const ForecastOutcome* f, bool pretty) {
+    const json out = chart_json(r, f);
     return pretty ? out.dump(2) + "\n" : out.dump();
 }
 

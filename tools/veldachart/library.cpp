@@ -313,7 +313,11 @@ Outcome run_natal(const Birth& b0, const Settings& s, const std::string& dir, bo
     Outcome out;
     std::optional<Scratch> scratch;
     if (in_place) {
-        write_settings(fs::path(), s, b.year);
+        // A worker writes its settings again only when the level changes with the year.
+        static int written_wide = -1;
+        const int wide = b.year < 1600 || b.year > 2030;
+        if (written_wide != wide) write_settings(fs::path(), s, b.year);
+        written_wide = wide;
     } else {
         scratch.emplace(folder);
         write_settings(folder, s, b.year);
