@@ -57,6 +57,17 @@ Settings parse_settings(const std::string& method, const std::string& rat, const
     return s;
 }
 
+int parse_person(const std::string& s) {
+    try {
+        std::size_t used = 0;
+        const long long p = std::stoll(s, &used);
+        if (used != s.size() || p < -2147483648LL || p > 2147483647LL) throw std::out_of_range("");
+        return static_cast<int>(p);
+    } catch (const std::exception&) {
+        throw refuse("--person", s, "a whole number");
+    }
+}
+
 std::string timestamp(const Birth& b) {
     char buf[32];
     std::snprintf(buf, sizeof buf, "%04d-%02d-%02d %02d:%02d", b.year, b.month, b.day, b.hour, b.minute);
@@ -81,16 +92,7 @@ Birth resolve_birth(const NatalArgs& a, std::vector<std::string>& notes) {
     else throw refuse("--sex", a.sex, "m or f");
     if (!a.name.empty()) b.name = a.name;
     if (!a.first_name.empty()) b.first_name = a.first_name;
-    if (!a.person.empty()) {
-        try {
-            std::size_t used = 0;
-            const long long p = std::stoll(a.person, &used);
-            if (used != a.person.size() || p < -2147483648LL || p > 2147483647LL) throw std::out_of_range("");
-            b.person = static_cast<int>(p);
-        } catch (const std::exception&) {
-            throw refuse("--person", a.person, "a whole number");
-        }
-    }
+    if (!a.person.empty()) b.person = parse_person(a.person);
     for (const auto& ans : a.answers) {
         const auto eq = ans.find('=');
         int q = 0;
@@ -319,16 +321,7 @@ int main(int argc, char** argv) {
         } else if (*forecast) {
             std::vector<std::string> notes;
             ForecastRequest f;
-            NatalArgs probe;
-            probe.person = f_person;
-            probe.date = "2000-01-01";
-            probe.time = "12:00";
-            probe.sex = "m";
-            probe.offset = "+0:00";
-            probe.lon = "0E00";
-            probe.lat = "0N00";
-            f.person = resolve_birth(probe, notes).person;
-            notes.clear();
+            f.person = parse_person(f_person);
             f.today = today;
             if (!today && f_date.empty()) throw Failure{kExitUsage, "--date, --today: give a forecast date or --today"};
             Birth when;
