@@ -228,6 +228,41 @@ TEST_F(Cli, TimeZoneGivesTheClockOffsetOfTheDate) {
     EXPECT_EQ(i32(paris, VELDA_LYS_LAT_DEGREES), 48);
     EXPECT_EQ(i32(paris, VELDA_LYS_LAT_MINUTES), 52);
     EXPECT_NE(p.out.find("zone1970.tab"), std::string::npos);
+    // A link names its target's place: Asia/Calcutta is Kolkata, 22°32' N, 88°22' E.
+    ASSERT_EQ(run({"natal", "--date", "1990-07-01", "--time", "12:00", "--sex", "m", "--tz", "Asia/Calcutta", "--dir", "tz"}).exit, 0);
+    const std::string kolkata = slurp(root_ / "tz" / "1.LYS");
+    EXPECT_EQ(i32(kolkata, VELDA_LYS_LNG_DEGREES), 88);
+    EXPECT_EQ(i32(kolkata, VELDA_LYS_LAT_MINUTES), 32);
+}
+
+TEST_F(Cli, SettingsGoIntoTheFoldersProfilesAndTheChart) {
+    // A THM.INI of the user's, with a key of its own: kept, the settings written where they stand.
+    fs::create_directories(root_ / "s");
+    std::ofstream(root_ / "s" / "THM.INI", std::ios::binary) << "[CHINOIS]\r\nMETHODE=2\r\nMINE=7\r\n[OTHER]\r\nX=1\r\n";
+    std::vector<std::string> args = kWang;
+    args.back() = "s";  // --dir s
+    const Result r = run(with(args, {"--method", "3", "--rat", "23", "--system", "HANOI", "--longevity", "2",
+                                      "--lang", "fr", "--json"}));
+    ASSERT_EQ(r.exit, 0) << r.err;
+    EXPECT_EQ(slurp(root_ / "s" / "THM.INI"),
+              "[CHINOIS]\r\nMETHODE=3\r\nMINE=7\r\nHEURE_DU_RAT=0\r\nLGV=2\r\nSYSTEME=HANOI\r\nNIVEAU=1\r\n"
+              "[OTHER]\r\nX=1\r\n");
+    EXPECT_EQ(slurp(root_ / "s" / "TMP.INI"), "[ANALYSES]\r\nLangue=33\r\n");
+    const json j = json::parse(r.out);
+    EXPECT_EQ(j["record"]["Methode"], 3);
+    EXPECT_EQ(j["record"]["HeureduRat"], 0);
+    EXPECT_EQ(j["record"]["Option_Longevite"], 2);
+    EXPECT_EQ(j["record"]["HSyst"]["text"], "HANOI");
+    EXPECT_EQ(j["record"]["MPek"], 3);
+    EXPECT_EQ(j["names"]["houses"][3]["animal"], "CHAT");
+    // A birth after 2030: the host sets the level that takes every year.
+    const Result late = run({"natal", "--date", "2040-03-01", "--time", "12:00", "--sex", "m", "--offset", "+8:00", "--lon",
+                             "116E23", "--lat", "39N54", "--dir", "s", "--json"});
+    ASSERT_EQ(late.exit, 0) << late.err;
+    const json l = json::parse(late.out);
+    EXPECT_EQ(l["record"]["Niveau"], 913);
+    EXPECT_NE(l["record"]["lunar_month"], 0);
+    EXPECT_NE(l["names"]["life_house"], 0);
 }
 
 TEST_F(Cli, SkippedAndRepeatedLocalTimesAreRefusedUntilAnOffsetIsChosen) {

@@ -1,6 +1,7 @@
 // Time zones of the system's tz database (through Howard Hinnant's tz library), the principal
 // places of its zone table, and the library's own zone codes.
 #include <chrono>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
@@ -9,6 +10,8 @@
 #include "app.h"
 
 namespace veldachart {
+
+namespace fs = std::filesystem;
 
 namespace {
 
@@ -71,8 +74,13 @@ ZoneResult zone_offset(const std::string& zone, const Birth& b, std::optional<in
 
 std::optional<Place> principal_place(const std::string& zone) {
     const date::time_zone* tz = find_zone(zone);
-    // A link (Asia/Calcutta) names its target's row.
-    const std::string names[] = {zone, std::string(tz->name())};
+    // A link (Asia/Calcutta) names its target's row: the system's links are symbolic links.
+    std::string target = std::string(tz->name());
+    std::error_code ec;
+    const fs::path dir = fs::canonical("/usr/share/zoneinfo", ec);
+    const fs::path file = fs::canonical(fs::path("/usr/share/zoneinfo") / zone, ec);
+    if (!ec && !dir.empty()) target = fs::relative(file, dir, ec).string();
+    const std::string names[] = {zone, target};
     std::ifstream tab("/usr/share/zoneinfo/zone1970.tab");
     std::string line;
     while (std::getline(tab, line)) {
