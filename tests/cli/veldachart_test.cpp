@@ -228,6 +228,9 @@ TEST_F(Cli, TimeZoneGivesTheClockOffsetOfTheDate) {
     EXPECT_EQ(i32(paris, VELDA_LYS_LAT_DEGREES), 48);
     EXPECT_EQ(i32(paris, VELDA_LYS_LAT_MINUTES), 52);
     EXPECT_NE(p.out.find("zone1970.tab"), std::string::npos);
+    const Result pj = run({"natal", "--date", "1990-07-01", "--time", "12:00", "--sex", "m", "--tz", "Europe/Paris", "--dir", "tz", "--json"});
+    ASSERT_EQ(pj.exit, 0) << pj.err;
+    EXPECT_EQ(json::parse(pj.out)["notes"][1], "place: 2E20 48N52, the principal place of Europe/Paris in zone1970.tab");
     // A link names its target's place: Asia/Calcutta is Kolkata, 22°32' N, 88°22' E.
     ASSERT_EQ(run({"natal", "--date", "1990-07-01", "--time", "12:00", "--sex", "m", "--tz", "Asia/Calcutta", "--dir", "tz"}).exit, 0);
     const std::string kolkata = slurp(root_ / "tz" / "1.LYS");

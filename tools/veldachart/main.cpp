@@ -9,6 +9,7 @@
 #include <nlohmann/json.hpp>
 
 #include "app.h"
+#include "chart_json.h"
 #include "names.h"
 
 namespace veldachart {
@@ -212,7 +213,9 @@ void add_setting_options(CLI::App* c, SettingArgs& s) {
 void output(const Record& r, const ForecastOutcome* f, const Look& look, bool json, const std::string& svg,
             const std::vector<std::string>& notes) {
     if (json) {
-        std::cout << render_json(r, f, true);
+        nlohmann::ordered_json j = chart_json(r, f);
+        j["notes"] = notes;
+        std::cout << j.dump(2) << "\n";
     } else if (!svg.empty()) {
         std::ofstream o(svg, std::ios::binary | std::ios::trunc);
         o << render_svg(r, look, f, notes);
