@@ -52,7 +52,7 @@ std::string render_svg(const Record& r, const Look& look, const ForecastOutcome*
     std::ostringstream o;
     o << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
       << "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" << W + 2 << "\" height=\"" << top[4] + 2
-      << "\" viewBox=\"-1 -1 " << W + 2 << " " << top[4] + 2 << "\">\n"
+      << "\" viewBox=\"-1 -1 " << W + 2 << " " << top[4] + 2 << "\" xml:space=\"preserve\">\n"
       << "  <style>text{font-family:'DejaVu Sans Mono','Noto Sans Mono CJK SC','WenQuanYi Zen Hei Mono',monospace;"
          "font-size:12px;fill:#222}.head{font-weight:bold;fill:#7a1f1f}.centre{fill:#fbf7ee}"
          "rect{stroke:#555;stroke-width:1.5;fill:#fffdf8}</style>\n";
