@@ -433,6 +433,15 @@ TEST_F(Cli, BadInputIsRefusedWithItsExitCodeAndNothingWritten) {
         {{"forecast", "--person", "77", "--date", "2024-02-15", "--offset", "+8:00", "--dir", "wang"}, 5, "--person"},
         {{"forecast", "--person", "905", "--date", "2024-02-31", "--offset", "+8:00", "--dir", "wang"}, 2, "--date"},
         {{"inspect", "wang/THM.INI"}, 5, "THM.INI"},
+        {with({"natal", "--date", "1990-02-10", "--offset", "+1:00", "--lon", "2X20", "--lat", "48N52"}, birth), 2, "--lon"},
+        {with({"natal", "--date", "1990-02-10", "--offset", "+1:00", "--lon", "2E20", "--lat", "48N60"}, birth), 2, "--lat"},
+        {with({"natal", "--date", "1990-02-10", "--offset", "+25:00", "--lon", "2E20", "--lat", "48N52"}, birth), 2, "--offset"},
+        {with({"natal", "--date", "1990-02-10", "--offset", "+1:00"}, birth), 2, "--lon"},
+        {with({"natal", "--date", "1990-02-10", "--tz", "Europe/Paris", "--answer", "1=maybe"}, birth), 2, "--answer"},
+        {with({"natal", "--date", "1990-02-10", "--tz", "Europe/Paris", "--lang", "de"}, birth), 2, "--lang"},
+        {with({"natal", "--date", "1990-2-10", "--tz", "Europe/Paris"}, birth), 2, "--date"},
+        {{"natal", "--date", "1990-02-10", "--time", "7:5", "--sex", "m", "--tz", "Europe/Paris", "--dir", "wang"}, 2, "--time"},
+        {with({"natal", "--date", "1990-02-10", "--tz", "Europe/Paris", "--name", " LEADING"}, birth), 2, "--name"},
     };
     for (const Case& c : cases) {
         const Result r = run(c.args);
@@ -443,6 +452,25 @@ TEST_F(Cli, BadInputIsRefusedWithItsExitCodeAndNothingWritten) {
         EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
         EXPECT_TRUE(r.out.empty()) << line;
         EXPECT_EQ(snapshot(root_), before) << line;
+    }
+}
+
+TEST_F(Cli, FirstAndLastDaysOfTheDataGiveCharts) {
+    struct Case {
+        const char* date;
+        int lunar_month, lunar_day;
+    };
+    // 1 January 1600 lies in the eleventh month of lunar year 1599 (from 17 December 1599);
+    // 31 December 2100 is the first day of the twelfth month of lunar year 2100.
+    const Case cases[] = {{"1600-01-01", 11, 16}, {"2100-12-31", 12, 1}};
+    for (const Case& c : cases) {
+        const Result r = run({"natal", "--date", c.date, "--time", "12:00", "--sex", "m", "--offset", "+8:00", "--lon",
+                              "116E23", "--lat", "39N54", "--json"});
+        ASSERT_EQ(r.exit, 0) << c.date << " " << r.err;
+        const json j = json::parse(r.out);
+        EXPECT_EQ(j["record"]["lunar_month"], c.lunar_month) << c.date;
+        EXPECT_EQ(j["record"]["lunar_day"], c.lunar_day) << c.date;
+        EXPECT_NE(j["names"]["life_house"], 0) << c.date;
     }
 }
 
