@@ -9,6 +9,7 @@
 
 #include "calendar/julian.h"
 #include "civiltime/heure_bas.h"
+#include "host_support.h"
 #include "lunar_table.h"
 #include "veldalibd.h"
 
@@ -17,10 +18,13 @@ namespace {
 namespace fs = std::filesystem;
 
 struct Fixture {
-    std::vector<std::uint8_t> block = std::vector<std::uint8_t>(VELDA_BLOCK_MIN_SIZE, 0);
+    velda::host::Block block = velda::host::block_of({.day = 15, .month = 6, .year = 1984, .offset_hours = -8,
+                                                      .hour = 10, .minute = 30, .lat_degrees = 39,
+                                                      .lng_degrees = 116, .lng_minutes = 23});
     std::array<std::int16_t, 73> birth_table{}, forecast_table{};
-    const char* name = "ZHANG          ";
-    const char* first = "WEI            ";
+    const velda::host::Text name_text = velda::host::text15("ZHANG"), first_text = velda::host::text15("WEI");
+    const char* name = name_text.data();
+    const char* first = first_text.data();
     char east = 'E', north = 'N';
 
     Fixture() {
@@ -31,19 +35,6 @@ struct Fixture {
         const auto rows = velda::tools::parse_lunar_months(tsv);
         if (auto t = velda::tools::lunar_table_for(rows, 1984)) birth_table = *t;
         if (auto t = velda::tools::lunar_table_for(rows, 2024)) forecast_table = *t;
-        auto word = [&](int off, int v) {
-            block[static_cast<std::size_t>(off)] = static_cast<std::uint8_t>(v & 0xFF);
-            block[static_cast<std::size_t>(off) + 1] = static_cast<std::uint8_t>((v >> 8) & 0xFF);
-        };
-        word(VELDA_BLK_DAY, 15);
-        word(VELDA_BLK_MONTH, 6);
-        word(VELDA_BLK_YEAR, 1984);
-        word(VELDA_BLK_OFFSET_HOURS, -8);
-        word(VELDA_BLK_HOUR, 10);
-        word(VELDA_BLK_MINUTE, 30);
-        word(VELDA_BLK_LNG_DEGREES, 116);
-        word(VELDA_BLK_LNG_MINUTES, 23);
-        word(VELDA_BLK_LAT_DEGREES, 39);
     }
 };
 
