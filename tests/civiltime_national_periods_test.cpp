@@ -997,7 +997,9 @@ std::vector<Probe> period_probes() {
         }
     }
     // One noon outside every period of the year, for each code, year and answer.
-    const int candidates[][2] = {{Jan, 15}, {Dec, 15}, {Jan, 1}, {Dec, 31}, {Feb, 15}, {Nov, 15}, {Jun, 15}};
+    // New Year's days come last: a few lines of the federation start at 2 h on 1 January or end at
+    // 2 h on 31 December.
+    const int candidates[][2] = {{Jan, 15}, {Dec, 15}, {Jun, 15}, {Feb, 15}, {Nov, 15}, {Jan, 1}, {Dec, 31}};
     for (const Context& c : contexts) {
         const int line_code = c.ans.q == 1 && c.ans.reply == 'O' ? 4 : c.code;
         for (const auto& cand : candidates) {
