@@ -28,15 +28,18 @@ CallerData caller_data(void* block, const std::int16_t* table, std::int32_t pers
                       read_text(prenom), read_letter(lng), read_letter(lat), passe};
 }
 
-// Runs one driver call; an input/output failure, or anything else that goes wrong inside,
-// becomes VELDA_IO_ERROR rather than reaching the host.
+// Runs one driver call; nothing it throws reaches the host. An input/output failure becomes
+// VELDA_IO_ERROR; anything else (memory running out, above all) VELDA_INTERNAL_ERROR, so that
+// a host never takes it for a file it should look at.
 template <class Call>
 std::int16_t guarded(std::int32_t* result, Call&& call) {
     std::int16_t code;
     try {
         code = map_result(call());
-    } catch (...) {
+    } catch (const IoError&) {
         code = VELDA_IO_ERROR;
+    } catch (...) {
+        code = VELDA_INTERNAL_ERROR;
     }
     if (result) *result = code;
     return code;
@@ -66,13 +69,12 @@ extern "C" VELDA_API std::int16_t VELDA_CALL VorpaneChin_M1B_DLL(
         if (!block) throw IoError("no birth-data block");
         const CallerData in =
             caller_data(block, lunar_table, person, name, first_name, lng_letter, lat_letter, passe);
-        platform::OutputFile trace("VELDABAS.OUT");
-        trace.write(std::string("Longitude Est/Ouest = ") + in.lng_letter +
-                    " Latitude Nord/Sud = " + in.lat_letter + "\r\n");
-        trace.flush();
-        const std::int16_t code = natal_driver(in);
-        trace.close();
-        return code;
+        // The trace is whole before the driver runs, so that nothing of it can fail once the
+        // chart is stored.
+        platform::write_in_place("VELDABAS.OUT", std::string("Longitude Est/Ouest = ") +
+                                                     in.lng_letter + " Latitude Nord/Sud = " +
+                                                     in.lat_letter + "\r\n");
+        return natal_driver(in);
     });
 }
 
