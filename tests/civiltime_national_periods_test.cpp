@@ -6,9 +6,9 @@
 // Probes of a period line, for each year of the line: the middle of the period, noon of the day
 // before and after its start day and its end day (within the year); for each code, year and
 // answer one noon outside all periods of that year. The expected offset is the last matching
-// line of the year (in table order), else the era's standard offset. All probes are at noon or
-// half past, far from every change hour: the hour of a change is the business of the edge-case
-// tests, and the start hours of 1999 and of code 2's later table do not enter here.
+// line of the year (in table order), else the era's standard offset. These probes are at noon or
+// half past, far from every change hour. A second pass probes the change hours themselves: the
+// last minute before each start and end hour of every line, and the first minute of that hour.
 //
 // Mended values used as expectations (each marked where it applies below):
 //  - 2004 ends on the line's own last Sunday of October (31 October), not on 24 October;
@@ -509,6 +509,8 @@ std::vector<Line> build_lines() {
     add(hrs({1, 4, 5, 7, 8, 9, 10, 11, 12, 23, 24, 26}, {1988, 1995}, Mar, LastSun, 2, Sep, LastSun, 3, -2));
     // Mended: 2004 ends on its last Sunday of October; continued after 2010.
     add(hrs({1, 4, 5, 7, 8, 9, 10, 11, 12, 23, 24, 26}, {1996, Open}, Mar, LastSun, 2, Oct, LastSun, 3, -2));
+    // 1999 starts on 28 March at 1 h for these codes (the others at 2 h).
+    add(hrs({1, 4, 5, 7, 9, 10, 11, 12}, 1999, Mar, 28, 1, Oct, LastSun, 3, -2));
 
     // --- Code 2 (-1 h).
     const int uk[][5] = {
@@ -1072,6 +1074,41 @@ std::vector<Probe> era_probes() {
                 for (const Longitude& lng : Longitudes) out.push_back({r.code, w, a, false, lng});
     }
     return out;
+}
+
+// For each line and year: the last minute before its start hour and end hour, and the first
+// minute of each, where they fall inside the year.
+std::vector<Probe> change_hour_probes() {
+    std::vector<Probe> out;
+    for (const Line& l : lines()) {
+        for (int code : l.codes) {
+            for (int y = l.y0; y <= l.y1 && y <= LastProbeYear; ++y) {
+                const Answer ans = l.q != 0 ? Answer{l.q, l.reply} : None;
+                const bool berlin = l.place == Place::Berlin;
+                for (int t : {start_hour(l, y), end_hour(l, y)}) {
+                    std::vector<Probe> here;
+                    if (t > 0) here.push_back({code, at_hour_of_year(y, t - 1, 59), ans, berlin, Paris});
+                    if (t < year_days(y) * 24) here.push_back({code, at_hour_of_year(y, t, 0), ans, berlin, Paris});
+                    for (const Probe& p : here) {
+                        out.push_back(p);
+                        if (code == 4 && y >= 1870 && y <= 1918) {
+                            Probe q = p;
+                            q.code = 1;
+                            q.ans = Answer{1, 'O'};
+                            out.push_back(q);
+                        }
+                    }
+                }
+            }
+        }
+    }
+    return out;
+}
+
+TEST(NationalPeriods, EveryChangeHourOfEveryLine) {
+    const std::vector<Probe> probes = change_hour_probes();
+    RecordProperty("probes", static_cast<int>(probes.size()));
+    check_all(probes);
 }
 
 TEST(NationalPeriods, EveryPeriodLineOfEveryYear) {
