@@ -91,6 +91,10 @@ void place_fixed_stars(BD_Chin& r) {
 void PlacerMaisons(BD_Chin& bc) {
     std::int32_t& langue = state().settings.Langue;
     LectureLangue(langue);
+    ConstruireMaisons(bc, langue);
+}
+
+void ConstruireMaisons(BD_Chin& bc, std::int32_t langue) {
     write_animals(bc, langue);
     number_houses(bc);
     place_fixed_stars(bc);
