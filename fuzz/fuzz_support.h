@@ -3,7 +3,10 @@
 #pragma once
 
 #include <fcntl.h>
+#include <signal.h>
 #include <unistd.h>
+
+#include <cerrno>
 
 #include <cstdint>
 #include <cstdio>
@@ -11,9 +14,26 @@
 #include <cstring>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 // A finding of the undefined-behaviour checks ends the process, so libFuzzer keeps the input.
 extern "C" const char* __ubsan_default_options() { return "halt_on_error=1:print_stacktrace=1"; }
+
+// A run ends inside the working folder when it fails, and libFuzzer writes the failing input
+// relative to the current directory: unless told otherwise it goes to the folder the fuzzer
+// was started in.
+extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
+    for (int i = 1; i < *argc; ++i)
+        if (std::strncmp((*argv)[i], "-artifact_prefix=", 17) == 0) return 0;
+    static std::vector<char*> args;
+    static std::string prefix = "-artifact_prefix=" + std::filesystem::current_path().string() + "/";
+    args.assign(*argv, *argv + *argc);
+    args.insert(args.begin() + 1, prefix.data());
+    args.push_back(nullptr);
+    *argc += 1;
+    *argv = args.data();
+    return 0;
+}
 
 namespace velda::fuzz {
 
@@ -27,8 +47,16 @@ public:
         const char* env = std::getenv("VELDA_FUZZ_DIR");
         fs::path base = env ? fs::path(env) : fs::exists("/dev/shm") ? fs::path("/dev/shm")
                                                                      : fs::temp_directory_path();
-        path_ = base / (std::string("velda_fuzz_") + target + "_" + std::to_string(::getpid()));
+        const std::string stem = std::string("velda_fuzz_") + target + "_";
+        path_ = base / (stem + std::to_string(::getpid()));
         std::error_code ec;
+        // Folders of processes that ended without removing theirs.
+        for (const auto& e : fs::directory_iterator(base, ec)) {
+            const std::string name = e.path().filename().string();
+            if (name.compare(0, stem.size(), stem) != 0) continue;
+            const long pid = std::strtol(name.c_str() + stem.size(), nullptr, 10);
+            if (pid > 0 && ::kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH) fs::remove_all(e.path(), ec);
+        }
         fs::remove_all(path_, ec);
         fs::create_directories(path_, ec);
         folder_ = ::open(path_.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
