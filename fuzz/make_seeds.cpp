@@ -11,12 +11,14 @@
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <limits>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "inputs.h"
 #include "lunar_table.h"
+#include "records/chart_record.h"
 #include "veldalibd.h"
 
 namespace {
@@ -180,6 +182,30 @@ int main(int argc, char** argv) {
             seed.push_back(settings);
             seed.push_back(fc.month <= 1 ? 2 : 1);
             if (seed.size() != velda::fuzz::kChartFileInputSize) return 1;
+            write(out / "chart_file" / ("seed-" + std::to_string(charts++)), seed);
+        }
+    }
+
+    // Stored charts whose date and time fields hold what no natal call writes, under method 2
+    // so that the second pass is reached: the forecast must refuse them without any overflow.
+    {
+        std::ifstream first(out / "chart_file" / "seed-1", std::ios::binary);
+        std::vector<std::uint8_t> base((std::istreambuf_iterator<char>(first)), std::istreambuf_iterator<char>());
+        constexpr std::int32_t lo = std::numeric_limits<std::int32_t>::min(), hi = std::numeric_limits<std::int32_t>::max();
+        const struct {
+            velda::I32 field;
+            std::int32_t value;
+        } extremes[] = {
+            {velda::chart::Heure, hi},  {velda::chart::Heure, lo},  {velda::chart::Heure, 256},
+            {velda::chart::Minute, hi}, {velda::chart::Minute, lo}, {velda::chart::Minute, -1},
+            {velda::chart::Annee, hi},  {velda::chart::Mois, lo},   {velda::chart::Jour, hi},
+        };
+        for (const auto& e : extremes) {
+            std::vector<std::uint8_t> seed = base;
+            if (seed.size() != velda::fuzz::kChartFileInputSize) return 1;
+            for (int i = 0; i < 4; ++i)
+                seed[e.field.off + static_cast<std::size_t>(i)] =
+                    static_cast<std::uint8_t>((static_cast<std::uint32_t>(e.value) >> (8 * i)) & 0xFF);
             write(out / "chart_file" / ("seed-" + std::to_string(charts++)), seed);
         }
     }
