@@ -21,6 +21,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     static const fuzz::WorkFolder folder("calculation");
     fuzz::Inside inside(folder);
     fuzz::Bytes in(data, size);
+    reset_process_state();  // a finding reproduces from its input alone
 
     std::uint8_t block[VELDA_BLOCK_MIN_SIZE];
     in.copy(block, sizeof block);

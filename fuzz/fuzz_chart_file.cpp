@@ -8,6 +8,7 @@
 
 #include "fuzz_support.h"
 #include "inputs.h"
+#include "interface/state.h"
 #include "veldalibd.h"
 
 namespace {
@@ -25,6 +26,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     static const velda::fuzz::WorkFolder folder("chart_file");
     velda::fuzz::Inside inside(folder);
     velda::fuzz::Bytes in(data, size);
+    // Every run as the first call of a freshly loaded library, so that a finding reproduces
+    // from its input alone (without THM.INI the settings are then the load-time zeros).
+    velda::reset_process_state();
 
     std::vector<std::uint8_t> chart(VELDA_CHART_RECORD_SIZE);
     in.copy(chart.data(), chart.size());

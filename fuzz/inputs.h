@@ -22,7 +22,7 @@ inline constexpr std::size_t kCalculationInputSize =
     VELDA_BLOCK_MIN_SIZE + 2 * VELDA_LUNAR_TABLE_WORDS + 5 * 4 + 1 + 1 + 1;
 
 // The settings byte: bits 0-1 METHODE 0..3; bit 2 HEURE_DU_RAT 2 (else 1); bit 3 NIVEAU 913
-// (else 1); bit 4 SYSTEME HANOI (else PEKIN); bit 5 no THM.INI at all (the last settings stay).
+// (else 1); bit 4 SYSTEME HANOI (else PEKIN); bit 5 no THM.INI at all (the load-time settings).
 inline bool settings_file_present(std::uint8_t s) { return (s & 0x20) == 0; }
 inline std::string settings_file(std::uint8_t s) {
     return std::string("[CHINOIS]\r\nHEURE_DU_RAT=") + ((s & 4) ? "2" : "1") + "\r\nNIVEAU=" +
