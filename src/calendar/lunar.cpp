@@ -1,5 +1,7 @@
 #include "calendar/lunar.h"
 
+#include <cmath>
+
 #include "calendar/chinese_hour.h"
 #include "calendar/julian.h"
 #include "interface/state.h"
@@ -125,8 +127,10 @@ void search_date(const BD_Chin& bc, const Settings& s, std::int32_t& year, std::
     if (letter == 'O') r -= rectif;
     if (letter == 'E') r += rectif;
 
-    // The chart date moves as the birth date does for the solar time.
-    if (r < 0 && !(s.HeureDuRat != 1 && static_cast<std::int32_t>((r + 86400.0L) / 60.0L) > 1380))
+    // The chart date moves as the birth date does for the solar time. The minute of the day is
+    // compared as a real number: the longitude comes from the stored chart, which may hold any
+    // value, and so may r.
+    if (r < 0 && !(s.HeureDuRat != 1 && std::trunc((r + 86400.0L) / 60.0L) > 1380.0L))
         move_date_one_day(year, month, day, -1);
     else if (r > 86400.0L)
         move_date_one_day(year, month, day, +1);
