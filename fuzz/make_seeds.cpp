@@ -208,6 +208,14 @@ int main(int argc, char** argv) {
                     static_cast<std::uint8_t>((static_cast<std::uint32_t>(e.value) >> (8 * i)) & 0xFF);
             write(out / "chart_file" / ("seed-" + std::to_string(charts++)), seed);
         }
+        // A stored longitude far outside any caller's, with the Rat at 23:00 so that the
+        // minute of the solar time before midnight is looked at.
+        std::vector<std::uint8_t> seed = base;
+        for (int i = 0; i < 4; ++i)
+            seed[velda::chart::LngDegrees.off + static_cast<std::size_t>(i)] =
+                static_cast<std::uint8_t>((static_cast<std::uint32_t>(lo) >> (8 * i)) & 0xFF);
+        seed[velda::fuzz::kChartFileInputSize - 2] |= 4;
+        write(out / "chart_file" / ("seed-" + std::to_string(charts++)), seed);
     }
 
     // A simulation: the host's own lunar values in the block.
