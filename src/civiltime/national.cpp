@@ -98,7 +98,7 @@ static_assert(well_formed(kFranceQ1No));
 
 // From 11 November 1918 to 1939: summer -1 h from the start day at 23 h to the end day at 24 h.
 constexpr PeriodLine france(std::int32_t year, int start_day, Month start_month, int end_day, Month end_month,
-                            std::source_location where = std::source_location::current()) {
+                            unsigned where = __builtin_LINE()) {
     return line(only(year), at(start_day, start_month, 23), at(end_day, end_month, 24), hours(-1), where);
 }
 constexpr PeriodLine kFrance1919To1939[] = {
@@ -376,7 +376,7 @@ constexpr PeriodLine kNewZealand[] = {
 };
 // 1975 to 2010: 1 January 2 h -> spring end 2 h and autumn start 2 h -> 31 December 24 h, -13 h.
 constexpr PeriodLine nz(std::int32_t year, int spring_day, Month spring_month, int autumn_day, Month autumn_month,
-                        std::source_location where = std::source_location::current()) {
+                        unsigned where = __builtin_LINE()) {
     return over_new_year(only(year), 2, at(spring_day, spring_month, 2), at(autumn_day, autumn_month, 2), hours(-13),
                          where);
 }
@@ -450,7 +450,7 @@ constexpr PeriodLine kStates[] = {
 };
 // Shared table: 1 January 0 h -> spring end at 2 h, autumn start at 2 h -> 31 December 24 h.
 constexpr PeriodLine states(std::int32_t year, int spring_day, Month spring_month, int autumn_day, Month autumn_month,
-                            std::source_location where = std::source_location::current()) {
+                            unsigned where = __builtin_LINE()) {
     return over_new_year(only(year), 0, at(spring_day, spring_month, 2), at(autumn_day, autumn_month, 2), kStatesSummer,
                          where);
 }
