@@ -399,11 +399,10 @@ TEST_F(TrouverJour, WholeYearAgreesWithTheCalendarData) {
             EXPECT_EQ(lunar_month(), expected) << y << "-" << mo << "-" << d;
             EXPECT_EQ(lunar_day(), n) << y << "-" << mo << "-" << d;
             ++days_seen;
-            std::int32_t yy = y, mm = mo, dd = d, hh = 12, mi = 0;
-            AjouterTemps(yy, mm, dd, hh, mi, 24, 0);
-            y = yy;
-            mo = mm;
-            d = dd;
+            const CivilDateTime next = AjouterTemps({y, mo, d, 12, 0}, 24, 0);
+            y = next.year;
+            mo = next.month;
+            d = next.day;
         }
     }
     EXPECT_EQ(days_seen, 384);

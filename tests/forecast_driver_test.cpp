@@ -467,7 +467,7 @@ TEST_F(ForecastDriver, NoChartFileThrowsAndWritesNothing) {
     CallerData in{call.block.data(), call.table.data(), 42, {}, {}, 'E', 'N', 1};
     in.name.assign(std::string_view(call.name.data(), 15));
     in.prenom.assign(std::string_view(call.prenom.data(), 15));
-    EXPECT_THROW(forecast_date_driver(in, true, ForecastDate{14, 2, 2024, 9, 5}), IoError);
+    EXPECT_THROW(forecast_date_driver(in, true, CivilDateTime{2024, 2, 14, 9, 5}), IoError);
     EXPECT_THROW(forecast_today_driver(in, true), IoError);
     EXPECT_EQ(call.on(14, 2, 2024, 9, 5), VELDA_IO_ERROR);
     EXPECT_EQ(call.today(), VELDA_IO_ERROR);

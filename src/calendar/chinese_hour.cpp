@@ -70,12 +70,6 @@ std::uint8_t chinese_hour_of(std::int32_t t, std::int32_t heure_du_rat) {
     return heure_du_rat == 1 ? find_class(kRatAtMidnight, t) : find_class(kRatAtEleven, t);
 }
 
-void move_date_one_day(std::int32_t& year, std::int32_t& month, std::int32_t& day, int direction) {
-    // Noon carries exactly one day either way; the clock times 0:00 and 24:00 would not.
-    std::int32_t hour = 12, minute = 0;
-    AjouterTemps(year, month, day, hour, minute, direction > 0 ? 24 : -24, 0);
-}
-
 std::string trace_real(long double x) {
     // The traced values are whole seconds, exact in a double, which every C runtime prints.
     char buf[48];
@@ -102,14 +96,15 @@ SolarTime solar_time(const BD_Ind& bi) {
     SolarTime st{};
     st.rectif = longitude_correction(s.Methode, s.Systeme, bi.lng_degrees, bi.lng_minutes);
 
-    CalendarDate d{bi.Annee, bi.Mois, bi.Jour};
-    std::int32_t hour = bi.Heure, minute = bi.Minute;
-    AjouterTemps(d.year, d.month, d.day, hour, minute, bi.offset_hours, bi.offset_minutes);
+    const CivilDateTime universal =
+        AjouterTemps({bi.Annee, bi.Mois, bi.Jour, bi.Heure, bi.Minute}, bi.offset_hours, bi.offset_minutes);
+    CivilDate d = universal.date();
     st.universal_date = d;
-    st.HGMT = hour;
-    st.MHGMT = minute;
+    st.HGMT = universal.hour;
+    st.MHGMT = universal.minute;
 
-    long double r = static_cast<long double>(hour) * 3600.0L + static_cast<long double>(minute) * 60.0L;
+    long double r = static_cast<long double>(universal.hour) * 3600.0L +
+                    static_cast<long double>(universal.minute) * 60.0L;
     st.r1 = r;
     if (bi.Lng_Ext == 'O') r -= st.rectif;
     if (bi.Lng_Ext == 'E') r += st.rectif;
@@ -119,11 +114,11 @@ SolarTime solar_time(const BD_Ind& bi) {
         r += 86400.0L;
         st.t = trunc_to_int(r / 60.0L);
         // From 23:01 the previous evening already belongs to the Rat of this date.
-        if (!(s.HeureDuRat != 1 && st.t > 1380)) move_date_one_day(d.year, d.month, d.day, -1);
+        if (!(s.HeureDuRat != 1 && st.t > 1380)) d = day_moved(d, -1);
     } else if (r > 86400.0L) {
         r -= 86400.0L;
         st.t = trunc_to_int(r / 60.0L);
-        move_date_one_day(d.year, d.month, d.day, +1);
+        d = day_moved(d, +1);
     } else {
         st.t = trunc_to_int(r / 60.0L);
     }
@@ -146,12 +141,11 @@ int reference_meridian_day_move(const BD_Ind& bi) {
     return 0;
 }
 
-CalendarDate lunar_search_date(const BD_Ind& bi) {
+CivilDate lunar_search_date(const BD_Ind& bi) {
     if (state().settings.Methode != 2) return solar_time(bi).date;
-    CalendarDate d{bi.Annee, bi.Mois, bi.Jour};
-    if (const int move = reference_meridian_day_move(bi); move != 0)
-        move_date_one_day(d.year, d.month, d.day, move);
-    return d;
+    const CivilDate civil{bi.Annee, bi.Mois, bi.Jour};
+    const int move = reference_meridian_day_move(bi);
+    return move == 0 ? civil : day_moved(civil, move);
 }
 
 void CalculHeureChinoise(BD_Ind& bi, std::int32_t& HL, std::int32_t& MHL, std::int32_t& HGMT,
@@ -182,7 +176,7 @@ void CalculHeureChinoise(BD_Ind& bi, std::int32_t& HL, std::int32_t& MHL, std::i
 
     HGMT = st.HGMT;
     MHGMT = st.MHGMT;
-    const CalendarDate& u = st.universal_date;
+    const CivilDate& u = st.universal_date;
     const std::string offset = " D " + num(bi.offset_hours) + ":" + num(bi.offset_minutes);
     trace.line("H2 " + num(HGMT) + ":" + num(MHGMT) + " J2: " + num(u.day) + "/" + num(u.month) +
                "/" + num(u.year) + offset);

@@ -84,7 +84,7 @@ bool Dans_Periode(std::int32_t month, std::int32_t start_month, std::int32_t day
     return start_month < month && month < end_month;
 }
 
-void Calcul_JourLunaire(const CalendarDate& date, std::int32_t table_year, std::int32_t start_month,
+void Calcul_JourLunaire(const CivilDate& date, std::int32_t table_year, std::int32_t start_month,
                         std::int32_t start_day, std::int32_t& lunar_day) {
     std::int32_t cy, cm;
     CorrigerAnneeMois(cy, cm, date.year, date.month);
@@ -115,7 +115,7 @@ constexpr std::int32_t kLongestMonth = 30;
 void Trouver_Jour(BD_Ind& bi, BD_Chin& bc, std::int32_t /*table_arg*/, bool& ok) {
     ok = true;
     // One date for the month search and the day count alike.
-    const CalendarDate date = lunar_search_date(bi);
+    const CivilDate date = lunar_search_date(bi);
 
     const BlocLunaire& bl = state().bloc_lunaire;
     const std::int32_t table_year = get4(bl.b.data() + lunar::W0.off);

@@ -80,7 +80,7 @@ bool Dans_Periode(std::int32_t month, std::int32_t start_month, std::int32_t day
 
 // Day count from the period's start (day 1) to the date; the start lies in the table year, or
 // in the date's year when the table year puts it more than 365 days before.
-void Calcul_JourLunaire(const CalendarDate& date, std::int32_t table_year, std::int32_t start_month,
+void Calcul_JourLunaire(const CivilDate& date, std::int32_t table_year, std::int32_t start_month,
                         std::int32_t start_day, std::int32_t& lunar_day);
 
 // The month byte becomes n when n is a month number.

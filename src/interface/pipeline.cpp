@@ -4,6 +4,7 @@
 #include <string>
 
 #include "calendar/chinese_hour.h"
+#include "calendar/date_move.h"
 #include "calendar/julian.h"
 #include "calendar/lunar.h"
 #include "civiltime/heure_bas.h"
@@ -56,8 +57,6 @@ void store_year_values(BD_Chin& bc) {
 // needed: the offset, the hours, the Chinese hour and the trace all stay those of the birth.
 std::int16_t CalculChinois(BD_Ind& bi, BD_Chin& bc, std::int32_t passe, bool natal, bool& ok,
                            const std::int16_t* lunar_table, ZoneRules zone_rules) {
-    const std::int32_t saved_year = bi.Annee, saved_month = bi.Mois, saved_day = bi.Jour;
-
     std::int16_t code = zone_rules(bi);
     if (code != 0) return code;
 
@@ -69,16 +68,12 @@ std::int16_t CalculChinois(BD_Ind& bi, BD_Chin& bc, std::int32_t passe, bool nat
 
     std::int32_t hl, mhl, hgmt, mhgmt, hsl, mhsl;
     std::uint8_t chinese_hour = get(bc, chart::ChineseHour);
-    CalculHeureChinoise(bi, hl, mhl, hgmt, mhgmt, hsl, mhsl, chinese_hour);
+    {
+        // The solar time moves the birth's date; the rest of the run reads the civil one.
+        const DateMove civil(bi);
+        CalculHeureChinoise(bi, hl, mhl, hgmt, mhgmt, hsl, mhsl, chinese_hour);
+    }
     put(bc, chart::ChineseHour, chinese_hour);
-
-    auto restore_civil_date = [&] {
-        bi.Annee = saved_year;
-        bi.Mois = saved_month;
-        bi.Jour = saved_day;
-        CorrigerAnneeMois(bi.Correct_Annee, bi.Correct_Mois, bi.Annee, bi.Mois);
-    };
-    restore_civil_date();
     if (natal) {
         put(bc, chart::HL, hl);
         put(bc, chart::MHL, mhl);
@@ -95,8 +90,10 @@ std::int16_t CalculChinois(BD_Ind& bi, BD_Chin& bc, std::int32_t passe, bool nat
     if (accept) {
         state().lunar_search = true;
         ConvLL(lunar_table);
-        Trouver_Jour(bi, bc, passe, state().lunar_search);
-        restore_civil_date();
+        {
+            const DateMove civil(bi);
+            Trouver_Jour(bi, bc, passe, state().lunar_search);
+        }
         if (!state().lunar_search) code = kLunarNotFound;
         accept = state().lunar_search;
     }
