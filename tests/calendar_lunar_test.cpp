@@ -205,7 +205,7 @@ protected:
         put(c, chart::LngLetter, letter);
         ConvLL(t.data());
         bool ok = false;
-        Trouver_Jour(b, c, table_arg, ok);
+        Trouver_Jour(b, c, table_arg, lunar_search_date(b, solar_time(b).date), ok);
         return ok;
     }
     int lunar_month() const { return get(rec->chart, chart::LunarMonth); }

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "calendar/date_move.h"
 #include "calendar/julian.h"
 #include "interface/state.h"
 #include "platform/platform.h"
@@ -141,17 +142,16 @@ int reference_meridian_day_move(const BD_Ind& bi) {
     return 0;
 }
 
-CivilDate lunar_search_date(const BD_Ind& bi) {
-    if (state().settings.Methode != 2) return solar_time(bi).date;
+CivilDate lunar_search_date(const BD_Ind& bi, const CivilDate& solar_date) {
+    if (state().settings.Methode != 2) return solar_date;
     const CivilDate civil{bi.Annee, bi.Mois, bi.Jour};
     const int move = reference_meridian_day_move(bi);
     return move == 0 ? civil : day_moved(civil, move);
 }
 
-void CalculHeureChinoise(BD_Ind& bi, std::int32_t& HL, std::int32_t& MHL, std::int32_t& HGMT,
-                         std::int32_t& MHGMT, std::int32_t& HSL, std::int32_t& MHSL,
-                         std::uint8_t& chinese_hour) {
+ChartTime CalculHeureChinoise(BD_Ind& bi, std::uint8_t previous_hour) {
     const Settings& s = state().settings;
+    ChartTime ct{};
 
     Trace trace;
     trace.line("********");
@@ -168,20 +168,20 @@ void CalculHeureChinoise(BD_Ind& bi, std::int32_t& HL, std::int32_t& MHL, std::i
     }
     trace.flush();
 
-    HL = bi.Heure;
-    MHL = bi.Minute;
+    ct.HL = bi.Heure;
+    ct.MHL = bi.Minute;
     const std::int32_t civil_day = bi.Jour, civil_month = bi.Mois, civil_year = bi.Annee;
     trace.line("H1 " + num(bi.Heure) + ":" + num(bi.Minute) + " J1: " + num(civil_day) + "/" +
                num(civil_month) + "/" + num(civil_year) + " R " + trace_real3(st.rectif));
 
-    HGMT = st.HGMT;
-    MHGMT = st.MHGMT;
+    ct.HGMT = st.HGMT;
+    ct.MHGMT = st.MHGMT;
     const CivilDate& u = st.universal_date;
     const std::string offset = " D " + num(bi.offset_hours) + ":" + num(bi.offset_minutes);
-    trace.line("H2 " + num(HGMT) + ":" + num(MHGMT) + " J2: " + num(u.day) + "/" + num(u.month) +
+    trace.line("H2 " + num(ct.HGMT) + ":" + num(ct.MHGMT) + " J2: " + num(u.day) + "/" + num(u.month) +
                "/" + num(u.year) + offset);
     trace.flush();
-    trace.line("H3 " + num(HGMT) + ":" + num(MHGMT) + " J3: " + num(civil_day) + "/" +
+    trace.line("H3 " + num(ct.HGMT) + ":" + num(ct.MHGMT) + " J3: " + num(civil_day) + "/" +
                num(civil_month) + "/" + num(civil_year) + offset);
     trace.flush();
 
@@ -189,24 +189,23 @@ void CalculHeureChinoise(BD_Ind& bi, std::int32_t& HL, std::int32_t& MHL, std::i
     trace.line(std::string("BD_Ind^.Lng_Ext = ") + bi.Lng_Ext);
     trace.flush();
 
-    bi.Annee = st.date.year;
-    bi.Mois = st.date.month;
-    bi.Jour = st.date.day;
-    CorrigerAnneeMois(bi.Correct_Annee, bi.Correct_Mois, bi.Annee, bi.Mois);
-    HSL = st.HSL;
-    MHSL = st.MHSL;
-    if (st.chinese_hour != 0) chinese_hour = st.chinese_hour;
+    set_date_time(bi, at(st.date, bi.Heure, bi.Minute));
+    ct.HSL = st.HSL;
+    ct.MHSL = st.MHSL;
+    ct.chinese_hour = st.chinese_hour != 0 ? st.chinese_hour : previous_hour;
+    ct.solar_date = st.date;
 
-    trace.line("Res1= " + trace_real(st.r) + "Rectif = " + trace_real(st.rectif) + " HSL = " + num(HSL) +
-               " MHSL = " + num(MHSL));
+    trace.line("Res1= " + trace_real(st.r) + "Rectif = " + trace_real(st.rectif) + " HSL = " + num(ct.HSL) +
+               " MHSL = " + num(ct.MHSL));
     trace.flush();
     trace.line("R11= " + trace_real(st.r));
     trace.line("Tps = " + num(st.t));
     trace.line(s.HeureDuRat == 1 ? "H Rat 0 h" : "Heure du rat \xE0 23 h");
-    trace.line("Heure chinoise = " + num(chinese_hour));
+    trace.line("Heure chinoise = " + num(ct.chinese_hour));
     trace.line(num(bi.Jour) + "/" + num(bi.Mois) + "/" + num(bi.Annee) + " " + num(bi.Heure) + ":" +
                num(bi.Minute));
     trace.close();
+    return ct;
 }
 
 }  // namespace velda

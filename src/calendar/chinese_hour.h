@@ -52,14 +52,21 @@ int reference_meridian_day_move(const BD_Ind& bi);
 
 // The date a chart's lunar month and day are taken from: the solar date under methods 1 and 3
 // (and any other method, taken as 1), the civil date at the reference meridian under method 2.
-// The birth record's offset must be the zone rules' one.
-CivilDate lunar_search_date(const BD_Ind& bi);
+// bi holds the civil date and the zone rules' offset; solar_date is its solar time's date.
+CivilDate lunar_search_date(const BD_Ind& bi, const CivilDate& solar_date);
 
-// Moves bi's Annee, Mois, Jour to the date of the solar time (Correct_Annee and Correct_Mois
-// follow) and rewrites BASCHB11.out in the current directory; throws IoError when it cannot.
-// The Chinese hour is left as it was when the solar time falls in no class.
-void CalculHeureChinoise(BD_Ind& bi, std::int32_t& HL, std::int32_t& MHL, std::int32_t& HGMT,
-                         std::int32_t& MHGMT, std::int32_t& HSL, std::int32_t& MHSL,
-                         std::uint8_t& chinese_hour);
+// What the chart keeps of its time.
+struct ChartTime {
+    std::int32_t HL, MHL;        // civil hour and minute, as read
+    std::int32_t HGMT, MHGMT;    // universal time, 0..24 and 0..59
+    std::int32_t HSL, MHSL;      // local solar time
+    std::uint8_t chinese_hour;   // 1..12, or previous_hour when the solar time lies in no class
+    CivilDate solar_date;        // the date of the solar time
+};
+
+// The chart time of bi's civil time under the settings. Moves bi's Annee, Mois, Jour to the
+// solar date (Correct_Annee and Correct_Mois follow) and rewrites BASCHB11.out in the current
+// directory; throws IoError when it cannot.
+ChartTime CalculHeureChinoise(BD_Ind& bi, std::uint8_t previous_hour);
 
 }  // namespace velda

@@ -1,6 +1,7 @@
 #include "calendar/lunar.h"
 
 #include "calendar/chinese_hour.h"
+#include "calendar/date_move.h"
 #include "calendar/julian.h"
 #include "interface/state.h"
 
@@ -112,10 +113,9 @@ constexpr std::int32_t kLongestMonth = 30;
 
 }  // namespace
 
-void Trouver_Jour(BD_Ind& bi, BD_Chin& bc, std::int32_t /*table_arg*/, bool& ok) {
+void Trouver_Jour(BD_Ind& bi, BD_Chin& bc, std::int32_t /*table_arg*/, const CivilDate& date, bool& ok) {
     ok = true;
     // One date for the month search and the day count alike.
-    const CivilDate date = lunar_search_date(bi);
 
     const BlocLunaire& bl = state().bloc_lunaire;
     const std::int32_t table_year = get4(bl.b.data() + lunar::W0.off);
@@ -157,12 +157,7 @@ void Trouver_Jour(BD_Ind& bi, BD_Chin& bc, std::int32_t /*table_arg*/, bool& ok)
     if (this_year && lunar_month > 10 && date.month <= 2) ok = false;
     // No lunar month has a day outside 1..30: the table does not place the date in one.
     if (lunar_day < 1 || lunar_day > kLongestMonth) ok = false;
-    if (found) {
-        bi.Annee = date.year;
-        bi.Mois = date.month;
-        bi.Jour = date.day;
-        CorrigerAnneeMois(bi.Correct_Annee, bi.Correct_Mois, bi.Annee, bi.Mois);
-    }
+    if (found) set_date_time(bi, at(date, bi.Heure, bi.Minute));
 }
 
 }  // namespace velda

@@ -86,12 +86,12 @@ void Calcul_JourLunaire(const CivilDate& date, std::int32_t table_year, std::int
 // The month byte becomes n when n is a month number.
 void Affecter_Mois(std::int32_t n, std::uint8_t& month);
 
-// Writes the lunar month and day of the birth's lunar search date (lunar_search_date) into the
-// chart record and moves bi's date to it; ok becomes false when the date lies outside the
-// block's year. The pass follows the date: one of the table's civil year is searched in all
+// Writes the lunar month and day of `date`, the chart's lunar search date (lunar_search_date),
+// into the chart record and moves bi's date to it; ok becomes false when the date lies outside
+// the block's year. The pass follows the date: one of the table's civil year is searched in all
 // months and refused in month 11 or 12 when it is a January or February date; one of the next
 // civil year is searched from month 3 on. table_arg, the caller's table selector, decides
 // nothing more.
-void Trouver_Jour(BD_Ind& bi, BD_Chin& bc, std::int32_t table_arg, bool& ok);
+void Trouver_Jour(BD_Ind& bi, BD_Chin& bc, std::int32_t table_arg, const CivilDate& date, bool& ok);
 
 }  // namespace velda

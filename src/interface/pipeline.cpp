@@ -66,21 +66,19 @@ std::int16_t CalculChinois(BD_Ind& bi, BD_Chin& bc, std::int32_t passe, bool nat
     store_offset(bc, bi);
     store_settings(bc, s);
 
-    std::int32_t hl, mhl, hgmt, mhgmt, hsl, mhsl;
-    std::uint8_t chinese_hour = get(bc, chart::ChineseHour);
-    {
+    const ChartTime ct = [&] {
         // The solar time moves the birth's date; the rest of the run reads the civil one.
         const DateMove civil(bi);
-        CalculHeureChinoise(bi, hl, mhl, hgmt, mhgmt, hsl, mhsl, chinese_hour);
-    }
-    put(bc, chart::ChineseHour, chinese_hour);
+        return CalculHeureChinoise(bi, get(bc, chart::ChineseHour));
+    }();
+    put(bc, chart::ChineseHour, ct.chinese_hour);
     if (natal) {
-        put(bc, chart::HL, hl);
-        put(bc, chart::MHL, mhl);
-        put(bc, chart::HGMT, hgmt);
-        put(bc, chart::MHGMT, mhgmt);
-        put(bc, chart::HSL, hsl);
-        put(bc, chart::MHSL, mhsl);
+        put(bc, chart::HL, ct.HL);
+        put(bc, chart::MHL, ct.MHL);
+        put(bc, chart::HGMT, ct.HGMT);
+        put(bc, chart::MHGMT, ct.MHGMT);
+        put(bc, chart::HSL, ct.HSL);
+        put(bc, chart::MHSL, ct.MHSL);
     }
     store_offset(bc, bi);
 
@@ -90,9 +88,10 @@ std::int16_t CalculChinois(BD_Ind& bi, BD_Chin& bc, std::int32_t passe, bool nat
     if (accept) {
         state().lunar_search = true;
         ConvLL(lunar_table);
+        const CivilDate date = lunar_search_date(bi, ct.solar_date);
         {
             const DateMove civil(bi);
-            Trouver_Jour(bi, bc, passe, state().lunar_search);
+            Trouver_Jour(bi, bc, passe, date, state().lunar_search);
         }
         if (!state().lunar_search) code = kLunarNotFound;
         accept = state().lunar_search;
