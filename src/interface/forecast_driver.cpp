@@ -114,23 +114,11 @@ std::int16_t forecast_driver(const CallerData& in, bool report,
                              const std::optional<CivilDateTime>& given) {
     const SettingsReadOnce settings_read_once;
     platform::TextFilesOnce traces;
-    LecturIniKos();
-    state().simulation = false;
-    const std::string chart_file = person_file_name(in.person, ".LYS");
-
-    auto rec = allocate_records();
-    fill_records(*rec, in);
-    BD_Chin& r = rec->chart;
-    BD_Ind& b = rec->birth;
-    BirthBlock blk(in.block);
-
-    // The host's question state, by the low bytes of its words.
-    b.QQQ = blk.low_byte(VELDA_BLK_QUESTION);
-    const std::uint8_t reply = blk.low_byte(VELDA_BLK_REPLY);
-    b.RRR = reply == 1 ? 'O' : reply == 2 ? 'N' : ' ';
-
-    load_chart(r, chart_file);
-    if (is_simulation(r)) take_simulated_values(r, blk);
+    OpenCall call = open_call(in, ReplyRead::LowByte, StoredChart::Loaded);
+    BD_Chin& r = call.rec->chart;
+    BD_Ind& b = call.rec->birth;
+    BirthBlock& blk = call.blk;
+    const std::string& chart_file = call.chart_file;
 
     bool ok = true;
     if (is_no_person(r)) return 0;
