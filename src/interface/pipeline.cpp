@@ -36,8 +36,7 @@ void store_offset(BD_Chin& bc, const BD_Ind& bi) {
 
 // The year's cycle values and the whole block go to the natal date block, each value only
 // when it is in its range.
-void store_year_values(BD_Chin& bc) {
-    const BlocLunaire& bl = state().bloc_lunaire;
+void store_year_values(BD_Chin& bc, const BlocLunaire& bl) {
     const std::uint8_t branch = bl.b[lunar::W1.off], stem = bl.b[lunar::W2.off],
                        element = bl.b[lunar::W3.off], cycle30 = bl.b[lunar::W4.off],
                        polarity = bl.b[lunar::W5.off];
@@ -85,18 +84,20 @@ std::int16_t CalculChinois(BD_Ind& bi, BD_Chin& bc, std::int32_t passe, bool nat
     const std::int32_t chart_year = get(bc, chart::Annee);
     bool accept = (chart_year >= kFirstYear && chart_year <= kLastYear) || s.Niveau == kAnyYearLevel;
 
+    // The block stays the process's own: the bytes no word of a table fills are the last
+    // conversion's, and they are stored with it.
+    BlocLunaire& bl = state().bloc_lunaire;
     if (accept) {
-        state().lunar_search = true;
-        ConvLL(lunar_table);
+        ConvLL(lunar_table, bl);
         const CivilDate date = lunar_search_date(bi, ct.solar_date);
         {
             const DateMove civil(bi);
-            Trouver_Jour(bi, bc, passe, date, state().lunar_search);
+            state().lunar_search = Trouver_Jour(bi, bc, passe, bl, date);
         }
         if (!state().lunar_search) code = kLunarNotFound;
         accept = state().lunar_search;
     }
-    if (accept) store_year_values(bc);
+    if (accept) store_year_values(bc, bl);
     ok = accept;
     return code;
 }
