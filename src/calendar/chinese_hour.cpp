@@ -5,7 +5,7 @@
 
 #include "calendar/date_move.h"
 #include "calendar/julian.h"
-#include "interface/state.h"
+#include "state/state.h"
 #include "platform/platform.h"
 
 namespace velda {

@@ -1,7 +1,7 @@
 #include "civiltime/heure_bas.h"
 
 #include "civiltime/canada.h"
-#include "civiltime/canada2.h"
+#include "civiltime/rule_set.h"
 
 namespace velda {
 namespace civil {

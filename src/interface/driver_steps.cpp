@@ -1,7 +1,7 @@
 #include "interface/driver_steps.h"
 
 #include "interface/configuration.h"
-#include "interface/state.h"
+#include "state/state.h"
 
 namespace velda {
 

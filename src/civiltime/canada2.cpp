@@ -1,1 +1,0 @@
-#include "civiltime/canada2.h"
