@@ -12,7 +12,7 @@
 #include "inputs.h"
 #include "interface/driver_steps.h"
 #include "interface/pipeline.h"
-#include "interface/state.h"
+#include "state/state.h"
 #include "records/records.h"
 #include "report/report.h"
 
