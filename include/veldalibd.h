@@ -37,9 +37,15 @@ extern "C" {
 #define VELDA_QUESTION 1         /* a question is pending: its number is in block word 8 */
 #define VELDA_LUNAR_NOT_FOUND 155 /* the chart date is not in the lunar table passed */
 #define VELDA_CODE_166 166       /* mapped from a driver code of 66; not produced today */
-#define VELDA_IO_ERROR 900       /* a chart or trace file could not be created, opened, read or
-                                    written, or a forecast found no chart file; nothing was
-                                    written into the block and the old chart file stands */
+#define VELDA_IO_ERROR 900       /* a chart, report, trace or settings file could not be
+                                    created, opened, read or written, is not a regular file
+                                    (a FIFO, a device, a folder, a link for a trace) or is a
+                                    profile file over 1 MiB, or a forecast found no chart file;
+                                    nothing was written into the block and the old chart file
+                                    and report stand */
+#define VELDA_CHART_OUT_OF_RANGE 901 /* forecast: the chart file's birth year, month or day is
+                                        outside -32768..32767 or its hour or minute outside
+                                        0..255, which no natal call stores; nothing written */
 
 /* ---- sizes ---- */
 #define VELDA_CHART_RECORD_SIZE 4760 /* bytes of "<person>.LYS" */

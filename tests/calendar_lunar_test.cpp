@@ -246,20 +246,59 @@ TEST_F(TrouverJour, PreviousYearTableRedoesTheCountInTheChartYear) {
 }
 
 TEST_F(TrouverJour, JanuaryDateInMonth11Or12NeedsThePreviousTable) {
+    // Month 1 from 10 to 20 January, month 11 from 17 December to 15 January.
     Table t{};
-    t[0] = 2001;
     set_month(t, 1, 10, 1, 20, 1);
     set_month(t, 11, 17, 12, 15, 1);
-    EXPECT_FALSE(find(t, 2002, 1, 5, 1));  // month 11 of this table, searched as this year's
-    EXPECT_EQ(lunar_month(), 11);
-    ASSERT_TRUE(find(t, 2002, 1, 5, 2));
-    EXPECT_EQ(lunar_month(), 11);
-    EXPECT_EQ(lunar_day(), 20);
-    // Months 1 and 2 take part only with table argument 1.
-    ASSERT_TRUE(find(t, 2002, 1, 12, 1));
-    EXPECT_EQ(lunar_month(), 1);
-    ASSERT_TRUE(find(t, 2002, 1, 12, 2));
-    EXPECT_EQ(lunar_month(), 11);
+    t[0] = 2002;  // the table of the date's own civil year: 5 January precedes its month 1
+    for (int arg : {1, 2}) {
+        EXPECT_FALSE(find(t, 2002, 1, 5, arg)) << arg;
+        EXPECT_EQ(lunar_month(), 11);
+        ASSERT_TRUE(find(t, 2002, 1, 12, arg)) << arg;
+        EXPECT_EQ(lunar_month(), 1);
+        EXPECT_EQ(lunar_day(), 3);
+    }
+    t[0] = 2001;  // the previous year's table holds both dates in its month 11
+    const struct {
+        int day, lunar_day;
+    } cases[] = {{5, 20}, {12, 27}, {15, 30}};
+    for (int arg : {1, 2}) {
+        for (const auto& c : cases) {
+            ASSERT_TRUE(find(t, 2002, 1, c.day, arg)) << c.day << " " << arg;
+            EXPECT_EQ(lunar_month(), 11);
+            EXPECT_EQ(lunar_day(), c.lunar_day);
+        }
+        EXPECT_FALSE(find(t, 2002, 1, 16, arg));
+    }
+}
+
+// Only the table's civil year and the next one can hold a date of the table, and no lunar month
+// has more than 30 days: anything else the periods seem to hold is refused.
+TEST_F(TrouverJour, DatesTheTableCannotHoldAreRefused) {
+    Table t{};
+    t[0] = 2001;
+    set_month(t, 3, 1, 3, 15, 4);  // a period of 46 days, as no lunar month is
+    set_month(t, 12, 10, 1, 8, 2);
+    const struct {
+        int year, month, day;
+        bool found;
+        int lunar_month, lunar_day;
+    } cases[] = {
+        {2001, 3, 30, true, 3, 30},
+        {2001, 3, 31, false, 3, 31},
+        {2001, 4, 15, false, 3, 46},
+        {2002, 1, 20, true, 12, 11},   // month 12 begins in the next civil year
+        {2000, 1, 20, false, 99, 77},  // the year before the table's
+        {2003, 1, 20, false, 99, 77},  // two years after
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.year) + "-" + std::to_string(c.month) + "-" + std::to_string(c.day));
+        put(rec->chart, chart::LunarMonth, 99);
+        put(rec->chart, chart::LunarDay, 77);
+        EXPECT_EQ(find(t, c.year, c.month, c.day, 1), c.found);
+        EXPECT_EQ(lunar_month(), c.lunar_month);
+        EXPECT_EQ(lunar_day(), c.lunar_day);
+    }
 }
 
 TEST_F(TrouverJour, LeapMonthSplitsAtItsFifteenthDay) {
@@ -311,8 +350,13 @@ TEST_F(TrouverJour, SolarDateOnThePreviousDayIsSearchedAndCounted) {
         {1, 1, 1, 30},  // the date moves back with the Rat at 0:00
         {2, 1, 2, 1},   // 23:50 already belongs to the Rat of 31 March
         {1, 0, 1, 30},  // a method without a rule of its own corrects as method 1
-        {1, 2, 1, 30},
+        // Method 2 takes the date at the reference meridian (7 h 45 east: 7:55 of 31 March),
+        // not the solar date at the birth's longitude.
+        {1, 2, 2, 1},
+        {2, 2, 2, 1},
     };
+    state().settings.HPek = 7;
+    state().settings.MPek = 45;
     for (const auto& c : cases) {
         state().settings.HeureDuRat = c.rat;
         state().settings.Methode = c.methode;

@@ -476,17 +476,21 @@ TEST_F(ForecastDriver, NoChartFileThrowsAndWritesNothing) {
     EXPECT_TRUE(fs::is_empty(dir.path()));
 }
 
-// A directory standing where the new chart file is written makes the store fail: the old
-// chart stands, the host's block is as it passed it, and no report is written.
+// The new chart file cannot take the old one's place (its rename fails): the old chart
+// stands, the host's block is as it passed it, and no report is written.
 TEST_F(ForecastDriver, FailedStoreLeavesBlockChartAndReportAlone) {
     test::ScratchDir dir("forecast_store_fails");
     store_chart(natal_chart(), "42.LYS");
     const auto before_chart = test::read_bytes("42.LYS");
-    fs::create_directory("42.LYS.tmp");
     ForecastCall call;
     const Block before = call.block;
-    EXPECT_EQ(call.on(14, 2, 2024, 9, 5), VELDA_IO_ERROR);
+    {
+        // The chart's is the call's first rename.
+        test::FailingFileOperation fail(platform::FileOp::rename, 0);
+        EXPECT_EQ(call.on(14, 2, 2024, 9, 5), VELDA_IO_ERROR);
+    }
     EXPECT_EQ(call.result, VELDA_IO_ERROR);
+    EXPECT_TRUE(test::temporary_files().empty());
     EXPECT_EQ(call.block, before);
     EXPECT_EQ(test::read_bytes("42.LYS"), before_chart);
     EXPECT_FALSE(test::exists("42.III"));

@@ -198,7 +198,14 @@ TEST_F(Pipeline, Method2SecondPassOnTheReferenceDate) {
         {"20:00 at -1 h: next day", {2030, 6, 5, 20, 0, -1, 0, 15, 0, 'E'}, 1, 6},
         {"00:10 at -8 h: previous day", {2030, 6, 5, 0, 10, -8, 0, 120, 0, 'E'}, 1, 4},
         {"01:00 at +10 h: same day", {2030, 6, 5, 1, 0, 10, 0, 150, 0, 'O'}, 1, 5},
-        {"table argument 2: no second pass", {2030, 6, 5, 20, 0, -1, 0, 15, 0, 'E'}, 2, 5},
+        // The reference meridian's clock at 0:00 of the civil date already shows that date; at
+        // 24:00 it shows the next one.
+        {"00:15 at -8 h: midnight there, same day", {2030, 6, 5, 0, 15, -8, 0, 120, 0, 'E'}, 1, 5},
+        {"00:14 at -8 h: 23:59 there, previous day", {2030, 6, 5, 0, 14, -8, 0, 120, 0, 'E'}, 1, 4},
+        {"16:15 at 0 h: 24:00 there, next day", {2030, 6, 5, 16, 15, 0, 0, 0, 0, 'E'}, 1, 6},
+        {"16:14 at 0 h: 23:59 there, same day", {2030, 6, 5, 16, 14, 0, 0, 0, 0, 'E'}, 1, 5},
+        // The host's retry with table argument 2 takes the same date.
+        {"table argument 2: next day too", {2030, 6, 5, 20, 0, -1, 0, 15, 0, 'E'}, 2, 6},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);

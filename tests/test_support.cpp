@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/platform.h"
+
 namespace velda::test {
 
 namespace fs = std::filesystem;
@@ -27,6 +29,22 @@ ScratchDir::ScratchDir(const std::string& name) {
 ScratchDir::~ScratchDir() {
     std::error_code ec;
     fs::current_path(previous_, ec);
+}
+
+FailingFileOperation::FailingFileOperation(platform::FileOp op, int nth) {
+    platform::reset_file_operations();
+    platform::fail_file_operation(op, nth);
+}
+
+FailingFileOperation::~FailingFileOperation() { platform::reset_file_operations(); }
+
+std::vector<std::string> temporary_files() {
+    std::vector<std::string> names;
+    for (const auto& e : fs::directory_iterator("."))
+        if (const std::string n = e.path().filename().string();
+            n.size() >= 4 && n.compare(n.size() - 4, 4, ".tmp") == 0)
+            names.push_back(n);
+    return names;
 }
 
 std::vector<std::uint8_t> read_bytes(const fs::path& p) {

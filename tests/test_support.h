@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/platform.h"
+
 namespace velda::test {
 
 // Creates an empty folder for the test and makes it the current directory; restores the
@@ -22,6 +24,19 @@ private:
     std::filesystem::path dir_;
     std::filesystem::path previous_;
 };
+
+// Makes one file operation of the platform layer fail, as a failing disk would, while it
+// lives; the counts start from zero.
+class FailingFileOperation {
+public:
+    FailingFileOperation(platform::FileOp op, int nth);
+    ~FailingFileOperation();
+    FailingFileOperation(const FailingFileOperation&) = delete;
+    FailingFileOperation& operator=(const FailingFileOperation&) = delete;
+};
+
+// The names in the current folder that end in ".tmp".
+std::vector<std::string> temporary_files();
 
 std::vector<std::uint8_t> read_bytes(const std::filesystem::path& p);
 std::string read_text(const std::filesystem::path& p);

@@ -97,11 +97,67 @@ std::string trace_real3(long double x) {
     return buf;
 }
 
+SolarTime solar_time(const BD_Ind& bi) {
+    const Settings& s = state().settings;
+    SolarTime st{};
+    st.rectif = longitude_correction(s.Methode, s.Systeme, bi.lng_degrees, bi.lng_minutes);
+
+    CalendarDate d{bi.Annee, bi.Mois, bi.Jour};
+    std::int32_t hour = bi.Heure, minute = bi.Minute;
+    AjouterTemps(d.year, d.month, d.day, hour, minute, bi.offset_hours, bi.offset_minutes);
+    st.universal_date = d;
+    st.HGMT = hour;
+    st.MHGMT = minute;
+
+    long double r = static_cast<long double>(hour) * 3600.0L + static_cast<long double>(minute) * 60.0L;
+    st.r1 = r;
+    if (bi.Lng_Ext == 'O') r -= st.rectif;
+    if (bi.Lng_Ext == 'E') r += st.rectif;
+    if (r == 86400.0L) r = 86399.0L;  // 24:00 universal time with no correction stays on its day
+
+    if (r < 0) {
+        r += 86400.0L;
+        st.t = trunc_to_int(r / 60.0L);
+        // From 23:01 the previous evening already belongs to the Rat of this date.
+        if (!(s.HeureDuRat != 1 && st.t > 1380)) move_date_one_day(d.year, d.month, d.day, -1);
+    } else if (r > 86400.0L) {
+        r -= 86400.0L;
+        st.t = trunc_to_int(r / 60.0L);
+        move_date_one_day(d.year, d.month, d.day, +1);
+    } else {
+        st.t = trunc_to_int(r / 60.0L);
+    }
+    st.r = r;
+    st.date = d;
+    st.HSL = trunc_to_int(r / 3600.0L);
+    st.MHSL = trunc_to_int((r - static_cast<long double>(st.HSL) * 3600.0L) / 60.0L);
+    st.chinese_hour = chinese_hour_of(st.t, s.HeureDuRat);
+    return st;
+}
+
+int reference_meridian_day_move(const BD_Ind& bi) {
+    const Settings& s = state().settings;
+    // Minutes from the civil date's midnight to the birth on the reference meridian's clock.
+    const std::int32_t at_meridian = bi.Heure * 60 + bi.Minute + bi.offset_hours * 60 +
+                                     bi.offset_minutes + s.HPek * 60 + s.MPek;
+    if (at_meridian >= 1440) return +1;
+    // 0 itself is already the civil date's midnight there.
+    if (at_meridian < 0) return -1;
+    return 0;
+}
+
+CalendarDate lunar_search_date(const BD_Ind& bi) {
+    if (state().settings.Methode != 2) return solar_time(bi).date;
+    CalendarDate d{bi.Annee, bi.Mois, bi.Jour};
+    if (const int move = reference_meridian_day_move(bi); move != 0)
+        move_date_one_day(d.year, d.month, d.day, move);
+    return d;
+}
+
 void CalculHeureChinoise(BD_Ind& bi, std::int32_t& HL, std::int32_t& MHL, std::int32_t& HGMT,
                          std::int32_t& MHGMT, std::int32_t& HSL, std::int32_t& MHSL,
                          std::uint8_t& chinese_hour) {
     const Settings& s = state().settings;
-    const bool place_longitude = uses_place_longitude(s.Methode);
 
     Trace trace;
     trace.line("********");
@@ -111,9 +167,9 @@ void CalculHeureChinoise(BD_Ind& bi, std::int32_t& HL, std::int32_t& MHL, std::i
     trace.line("Syst\xE8me      = " + s.Systeme);
     trace.flush();
 
-    const long double rectif = longitude_correction(s.Methode, s.Systeme, bi.lng_degrees, bi.lng_minutes);
-    if (place_longitude) {
-        trace.line("Rectif      = " + trace_real(rectif));
+    const SolarTime st = solar_time(bi);
+    if (uses_place_longitude(s.Methode)) {
+        trace.line("Rectif      = " + trace_real(st.rectif));
         trace.line("Long        = " + num(bi.lng_degrees) + " " + num(bi.lng_minutes));
     }
     trace.flush();
@@ -122,56 +178,36 @@ void CalculHeureChinoise(BD_Ind& bi, std::int32_t& HL, std::int32_t& MHL, std::i
     MHL = bi.Minute;
     const std::int32_t civil_day = bi.Jour, civil_month = bi.Mois, civil_year = bi.Annee;
     trace.line("H1 " + num(bi.Heure) + ":" + num(bi.Minute) + " J1: " + num(civil_day) + "/" +
-               num(civil_month) + "/" + num(civil_year) + " R " + trace_real3(rectif));
+               num(civil_month) + "/" + num(civil_year) + " R " + trace_real3(st.rectif));
 
-    std::int32_t hour = bi.Heure, minute = bi.Minute;
-    AjouterTemps(bi.Annee, bi.Mois, bi.Jour, hour, minute, bi.offset_hours, bi.offset_minutes);
-    CorrigerAnneeMois(bi.Correct_Annee, bi.Correct_Mois, bi.Annee, bi.Mois);
-    HGMT = hour;
-    MHGMT = minute;
+    HGMT = st.HGMT;
+    MHGMT = st.MHGMT;
+    const CalendarDate& u = st.universal_date;
     const std::string offset = " D " + num(bi.offset_hours) + ":" + num(bi.offset_minutes);
-    trace.line("H2 " + num(HGMT) + ":" + num(MHGMT) + " J2: " + num(bi.Jour) + "/" + num(bi.Mois) +
-               "/" + num(bi.Annee) + offset);
+    trace.line("H2 " + num(HGMT) + ":" + num(MHGMT) + " J2: " + num(u.day) + "/" + num(u.month) +
+               "/" + num(u.year) + offset);
     trace.flush();
     trace.line("H3 " + num(HGMT) + ":" + num(MHGMT) + " J3: " + num(civil_day) + "/" +
                num(civil_month) + "/" + num(civil_year) + offset);
     trace.flush();
 
-    long double r = static_cast<long double>(HGMT) * 3600.0L + static_cast<long double>(MHGMT) * 60.0L;
-    trace.line("R1= " + trace_real(r));
-    if (bi.Lng_Ext == 'O') r -= rectif;
-    if (bi.Lng_Ext == 'E') r += rectif;
-    if (r == 86400.0L) r = 86399.0L;  // 24:00 universal time with no correction stays on its day
+    trace.line("R1= " + trace_real(st.r1));
     trace.line(std::string("BD_Ind^.Lng_Ext = ") + bi.Lng_Ext);
     trace.flush();
 
-    std::int32_t t;
-    auto day_move = [&bi](int direction) {
-        move_date_one_day(bi.Annee, bi.Mois, bi.Jour, direction);
-        CorrigerAnneeMois(bi.Correct_Annee, bi.Correct_Mois, bi.Annee, bi.Mois);
-    };
-    if (r < 0) {
-        r += 86400.0L;
-        t = trunc_to_int(r / 60.0L);
-        // From 23:01 the previous evening already belongs to the Rat of this date.
-        if (!(s.HeureDuRat != 1 && t > 1380)) day_move(-1);
-    } else if (r > 86400.0L) {
-        r -= 86400.0L;
-        t = trunc_to_int(r / 60.0L);
-        day_move(+1);
-    } else {
-        t = trunc_to_int(r / 60.0L);
-    }
+    bi.Annee = st.date.year;
+    bi.Mois = st.date.month;
+    bi.Jour = st.date.day;
+    CorrigerAnneeMois(bi.Correct_Annee, bi.Correct_Mois, bi.Annee, bi.Mois);
+    HSL = st.HSL;
+    MHSL = st.MHSL;
+    if (st.chinese_hour != 0) chinese_hour = st.chinese_hour;
 
-    HSL = trunc_to_int(r / 3600.0L);
-    MHSL = trunc_to_int((r - static_cast<long double>(HSL) * 3600.0L) / 60.0L);
-    if (const std::uint8_t h = chinese_hour_of(t, s.HeureDuRat); h != 0) chinese_hour = h;
-
-    trace.line("Res1= " + trace_real(r) + "Rectif = " + trace_real(rectif) + " HSL = " + num(HSL) +
+    trace.line("Res1= " + trace_real(st.r) + "Rectif = " + trace_real(st.rectif) + " HSL = " + num(HSL) +
                " MHSL = " + num(MHSL));
     trace.flush();
-    trace.line("R11= " + trace_real(r));
-    trace.line("Tps = " + num(t));
+    trace.line("R11= " + trace_real(st.r));
+    trace.line("Tps = " + num(st.t));
     trace.line(s.HeureDuRat == 1 ? "H Rat 0 h" : "Heure du rat \xE0 23 h");
     trace.line("Heure chinoise = " + num(chinese_hour));
     trace.line(num(bi.Jour) + "/" + num(bi.Mois) + "/" + num(bi.Annee) + " " + num(bi.Heure) + ":" +

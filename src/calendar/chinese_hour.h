@@ -32,6 +32,35 @@ void move_date_one_day(std::int32_t& year, std::int32_t& month, std::int32_t& da
 std::string trace_real(long double x);
 std::string trace_real3(long double x);
 
+struct CalendarDate {
+    std::int32_t year, month, day;
+};
+
+// The local solar time of the birth record's civil time under the settings, as
+// CalculHeureChinoise computes it, without touching the record or the trace.
+struct SolarTime {
+    CalendarDate universal_date;  // after the offset
+    std::int32_t HGMT, MHGMT;
+    long double rectif;
+    long double r1;  // universal time of day, seconds
+    long double r;   // solar time of day, seconds, after the day move
+    std::int32_t t;  // r in whole minutes
+    CalendarDate date;  // of the solar time
+    std::int32_t HSL, MHSL;
+    std::uint8_t chinese_hour;  // 0 when t lies in no class
+};
+SolarTime solar_time(const BD_Ind& bi);
+
+// Day move of method 2: +1 when the universal time of the civil date, seen on the reference
+// meridian's clock (HPek, MPek), has reached the next day, -1 when it is still before the civil
+// date's midnight there, else 0.
+int reference_meridian_day_move(const BD_Ind& bi);
+
+// The date a chart's lunar month and day are taken from: the solar date under methods 1 and 3
+// (and any other method, taken as 1), the civil date at the reference meridian under method 2.
+// The birth record's offset must be the zone rules' one.
+CalendarDate lunar_search_date(const BD_Ind& bi);
+
 // Moves bi's Annee, Mois, Jour to the date of the solar time (Correct_Annee and Correct_Mois
 // follow) and rewrites BASCHB11.out in the current directory; throws IoError when it cannot.
 // The Chinese hour is left as it was when the solar time falls in no class.

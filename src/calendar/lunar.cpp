@@ -84,19 +84,14 @@ bool Dans_Periode(std::int32_t month, std::int32_t start_month, std::int32_t day
     return start_month < month && month < end_month;
 }
 
-void Calcul_JourLunaire(BD_Ind& bi, std::int32_t chart_year, std::int32_t table_year,
-                        std::int32_t start_month, std::int32_t start_day, std::int32_t& lunar_day) {
-    // Only the move of the birth date to the solar date is wanted here.
-    std::int32_t hl, mhl, hgmt, mhgmt, hsl, mhsl;
-    std::uint8_t hour = 0;
-    CalculHeureChinoise(bi, hl, mhl, hgmt, mhgmt, hsl, mhsl, hour);
-
-    CorrigerAnneeMois(bi.Correct_Annee, bi.Correct_Mois, bi.Annee, bi.Mois);
+void Calcul_JourLunaire(const CalendarDate& date, std::int32_t table_year, std::int32_t start_month,
+                        std::int32_t start_day, std::int32_t& lunar_day) {
+    std::int32_t cy, cm;
+    CorrigerAnneeMois(cy, cm, date.year, date.month);
     long double jd1, jd0;
-    JourJulien(jd1, jd0, bi.Annee, bi.Mois, bi.Correct_Annee, bi.Correct_Mois, bi.Jour, 12, 12);
+    JourJulien(jd1, jd0, date.year, date.month, cy, cm, date.day, 12, 12);
 
     auto count_from = [&](std::int32_t year) {
-        std::int32_t cy, cm;
         CorrigerAnneeMois(cy, cm, year, start_month);
         long double jd2;
         JourJulien(jd2, jd0, year, start_month, cy, cm, start_day, 12, 12);
@@ -104,7 +99,7 @@ void Calcul_JourLunaire(BD_Ind& bi, std::int32_t chart_year, std::int32_t table_
     };
     lunar_day = count_from(table_year);
     // A period that begins in the civil year after the table year.
-    if (lunar_day > 365) lunar_day = count_from(chart_year);
+    if (lunar_day > 365) lunar_day = count_from(date.year);
 }
 
 void Affecter_Mois(std::int32_t n, std::uint8_t& month) {
@@ -113,58 +108,44 @@ void Affecter_Mois(std::int32_t n, std::uint8_t& month) {
 
 namespace {
 
-// The chart's date at the local solar time: moved by the offset, corrected for the longitude
-// as the solar time is, and moved by a day where the solar time falls on another day.
-void search_date(const BD_Chin& bc, const Settings& s, std::int32_t& year, std::int32_t& month,
-                 std::int32_t& day, std::int32_t& hour, std::int32_t& minute) {
-    AjouterTemps(year, month, day, hour, minute, get(bc, chart::OffsetHours), get(bc, chart::OffsetMinutes));
-    long double r = static_cast<long double>(hour) * 3600.0L + static_cast<long double>(minute) * 60.0L;
-    const long double rectif =
-        longitude_correction(s.Methode, s.Systeme, get(bc, chart::LngDegrees), get(bc, chart::LngMinutes));
-    const char letter = get(bc, chart::LngLetter);
-    if (letter == 'O') r -= rectif;
-    if (letter == 'E') r += rectif;
-
-    // The chart date moves as the birth date does for the solar time.
-    if (r < 0 && !(s.HeureDuRat != 1 && static_cast<std::int32_t>((r + 86400.0L) / 60.0L) > 1380))
-        move_date_one_day(year, month, day, -1);
-    else if (r > 86400.0L)
-        move_date_one_day(year, month, day, +1);
-}
+constexpr std::int32_t kLongestMonth = 30;
 
 }  // namespace
 
-void Trouver_Jour(BD_Ind& bi, BD_Chin& bc, std::int32_t table_arg, bool& ok) {
+void Trouver_Jour(BD_Ind& bi, BD_Chin& bc, std::int32_t /*table_arg*/, bool& ok) {
     ok = true;
-    // The chart's own date and time are left as they are: the search works on a copy.
-    std::int32_t year = get(bc, chart::Annee), month = get(bc, chart::Mois), day = get(bc, chart::Jour),
-                 hour = get(bc, chart::Heure), minute = get(bc, chart::Minute);
-    const Settings& s = state().settings;
-    // Under method 3 the pipeline has already moved the chart to the reference meridian: moving
-    // it by the offset and the meridian once more would search the month on another date than
-    // the one the lunar day is counted from.
-    if (s.Methode != 3) search_date(bc, s, year, month, day, hour, minute);
+    // One date for the month search and the day count alike.
+    const CalendarDate date = lunar_search_date(bi);
 
     const BlocLunaire& bl = state().bloc_lunaire;
     const std::int32_t table_year = get4(bl.b.data() + lunar::W0.off);
+    // The pass follows the date, whatever the caller's table argument says: a date of the
+    // table's own civil year is searched in all twelve months, one of the next civil year only
+    // in the months that can reach into it. No other date lies in the table.
+    const bool this_year = date.year == table_year;
+    if (!this_year && date.year != table_year + 1) {
+        ok = false;
+        return;
+    }
+
     std::uint8_t lunar_month = get(bc, chart::LunarMonth);
     std::int32_t lunar_day = get(bc, chart::LunarDay);
     bool found = false;
 
     const lunar::Period leap = lunar::period(bl, lunar::kLeapMonth);
-    if (bl.b[lunar::HasLeap.off] == 2 && lunar::holds(leap, month, day)) {
-        Calcul_JourLunaire(bi, year, table_year, leap.start_month, leap.start_day, lunar_day);
+    if (bl.b[lunar::HasLeap.off] == 2 && lunar::holds(leap, date.month, date.day)) {
+        Calcul_JourLunaire(date, table_year, leap.start_month, leap.start_day, lunar_day);
         const std::int32_t repeats = bl.b[lunar::LeapRepeats.off];
         // The first fifteen days count as the month repeated, the rest as the next one.
         Affecter_Mois(repeats, lunar_month);
         if (lunar_day > 15) Affecter_Mois(repeats + 1, lunar_month);
         found = true;
     } else {
-        for (int k = table_arg == 1 ? 1 : 3; k <= 12 && !found; ++k) {
+        for (int k = this_year ? 1 : 3; k <= 12 && !found; ++k) {
             const lunar::Period p = lunar::period(bl, k);
-            if (!lunar::holds(p, month, day)) continue;
+            if (!lunar::holds(p, date.month, date.day)) continue;
             lunar_month = static_cast<std::uint8_t>(k);
-            Calcul_JourLunaire(bi, year, table_year, p.start_month, p.start_day, lunar_day);
+            Calcul_JourLunaire(date, table_year, p.start_month, p.start_day, lunar_day);
             found = true;
         }
     }
@@ -172,9 +153,16 @@ void Trouver_Jour(BD_Ind& bi, BD_Chin& bc, std::int32_t table_arg, bool& ok) {
     put(bc, chart::LunarDay, lunar_day);
 
     if (!found) ok = false;
-    // A January or February date in month 11 or 12 precedes the table's first month.
-    if (lunar_month > 10 && table_arg == 1 && (month == 1 || month == 2)) ok = false;
-    if (lunar_day < 0) ok = false;
+    // A January or February date of the table's year in month 11 or 12 precedes its first month.
+    if (this_year && lunar_month > 10 && date.month <= 2) ok = false;
+    // No lunar month has a day outside 1..30: the table does not place the date in one.
+    if (lunar_day < 1 || lunar_day > kLongestMonth) ok = false;
+    if (found) {
+        bi.Annee = date.year;
+        bi.Mois = date.month;
+        bi.Jour = date.day;
+        CorrigerAnneeMois(bi.Correct_Annee, bi.Correct_Mois, bi.Annee, bi.Mois);
+    }
 }
 
 }  // namespace velda

@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "calendar/chinese_hour.h"
 #include "records/birth_record.h"
 #include "records/chart_record.h"
 #include "records/lunar_block.h"
@@ -77,17 +78,20 @@ void ConvLL(const std::int16_t* table);
 bool Dans_Periode(std::int32_t month, std::int32_t start_month, std::int32_t day,
                   std::int32_t start_day, std::int32_t end_month, std::int32_t end_day);
 
-// Day count from the period's start (day 1) to the birth record's solar date. Moves bi's date
-// to that solar date and rewrites the trace of the Chinese-hour computation.
-void Calcul_JourLunaire(BD_Ind& bi, std::int32_t chart_year, std::int32_t table_year,
-                        std::int32_t start_month, std::int32_t start_day, std::int32_t& lunar_day);
+// Day count from the period's start (day 1) to the date; the start lies in the table year, or
+// in the date's year when the table year puts it more than 365 days before.
+void Calcul_JourLunaire(const CalendarDate& date, std::int32_t table_year, std::int32_t start_month,
+                        std::int32_t start_day, std::int32_t& lunar_day);
 
 // The month byte becomes n when n is a month number.
 void Affecter_Mois(std::int32_t n, std::uint8_t& month);
 
-// Writes the lunar month and day of the chart date into the chart record; ok becomes false when
-// the date lies outside the block's year. table_arg 1: months 1 and 2 take part and a January
-// or February date in month 11 or 12 is refused; other values skip months 1 and 2.
+// Writes the lunar month and day of the birth's lunar search date (lunar_search_date) into the
+// chart record and moves bi's date to it; ok becomes false when the date lies outside the
+// block's year. The pass follows the date: one of the table's civil year is searched in all
+// months and refused in month 11 or 12 when it is a January or February date; one of the next
+// civil year is searched from month 3 on. table_arg, the caller's table selector, decides
+// nothing more.
 void Trouver_Jour(BD_Ind& bi, BD_Chin& bc, std::int32_t table_arg, bool& ok);
 
 }  // namespace velda

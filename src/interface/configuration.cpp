@@ -2,6 +2,8 @@
 
 #include <cmath>
 #include <limits>
+#include <optional>
+#include <string>
 
 #include "interface/state.h"
 #include "platform/platform.h"
@@ -52,30 +54,76 @@ std::int32_t ini_number(std::string_view t) {
     return static_cast<std::int32_t>(v);
 }
 
+namespace {
+
+// What one reading of THM.INI found; nothing when the file is not there.
+struct ThmValues {
+    std::int32_t HeureDuRat, Niveau, Lgv, Methode;
+    std::string Systeme;
+};
+
+std::optional<ThmValues> read_thm() {
+    // A name relative to the current folder, whatever the length of the folder's path.
+    const platform::Profile thm("THM.INI");
+    if (thm.kind() != platform::FileKind::regular) return std::nullopt;
+    auto number = [&](const char* key) {
+        return ini_number(thm.read("CHINOIS", key, "1", kValueBuffer));
+    };
+    ThmValues v;
+    v.HeureDuRat = number("HEURE_DU_RAT");
+    v.Niveau = number("NIVEAU");
+    v.Lgv = number("LGV");
+    v.Methode = number("METHODE");
+    v.Systeme = thm.read("CHINOIS", "SYSTEME", "PEKIN", kValueBuffer);
+    return v;
+}
+
+struct CallReading {
+    int depth = 0;
+    bool done = false;
+    std::optional<ThmValues> values;
+};
+CallReading g_call;
+
+}  // namespace
+
+SettingsReadOnce::SettingsReadOnce() { ++g_call.depth; }
+
+SettingsReadOnce::~SettingsReadOnce() {
+    if (--g_call.depth == 0) g_call = CallReading{};
+}
+
 void LecturIniKos() {
+    std::optional<ThmValues> read;
+    const std::optional<ThmValues>* values = &read;
+    if (g_call.depth > 0) {
+        if (!g_call.done) {
+            g_call.values = read_thm();
+            g_call.done = true;
+        }
+        values = &g_call.values;
+    } else {
+        read = read_thm();
+    }
     Settings& s = state().settings;
-    const std::string path = platform::in_current_directory("THM.INI");
-    if (platform::file_exists(path)) {
-        auto number = [&](const char* key) {
-            return ini_number(platform::profile_read(path, "CHINOIS", key, "1", kValueBuffer));
-        };
-        s.HeureDuRat = number("HEURE_DU_RAT");
-        s.Niveau = number("NIVEAU");
-        s.Lgv = number("LGV");
-        s.Methode = number("METHODE");
-        s.Systeme = platform::profile_read(path, "CHINOIS", "SYSTEME", "PEKIN", kValueBuffer);
+    if (*values) {
+        s.HeureDuRat = (*values)->HeureDuRat;
+        s.Niveau = (*values)->Niveau;
+        s.Lgv = (*values)->Lgv;
+        s.Methode = (*values)->Methode;
+        s.Systeme = (*values)->Systeme;
     }
     s.HPek = 7;
     s.MPek = s.Systeme == "HANOI" ? 3 : 45;
 }
 
 void LectureLangue(std::int32_t& langue) {
-    std::string path = platform::in_current_directory("TMP.INI");
-    if (!platform::file_exists(path)) {
-        path = platform::in_current_directory("CARTE.INI");
-        if (!platform::file_exists(path)) return;
+    platform::Profile file("TMP.INI");
+    if (file.kind() != platform::FileKind::regular) {
+        file = platform::Profile("CARTE.INI");
+        if (file.kind() != platform::FileKind::regular) return;
     }
-    langue = ini_number(platform::profile_read(path, "ANALYSES", "Langue", "1", kValueBuffer));
+    langue = ini_number(file.read("ANALYSES", "Langue", "1", kValueBuffer));
 }
 
 }  // namespace velda

@@ -10,6 +10,16 @@ namespace velda {
 // settings keep their values), then derives HPek and MPek.
 void LecturIniKos();
 
+// While one exists, THM.INI is read once: every later LecturIniKos takes the values of the
+// first, as a second reading of the same file would. A driver holds one for its call.
+class SettingsReadOnce {
+public:
+    SettingsReadOnce();
+    ~SettingsReadOnce();
+    SettingsReadOnce(const SettingsReadOnce&) = delete;
+    SettingsReadOnce& operator=(const SettingsReadOnce&) = delete;
+};
+
 // Reads Langue from TMP.INI, or from CARTE.INI when TMP.INI is absent; keeps the value when
 // neither exists.
 void LectureLangue(std::int32_t& langue);

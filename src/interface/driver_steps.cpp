@@ -22,4 +22,11 @@ void take_simulated_values(BD_Chin& r, const BirthBlock& blk) {
     bl.b[lunar::W5.off] = blk.low_byte(VELDA_BLK_SIM_W5);
 }
 
+bool chart_date_time_in_range(const BD_Chin& r) {
+    auto word = [](std::int32_t v) { return v >= -32768 && v <= 32767; };
+    auto byte = [](std::int32_t v) { return v >= 0 && v <= 255; };
+    return word(get(r, chart::Annee)) && word(get(r, chart::Mois)) && word(get(r, chart::Jour)) &&
+           byte(get(r, chart::Heure)) && byte(get(r, chart::Minute));
+}
+
 }  // namespace velda

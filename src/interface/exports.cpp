@@ -66,13 +66,12 @@ extern "C" VELDA_API std::int16_t VELDA_CALL VorpaneChin_M1B_DLL(
         if (!block) throw IoError("no birth-data block");
         const CallerData in =
             caller_data(block, lunar_table, person, name, first_name, lng_letter, lat_letter, passe);
-        platform::OutputFile trace("VELDABAS.OUT");
-        trace.write(std::string("Longitude Est/Ouest = ") + in.lng_letter +
-                    " Latitude Nord/Sud = " + in.lat_letter + "\r\n");
-        trace.flush();
-        const std::int16_t code = natal_driver(in);
-        trace.close();
-        return code;
+        // The trace is whole before the driver runs, so that nothing of it can fail once the
+        // chart is stored.
+        platform::write_in_place("VELDABAS.OUT", std::string("Longitude Est/Ouest = ") +
+                                                     in.lng_letter + " Latitude Nord/Sud = " +
+                                                     in.lat_letter + "\r\n");
+        return natal_driver(in);
     });
 }
 

@@ -73,7 +73,8 @@ std::int16_t forecast_run(BD_Chin& r, BD_Ind& b, const CallerData& in, const Dat
     std::array<std::uint8_t, kDateBlockSize> natal_block;
     std::memcpy(natal_block.data(), r.b.data() + chart::kNatalBlock, kDateBlockSize);
     const std::int32_t annee = get(r, chart::Annee), mois = get(r, chart::Mois),
-                       jour = get(r, chart::Jour), lunar_day = get(r, chart::LunarDay);
+                       jour = get(r, chart::Jour), heure = get(r, chart::Heure),
+                       minute = get(r, chart::Minute), lunar_day = get(r, chart::LunarDay);
     const std::uint8_t lunar_month = get(r, chart::LunarMonth),
                        chinese_hour = get(r, chart::ChineseHour);
     const std::int32_t zone = b.zone_code;
@@ -81,6 +82,9 @@ std::int16_t forecast_run(BD_Chin& r, BD_Ind& b, const CallerData& in, const Dat
     put(r, chart::Annee, when.year);
     put(r, chart::Jour, when.day);
     put(r, chart::Mois, when.month);
+    // A forecast is for its own moment: nothing of the run may read the time of birth.
+    put(r, chart::Heure, when.hour);
+    put(r, chart::Minute, when.minute);
     b.Annee = when.year;
     b.Mois = when.month;
     b.Jour = when.day;
@@ -117,12 +121,16 @@ std::int16_t forecast_run(BD_Chin& r, BD_Ind& b, const CallerData& in, const Dat
     put(r, chart::Annee, annee);
     put(r, chart::Mois, mois);
     put(r, chart::Jour, jour);
+    put(r, chart::Heure, heure);
+    put(r, chart::Minute, minute);
     b.zone_code = zone;
     return result;
 }
 
 std::int16_t forecast_driver(const CallerData& in, bool report,
                              const std::optional<DateTime>& given) {
+    const SettingsReadOnce settings_read_once;
+    platform::TextFilesOnce traces;
     LecturIniKos();
     state().simulation = false;
     const std::string chart_file = person_file_name(in.person, ".LYS");
@@ -143,6 +151,7 @@ std::int16_t forecast_driver(const CallerData& in, bool report,
 
     bool ok = true;
     if (is_no_person(r)) return 0;
+    if (!chart_date_time_in_range(r)) return kChartOutOfRange;
 
     DateTime when;
     if (given) {
@@ -151,10 +160,6 @@ std::int16_t forecast_driver(const CallerData& in, bool report,
         const platform::LocalDateTime now = platform::local_now();
         when = {now.year, now.month, now.day, now.hour, now.minute};
     }
-    // Taken before anything is stored, so that failing to find it changes nothing.
-    const std::string report_path =
-        report ? platform::in_current_directory(person_file_name(in.person, ".III")) : std::string();
-
     const ChartHours hours = save_hours(r);
     const std::int16_t result = forecast_run(r, b, in, when, ok);
     if (given) restore_hours(r, hours);
@@ -165,11 +170,17 @@ std::int16_t forecast_driver(const CallerData& in, bool report,
     PlacerEtoilesMobiles(r, update_ok);
     if (given) restore_hours(r, hours);
 
-    // The block is written only once the chart is safely stored: a failed store leaves the
-    // host's block as it was.
+    // Everything that can fail comes before the chart is stored: the report is read and
+    // built first, and the block is written only once the chart is safely stored, so a
+    // failure leaves the chart, the block and the report as they were. After the store only
+    // the report's write remains; its outcome, as that of every report write, is ignored,
+    // and a report it could not replace stays whole.
+    std::optional<PreparedReport> prepared;
+    if (report) prepared.emplace(prepare_report(r, person_file_name(in.person, ".III")));
+    traces.write();
     store_chart(r, chart_file);
     for (const auto& [offset, value] : back.words) blk.set_word(offset, value);
-    if (report) EcrirePrevisions(r, report_path);
+    if (prepared) (void)prepared->write();
     return result;
 }
 

@@ -4,11 +4,14 @@
 #include "interface/drivers.h"
 #include "interface/pipeline.h"
 #include "interface/state.h"
+#include "platform/platform.h"
 #include "records/records.h"
 
 namespace velda {
 
 std::int16_t natal_driver(const CallerData& in) {
+    const SettingsReadOnce settings_read_once;
+    platform::TextFilesOnce traces;
     LecturIniKos();
     state().simulation = false;
     const std::string chart_file = person_file_name(in.person, ".LYS");
@@ -35,8 +38,10 @@ std::int16_t natal_driver(const CallerData& in) {
 
     if (result == 0 && ok) PlacerMaisons(r);
 
-    // Stored whatever the result: a stopped calculation is kept as far as it went. The block
-    // is written only once the chart is safely stored, so a failed store leaves it as it was.
+    // Stored whatever the result: a stopped calculation is kept as far as it went. The trace
+    // of the Chinese hour goes first, with the last of its runs; the block is written only
+    // once the chart is safely stored, so a failed store leaves it as it was.
+    traces.write();
     store_chart(r, chart_file);
     blk.set_word(VELDA_BLK_QUESTION, static_cast<std::uint16_t>(b.QQQ));
     blk.set_word(VELDA_BLK_REPLY, reply_code(b.RRR));

@@ -15,7 +15,9 @@ inline constexpr std::int16_t kLunarNotFound = -55;
 // a test can stand in for a place whose history raises a question.
 using ZoneRules = std::int16_t (*)(BD_Ind&);
 
-// Returns 0 (look at ok), 1 (question pending) or -55 (lunar date not found).
+// Returns 0 (look at ok), 1 (question pending) or -55 (lunar date not found). The lunar values
+// are those of the date the method names (lunar_search_date); passe, the host's table selector,
+// is handed to the search, whose pass follows that date and the table's year.
 std::int16_t CalculChinois(BD_Ind& bi, BD_Chin& bc, std::int32_t passe, bool natal, bool& ok,
                            const std::int16_t* lunar_table, ZoneRules zone_rules = CalculHeureBas);
 

@@ -1,36 +1,83 @@
-// File operations shared by both backends: the C runtime does them the same way on both.
-#include <cerrno>
-#include <cstdio>
+// File code shared by both backends: the written-once text file, the failure seam and the
+// names of temporary files.
 #include <string>
+#include <utility>
+#include <vector>
 
+#include "platform/backend.h"
 #include "platform/platform.h"
 
 namespace velda::platform {
 
-OutputFile::OutputFile(const std::string& path) : path_(path) {
-    f_ = std::fopen(path.c_str(), "wb");
-    if (!f_) throw IoError("cannot create " + path);
+namespace {
+
+struct Seam {
+    int count[static_cast<int>(FileOp::count_)] = {};
+    int fail_op = -1;
+    int fail_at = -1;
+};
+Seam g_seam;
+
+struct PendingTexts {
+    int depth = 0;
+    std::vector<std::pair<std::string, std::string>> files;  // in the order first closed
+};
+PendingTexts g_pending;
+
+}  // namespace
+
+TextFilesOnce::TextFilesOnce() { ++g_pending.depth; }
+
+TextFilesOnce::~TextFilesOnce() {
+    if (--g_pending.depth == 0) g_pending.files.clear();
 }
 
-OutputFile::~OutputFile() {
-    if (f_) std::fclose(f_);
+void TextFilesOnce::write() {
+    auto files = std::move(g_pending.files);
+    g_pending.files.clear();
+    for (const auto& [path, text] : files) write_in_place(path, text);
 }
+
+void fail_file_operation(FileOp op, int nth) {
+    g_seam.fail_op = static_cast<int>(op);
+    g_seam.fail_at = nth;
+}
+
+void reset_file_operations() { g_seam = Seam{}; }
+
+int file_operation_count(FileOp op) { return g_seam.count[static_cast<int>(op)]; }
+
+bool injected_failure(FileOp op) {
+    const int i = static_cast<int>(op);
+    const int n = g_seam.count[i]++;
+    return g_seam.fail_op == i && g_seam.fail_at == n;
+}
+
+OutputFile::OutputFile(const std::string& path) : path_(path) {}
+
+// Not closed means the call failed on the way: the file keeps its previous content.
+OutputFile::~OutputFile() = default;
 
 void OutputFile::write(std::string_view bytes) {
-    if (!f_) throw IoError("write to closed file " + path_);
-    if (!bytes.empty() && std::fwrite(bytes.data(), 1, bytes.size(), f_) != bytes.size())
-        throw IoError("cannot write " + path_);
+    if (!open_) throw IoError("write to closed file " + path_);
+    text_.append(bytes);
 }
 
-void OutputFile::flush() {
-    if (f_ && std::fflush(f_) != 0) throw IoError("cannot write " + path_);
-}
+void OutputFile::flush() {}
 
 void OutputFile::close() {
-    if (!f_) return;
-    std::FILE* f = f_;
-    f_ = nullptr;
-    if (std::fclose(f) != 0) throw IoError("cannot close " + path_);
+    if (!open_) return;
+    open_ = false;
+    if (g_pending.depth > 0) {
+        for (auto& [path, text] : g_pending.files)
+            if (path == path_) {
+                text = std::move(text_);
+                return;
+            }
+        g_pending.files.emplace_back(path_, std::move(text_));
+        return;
+    }
+    write_in_place(path_, text_);
 }
 
 std::string in_current_directory(std::string_view name) {
@@ -41,26 +88,48 @@ std::string in_current_directory(std::string_view name) {
 }
 
 std::optional<std::vector<std::uint8_t>> read_prefix(const std::string& path, std::size_t size) {
-    std::FILE* f = std::fopen(path.c_str(), "rb");
-    if (!f) return std::nullopt;
-    std::vector<std::uint8_t> bytes(size);
-    const std::size_t got = size ? std::fread(bytes.data(), 1, size, f) : 0;
-    std::fclose(f);
-    if (got != size) return std::nullopt;
-    return bytes;
+    ReadResult r = read_file(path, size);
+    if (r.kind == FileKind::other) throw IoError("not a regular file: " + path);
+    if (r.kind == FileKind::missing || r.bytes.size() != size) return std::nullopt;
+    return std::move(r.bytes);
 }
 
-void replace_file(const std::string& path, const std::uint8_t* bytes, std::size_t size) {
-    // The temporary sits beside the target so that the rename stays within one file system.
-    const std::string tmp = path + ".tmp";
-    std::FILE* f = std::fopen(tmp.c_str(), "wb");
-    if (!f) throw IoError("cannot create " + tmp);
-    bool ok = size == 0 || std::fwrite(bytes, 1, size, f) == size;
-    ok = std::fflush(f) == 0 && ok;
-    ok = std::fclose(f) == 0 && ok;
-    if (!ok || !rename_replace(tmp, path)) {
-        std::remove(tmp.c_str());
-        throw IoError("cannot write " + path);
+std::string temporary_name(const std::string& path, unsigned attempt) {
+    return path + "." + std::to_string(process_number()) + "-" + std::to_string(attempt) + ".tmp";
+}
+
+bool try_replace_file(const std::string& path, const std::uint8_t* bytes,
+                      std::size_t size) noexcept {
+    try {
+        replace_file(path, bytes, size);
+        return true;
+    } catch (...) {
+        return false;
+    }
+}
+
+std::string profile_read(const std::string& path, std::string_view section, std::string_view key,
+                         std::string_view fallback, std::size_t buffer_size) {
+    try {
+        return Profile(path).read(section, key, fallback, buffer_size);
+    } catch (const IoError&) {
+        // An unreadable file holds no key.
+        std::string v(fallback);
+        if (buffer_size > 0 && v.size() > buffer_size - 1) v.resize(buffer_size - 1);
+        return v;
+    }
+}
+
+bool profile_write(const std::string& path, std::string_view section, std::string_view key,
+                   std::string_view value) {
+    try {
+        Profile p(path);
+        if (p.kind() == FileKind::other) return false;
+        p.write(section, key, value);
+        p.prepare();
+        return p.commit();
+    } catch (const IoError&) {
+        return false;
     }
 }
 

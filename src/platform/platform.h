@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <memory>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -32,43 +33,128 @@ inline constexpr char kPathSeparator =
 std::string in_current_directory(std::string_view name);
 bool file_exists(const std::string& path);
 
+// ---- reading ----
+// No profile file a host keeps comes near this; one that is larger is refused rather than
+// read into memory.
+inline constexpr std::size_t kProfileMaxBytes = std::size_t{1} << 20;
+
+enum class FileKind { missing, regular, other };
+
+struct ReadResult {
+    FileKind kind = FileKind::missing;
+    std::vector<std::uint8_t> bytes;  // at most the limit asked for
+    bool more = false;                // the file holds more than the limit
+};
+
+// Reads at most `limit` bytes of a regular file, without blocking on a special file (which is
+// reported as FileKind::other and not read). Throws IoError when an existing name cannot be
+// opened or read.
+ReadResult read_file(const std::string& path, std::size_t limit);
+
+// Reads the first `size` bytes; nullopt when the file is missing or shorter. Throws IoError
+// when the name is not a regular file or cannot be read.
+std::optional<std::vector<std::uint8_t>> read_prefix(const std::string& path, std::size_t size);
+
 // ---- private-profile files ----
-// Reads the value of key in section; `fallback` when the file, section or key is missing.
-// The value is cut to buffer_size - 1 characters, as a fixed buffer would.
+// One profile file, read once: every read is answered from what was read, and writes are
+// gathered in memory and reach the file in one commit. On Windows the reads and writes go
+// through the system's profile functions, which define what such a file holds.
+class Profile {
+public:
+    // Reads the file. A missing file or one that is not a regular file reads as empty (see
+    // kind()). Throws IoError when it cannot be read or is larger than kProfileMaxBytes.
+    explicit Profile(std::string path);
+    ~Profile();
+    Profile(Profile&&) noexcept;
+    Profile& operator=(Profile&&) noexcept;
+
+    FileKind kind() const;
+    // The value of key in section; `fallback` when the section or key is missing. The value
+    // is cut to buffer_size - 1 characters, as a fixed buffer would.
+    std::string read(std::string_view section, std::string_view key, std::string_view fallback,
+                     std::size_t buffer_size = 80) const;
+    // key = value in section, creating what is missing; a text ends at its first zero byte.
+    void write(std::string_view section, std::string_view key, std::string_view value);
+    // Puts everything the commit needs in memory; throws only when memory runs out.
+    void prepare();
+    // Writes the file: the whole new content replaces the old one at once. False on failure,
+    // which leaves the old file as it was. Nothing is thrown.
+    bool commit() noexcept;
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> impl_;
+};
+
+// One read or one write of a profile file, for callers that need no more.
 std::string profile_read(const std::string& path, std::string_view section, std::string_view key,
                          std::string_view fallback, std::size_t buffer_size = 80);
-// Writes key = value into section, creating what is missing; false on failure.
+// False on failure.
 bool profile_write(const std::string& path, std::string_view section, std::string_view key,
                    std::string_view value);
 
-// ---- files ----
-// A text or record file being written; created (or truncated) when opened.
+// ---- writing ----
+// A text file written once, whole, when it is closed: its previous content is overwritten in
+// place and cut to the new length. A link or a special file of that name is refused.
 class OutputFile {
 public:
-    // Throws IoError when the file cannot be created.
     explicit OutputFile(const std::string& path);
     ~OutputFile();
     OutputFile(const OutputFile&) = delete;
     OutputFile& operator=(const OutputFile&) = delete;
 
-    void write(std::string_view bytes);  // throws IoError
-    void flush();                        // throws IoError
+    void write(std::string_view bytes);  // gathered in memory
+    void flush();                        // nothing: the file is written by close()
     void close();                        // throws IoError; idempotent
 
 private:
-    std::FILE* f_ = nullptr;
     std::string path_;
+    std::string text_;
+    bool open_ = true;
 };
 
-// Reads the first `size` bytes; nullopt when the file is missing or shorter.
-std::optional<std::vector<std::uint8_t>> read_prefix(const std::string& path, std::size_t size);
+// While one exists, a closed OutputFile is not written at once but kept, the last content of
+// each name replacing the earlier ones, until write() puts each file on disk once. A call
+// that writes a trace several times thus writes it once, with its final content, at the point
+// it chooses. What is not written when the last one ends is dropped.
+class TextFilesOnce {
+public:
+    TextFilesOnce();
+    ~TextFilesOnce();
+    TextFilesOnce(const TextFilesOnce&) = delete;
+    TextFilesOnce& operator=(const TextFilesOnce&) = delete;
+    void write();  // throws IoError
+};
 
-// Replaces the file with exactly `bytes`: written to a temporary file in the same folder and
-// renamed over the target, so a failure leaves the previous file as it was. Throws IoError.
+// Writes `bytes` as the whole content of a text file, in place (see OutputFile). Throws
+// IoError.
+void write_in_place(const std::string& path, std::string_view bytes);
+
+// Replaces the file with exactly `bytes`: written to a temporary file of its own, created
+// exclusively in the same folder, and renamed over the target, so that a failure leaves the
+// previous file as it was and two writers never share a temporary. A target name held by
+// something other than a regular file or a link is refused. Throws IoError.
 void replace_file(const std::string& path, const std::uint8_t* bytes, std::size_t size);
+// The same, false instead of an exception.
+bool try_replace_file(const std::string& path, const std::uint8_t* bytes,
+                      std::size_t size) noexcept;
+
+// The name of the `attempt`-th temporary file this process tries for `path`.
+std::string temporary_name(const std::string& path, unsigned attempt);
 
 // Renames `from` over `to`, replacing it; false on failure.
 bool rename_replace(const std::string& from, const std::string& to);
+
+// ---- test seam ----
+// Makes file operations fail as a failing disk would: the operation of kind `op` numbered
+// `nth` (from 0, counted since the last reset) fails.
+enum class FileOp { open, read, write, close, rename, count_ };
+void fail_file_operation(FileOp op, int nth);
+// Clears the failure and the counts.
+void reset_file_operations();
+int file_operation_count(FileOp op);
+// Called by the backends before each operation: true when this one must fail.
+bool injected_failure(FileOp op);
 
 // ---- local clock ----
 struct LocalDateTime {

@@ -117,13 +117,26 @@ void EcrireCleIni(const std::string& path, std::string_view key, std::string_vie
     (void)platform::profile_write(path, section, key, value);
 }
 
-void EcrirePrevisions(const BD_Chin& bc, const std::string& path) {
+PreparedReport prepare_report(const BD_Chin& bc, const std::string& path) {
+    platform::Profile file(path);
+    if (file.kind() == platform::FileKind::other) throw IoError("not a regular file: " + path);
+    // The order of the writes gives a new file its order of sections and keys.
     for (int n = 1; n <= 12; ++n) {
-        EcrireCleIni(path, "KB" + std::to_string(n), "Bonnes", good_stars_value(bc, n));
-        EcrireCleIni(path, "KM" + std::to_string(n), "Mauvaises", bad_stars_value(bc, n));
+        file.write("Bonnes", "KB" + std::to_string(n), good_stars_value(bc, n));
+        file.write("Mauvaises", "KM" + std::to_string(n), bad_stars_value(bc, n));
     }
-    EcrireCleIni(path, "KMil", "Milieu", general_value(bc));
-    EcrireCleIni(path, "KMob", "Mobiles", moving_stars_value(bc));
+    file.write("Milieu", "KMil", general_value(bc));
+    file.write("Mobiles", "KMob", moving_stars_value(bc));
+    file.prepare();
+    return PreparedReport(std::move(file));
+}
+
+void EcrirePrevisions(const BD_Chin& bc, const std::string& path) {
+    try {
+        (void)prepare_report(bc, path).write();
+    } catch (...) {
+        // Ignored, as the outcome of every report write is.
+    }
 }
 
 }  // namespace velda

@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 
+#include "platform/platform.h"
 #include "records/chart_record.h"
 
 namespace velda {
@@ -26,8 +27,26 @@ inline constexpr std::uint8_t kEmptyHouseMarkers[3] = {120, 121, 122};
 
 inline constexpr int kNoLongevityStar = 666;
 
-// Writes the 26 keys of the report. The outcome of the writes is not examined: a report that
-// cannot be written leaves the forecast as it is.
+// The report with its 26 keys set, in memory, over what the existing file holds; nothing is
+// written yet.
+class PreparedReport {
+public:
+    explicit PreparedReport(platform::Profile file) : file_(std::move(file)) {}
+    // Writes the whole report at once; false when it could not be written, which leaves the
+    // old file whole. Nothing is thrown.
+    bool write() noexcept { return file_.commit(); }
+
+private:
+    platform::Profile file_;
+};
+
+// Reads the existing report and sets the 26 keys. Throws IoError when a report of that name
+// cannot be read, is not a regular file or is larger than a profile file may be, and
+// std::bad_alloc when memory runs out: all of this happens before anything is written.
+PreparedReport prepare_report(const BD_Chin& bc, const std::string& path);
+
+// Writes the 26 keys of the report. The outcome is not examined: a report that cannot be
+// read or written leaves the forecast as it is.
 void EcrirePrevisions(const BD_Chin& bc, const std::string& path);
 
 // One profile write; its outcome is ignored.

@@ -3,7 +3,8 @@
 // names compared without regard to case, blanks around names and values ignored, one pair of
 // quotes around a value removed, first matching section and key win, ";" lines are comments,
 // CR LF and LF both read. A write changes one line or adds lines and leaves the rest alone.
-#include <cstdio>
+#include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -35,25 +36,18 @@ bool same_name(std::string_view a, std::string_view b) {
     return true;
 }
 
-std::vector<Line> load(const std::string& path, bool& exists) {
+std::vector<Line> split_lines(const std::vector<std::uint8_t>& bytes) {
     std::vector<Line> lines;
-    std::FILE* f = std::fopen(path.c_str(), "rb");
-    exists = f != nullptr;
-    if (!f) return lines;
-    std::string all;
-    char buf[4096];
-    std::size_t n;
-    while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) all.append(buf, n);
-    std::fclose(f);
+    const std::string_view all(reinterpret_cast<const char*>(bytes.data()), bytes.size());
     std::size_t at = 0;
     while (at < all.size()) {
         std::size_t nl = all.find('\n', at);
-        const bool has_lf = nl != std::string::npos;
+        const bool has_lf = nl != std::string_view::npos;
         std::size_t end = has_lf ? nl : all.size();
         const bool has_cr = end > at && all[end - 1] == '\r';
         if (has_cr) --end;
         Line line;
-        line.text.assign(all, at, end - at);
+        line.text.assign(all.substr(at, end - at));
         line.eol = has_cr ? (has_lf ? "\r\n" : "\r") : (has_lf ? "\n" : "");
         at = has_lf ? nl + 1 : all.size();
         lines.push_back(std::move(line));
@@ -115,12 +109,41 @@ std::size_t section_end(const std::vector<Line>& lines, std::size_t header) {
     return i;
 }
 
+// The Windows functions take C strings: a text ends at its first zero byte.
+std::string_view c_string(std::string_view s) {
+    const std::size_t nul = s.find('\0');
+    return nul == std::string_view::npos ? s : s.substr(0, nul);
+}
+
 }  // namespace
 
-std::string profile_read(const std::string& path, std::string_view section, std::string_view key,
-                         std::string_view fallback, std::size_t buffer_size) {
-    bool exists = false;
-    const std::vector<Line> lines = load(path, exists);
+struct Profile::Impl {
+    std::string path;
+    FileKind kind = FileKind::missing;
+    std::vector<Line> lines;
+    bool changed = false;
+    bool prepared = false;
+    std::string out;  // the new content, once prepared
+};
+
+Profile::Profile(std::string path) : impl_(std::make_unique<Impl>()) {
+    impl_->path = std::move(path);
+    if (impl_->path.empty()) return;
+    ReadResult r = read_file(impl_->path, kProfileMaxBytes);
+    if (r.more) throw IoError("profile file too large: " + impl_->path);
+    impl_->kind = r.kind;
+    if (r.kind == FileKind::regular) impl_->lines = split_lines(r.bytes);
+}
+
+Profile::~Profile() = default;
+Profile::Profile(Profile&&) noexcept = default;
+Profile& Profile::operator=(Profile&&) noexcept = default;
+
+FileKind Profile::kind() const { return impl_->kind; }
+
+std::string Profile::read(std::string_view section, std::string_view key,
+                          std::string_view fallback, std::size_t buffer_size) const {
+    const std::vector<Line>& lines = impl_->lines;
     std::string result(fallback);
     const std::size_t header = find_section(lines, section);
     if (header != std::string::npos) {
@@ -137,22 +160,13 @@ std::string profile_read(const std::string& path, std::string_view section, std:
     return result;
 }
 
-namespace {
-// The Windows functions take C strings: a text ends at its first zero byte.
-std::string_view c_string(std::string_view s) {
-    const std::size_t nul = s.find('\0');
-    return nul == std::string_view::npos ? s : s.substr(0, nul);
-}
-
-}  // namespace
-
-bool profile_write(const std::string& path, std::string_view section, std::string_view key,
-                   std::string_view value) {
+void Profile::write(std::string_view section, std::string_view key, std::string_view value) {
     section = c_string(section);
     key = c_string(key);
     value = c_string(value);
-    bool exists = false;
-    std::vector<Line> lines = load(path, exists);
+    std::vector<Line>& lines = impl_->lines;
+    impl_->changed = true;
+    impl_->prepared = false;
     const std::string wanted_key(trim(key));
     const std::string wanted_section(trim(section));
     std::size_t header = find_section(lines, wanted_section);
@@ -160,36 +174,49 @@ bool profile_write(const std::string& path, std::string_view section, std::strin
         if (!lines.empty()) end_line(lines.back());
         lines.push_back({"[" + wanted_section + "]", "\r\n"});
         lines.push_back({wanted_key + "=" + std::string(value), "\r\n"});
-    } else {
-        const std::size_t end = section_end(lines, header);
-        bool replaced = false;
-        for (std::size_t i = header + 1; i < end && !replaced; ++i) {
-            std::string_view k, v;
-            if (key_line(lines[i].text, k, v) && same_name(k, wanted_key)) {
-                lines[i].text = std::string(k) + "=" + std::string(value);
-                replaced = true;
-            }
-        }
-        if (!replaced) {
-            // After the section's last line that is not blank.
-            std::size_t at = end;
-            while (at > header + 1 && trim(lines[at - 1].text).empty()) --at;
-            end_line(lines[at - 1]);
-            lines.insert(lines.begin() + static_cast<std::ptrdiff_t>(at),
-                         Line{wanted_key + "=" + std::string(value), "\r\n"});
+        return;
+    }
+    const std::size_t end = section_end(lines, header);
+    for (std::size_t i = header + 1; i < end; ++i) {
+        std::string_view k, v;
+        if (key_line(lines[i].text, k, v) && same_name(k, wanted_key)) {
+            lines[i].text = std::string(k) + "=" + std::string(value);
+            return;
         }
     }
-    std::string out;
-    for (const Line& l : lines) {
+    // After the section's last line that is not blank.
+    std::size_t at = end;
+    while (at > header + 1 && trim(lines[at - 1].text).empty()) --at;
+    end_line(lines[at - 1]);
+    lines.insert(lines.begin() + static_cast<std::ptrdiff_t>(at),
+                 Line{wanted_key + "=" + std::string(value), "\r\n"});
+}
+
+void Profile::prepare() {
+    std::string& out = impl_->out;
+    out.clear();
+    std::size_t size = 0;
+    for (const Line& l : impl_->lines) size += l.text.size() + l.eol.size();
+    out.reserve(size);
+    for (const Line& l : impl_->lines) {
         out += l.text;
         out += l.eol;
     }
-    try {
-        replace_file(path, reinterpret_cast<const std::uint8_t*>(out.data()), out.size());
-    } catch (const IoError&) {
-        return false;
+    impl_->prepared = true;
+}
+
+bool Profile::commit() noexcept {
+    if (!impl_->changed) return true;
+    if (impl_->kind == FileKind::other) return false;
+    if (!impl_->prepared) {
+        try {
+            prepare();
+        } catch (...) {
+            return false;
+        }
     }
-    return true;
+    return try_replace_file(impl_->path, reinterpret_cast<const std::uint8_t*>(impl_->out.data()),
+                            impl_->out.size());
 }
 
 }  // namespace velda::platform

@@ -1,0 +1,169 @@
+// Births and forecasts whose chart time crosses a date under each method: the stored lunar
+// date is that of the moment the method names, and a chart either has its houses or is refused.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "chart_calls.h"
+#include "interface/state.h"
+#include "records/records.h"
+#include "test_support.h"
+#include "veldalibd.h"
+
+namespace velda {
+namespace {
+
+using test::ChartSettings;
+using test::Moment;
+using test::Place;
+
+constexpr Place kBeijing{116, 25, 'E'};
+
+struct Call {
+    int table_year, passe;
+    int code;
+};
+
+struct Lunar {
+    int month, day;
+};
+
+// The expected values come from the lunar calendar of the dates named in each comment.
+struct NatalCase {
+    const char* what;
+    ChartSettings settings;
+    Moment birth;
+    Place place;
+    Call first;
+    Call retry;  // table_year 0: no retry
+    Lunar lunar;
+    int stem, branch;  // of the lunar year the date lies in
+};
+
+const NatalCase kNatal[] = {
+    // 16:15 universal time is 00:00:40 of 4 March at the reference meridian: lunar 1916,
+    // month 2 from 4 March.
+    {"method 3, solar date on the next day", {3, 2, "PEKIN"}, {1916, 3, 3, 16, 15}, {116, 25, 'E'},
+     {1916, 1, VELDA_OK}, {0, 0, 0}, {2, 1}, 3, 5},
+    // West letter: 22:12 universal less 7 h 45 min 40 s is 14:26 of 2 July, the last day of
+    // month 5 of lunar 2008 (from 4 June).
+    {"method 3, west letter", {3, 1, "PEKIN"}, {2008, 7, 2, 22, 12}, {0, 41, 'O'},
+     {2008, 1, VELDA_OK}, {0, 0, 0}, {5, 29}, 5, 1},
+    // 23:45 universal is 1 January 2019 at the reference meridian: month 11 of lunar 2018
+    // (from 7 December), wu-xu.
+    {"method 2, reference date in the next civil year", {2, 2, "PEKIN"}, {2018, 12, 31, 23, 45},
+     {1, 3, 'E'}, {2018, 1, VELDA_OK}, {0, 0, 0}, {11, 26}, 5, 11},
+    // 16:05 universal of 30 April is 23:50 at the reference meridian: 30 April, month 3 of lunar
+    // 2000 (from 5 April); the longitude does not move it again.
+    {"method 2, reference date the day before", {2, 1, "PEKIN"}, {2000, 5, 1, 0, 5, -8, 0},
+     kBeijing, {2000, 1, VELDA_OK}, {0, 0, 0}, {3, 26}, 7, 5},
+    // 16:17 universal of 6 February is 23:20 at the Hanoi meridian: 6 February 1978, the last
+    // day of lunar 1977 (month 12 from 9 January 1978), ding-si.
+    {"method 2, reference date before the new year", {2, 1, "HANOI"}, {1978, 2, 7, 0, 17, -8, 0},
+     kBeijing, {1978, 1, VELDA_LUNAR_NOT_FOUND}, {1977, 2, VELDA_OK}, {12, 29}, 4, 6},
+    // 14:50 universal plus 9 h 19 min of longitude is 00:09 of 1 January 2019: month 11 of
+    // lunar 2018, from the table of the birth's civil year.
+    {"method 1, solar date in the next civil year", {1, 1, "PEKIN"}, {2018, 12, 31, 23, 50, -9, 0},
+     {139, 45, 'E'}, {2018, 1, VELDA_OK}, {0, 0, 0}, {11, 26}, 5, 11},
+};
+
+class ChartTimeCases : public ::testing::Test {
+protected:
+    void SetUp() override { reset_process_state(); }
+    void TearDown() override { reset_process_state(); }
+};
+
+TEST_F(ChartTimeCases, NatalChartsHoldTheLunarDateOfTheirMethodsMoment) {
+    for (const auto& c : kNatal) {
+        SCOPED_TRACE(c.what);
+        reset_process_state();
+        test::ScratchDir dir("chart_time_natal");
+        test::write_chart_settings(c.settings);
+        EXPECT_EQ(test::natal_call(c.birth, c.place, c.first.table_year, c.first.passe), c.first.code);
+        if (c.first.code != VELDA_OK) {
+            EXPECT_FALSE(test::has_houses(test::stored_chart()));
+        }
+        if (c.retry.table_year != 0) {
+            EXPECT_EQ(test::natal_call(c.birth, c.place, c.retry.table_year, c.retry.passe), c.retry.code);
+        }
+        const BD_Chin r = test::stored_chart();
+        EXPECT_TRUE(test::has_houses(r));
+        EXPECT_EQ(get(r, chart::LunarMonth), c.lunar.month);
+        EXPECT_EQ(get(r, chart::LunarDay), c.lunar.day);
+        EXPECT_EQ(get(r, chart::natal.stem()), c.stem);
+        EXPECT_EQ(get(r, chart::natal.branch()), c.branch);
+        // The chart keeps the civil birth date and time.
+        EXPECT_EQ(get(r, chart::Annee), c.birth.year);
+        EXPECT_EQ(get(r, chart::Mois), c.birth.month);
+        EXPECT_EQ(get(r, chart::Jour), c.birth.day);
+        EXPECT_EQ(get(r, chart::Heure), c.birth.hour);
+        EXPECT_EQ(get(r, chart::Minute), c.birth.minute);
+    }
+}
+
+struct ForecastCase {
+    const char* what;
+    ChartSettings settings;
+    Moment birth;
+    Place place;
+    Moment when;
+    Call first;
+    Call retry;
+    Lunar lunar;
+    int chinese_hour;  // 0: not checked
+};
+
+const ForecastCase kForecast[] = {
+    // 22:38 universal of 11 January 1975 less the Hanoi meridian is 15:34 of the same date,
+    // month 11 of lunar 1974 (from 14 December), whose table the host passes on the retry.
+    {"method 3, before the new year", {3, 1, "HANOI", 0}, {1900, 10, 22, 9, 29}, {0, 7, 'O'},
+     {1975, 1, 11, 23, 38, -1, 0}, {1975, 1, VELDA_LUNAR_NOT_FOUND}, {1974, 2, VELDA_OK}, {11, 29}, 0},
+    // 16:04 universal of 25 November plus 7 h 45 min 40 s is 23:49 of 25 November: the last
+    // day of month 10 of lunar 2000 (from 27 October); Chinese hour 12 with the Rat at 0:00.
+    {"method 1, the forecast's own time of day", {1, 1, "PEKIN"}, {1965, 3, 30, 8, 22, -8, 0}, kBeijing,
+     {2000, 11, 26, 0, 4, -8, 0}, {2000, 1, VELDA_OK}, {0, 0, 0}, {10, 30}, 12},
+    // 17:09 universal of 8 March plus the longitude is 00:54 of 9 March: month 2 of lunar 1997
+    // begins that day.
+    {"method 1, solar date on the next day", {1, 1, "PEKIN"}, {2019, 12, 24, 0, 5, -8, 0}, kBeijing,
+     {1997, 3, 9, 1, 9, -8, 0}, {1997, 1, VELDA_OK}, {0, 0, 0}, {2, 1}, 1},
+    // 4:00 universal is 11:45 at the reference meridian, 15 June: day 4 of month 5 of lunar
+    // 2010 (from 12 June); solar 11:45 is Chinese hour 6 with the Rat at 0:00.
+    {"method 2, the forecast's own date and hour", {2, 1, "PEKIN"}, {2000, 5, 1, 0, 5, -8, 0}, kBeijing,
+     {2010, 6, 15, 12, 0, -8, 0}, {2010, 1, VELDA_OK}, {0, 0, 0}, {5, 4}, 6},
+};
+
+TEST_F(ChartTimeCases, ForecastsHoldTheLunarDateOfTheirOwnMoment) {
+    for (const auto& c : kForecast) {
+        SCOPED_TRACE(c.what);
+        reset_process_state();
+        test::ScratchDir dir("chart_time_forecast");
+        test::write_chart_settings(c.settings);
+        ASSERT_EQ(test::natal_call(c.birth, c.place, c.birth.year, 1), VELDA_OK);
+        const BD_Chin natal = test::stored_chart();
+        ASSERT_TRUE(test::has_houses(natal));
+
+        EXPECT_EQ(test::forecast_call(c.birth, c.place, c.when, c.first.table_year, c.first.passe),
+                  c.first.code);
+        if (c.retry.table_year != 0) {
+            EXPECT_EQ(test::forecast_call(c.birth, c.place, c.when, c.retry.table_year, c.retry.passe),
+                      c.retry.code);
+        }
+        const BD_Chin r = test::stored_chart();
+        using chart::forecast;
+        EXPECT_EQ(get(r, forecast.lunar_month()), c.lunar.month);
+        EXPECT_EQ(get(r, forecast.lunar_day()), c.lunar.day);
+        if (c.chinese_hour != 0) {
+            EXPECT_EQ(get(r, forecast.chinese_hour()), c.chinese_hour);
+        }
+        // The natal values are the natal chart's again.
+        EXPECT_EQ(get(r, chart::LunarMonth), get(natal, chart::LunarMonth));
+        EXPECT_EQ(get(r, chart::LunarDay), get(natal, chart::LunarDay));
+        EXPECT_EQ(get(r, chart::ChineseHour), get(natal, chart::ChineseHour));
+        EXPECT_EQ(get(r, chart::Heure), c.birth.hour);
+        EXPECT_EQ(get(r, chart::Minute), c.birth.minute);
+        EXPECT_EQ(get(r, chart::Jour), c.birth.day);
+    }
+}
+
+}  // namespace
+}  // namespace velda
