@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "calendar/julian.h"
+#include "civiltime/heure_bas.h"
 #include "lunar_table.h"
 #include "veldalibd.h"
 
@@ -83,6 +84,22 @@ void BM_JourJulien(benchmark::State& st) {
     }
 }
 BENCHMARK(BM_JourJulien);
+
+// The zone offset of one birth, by zone code: the rule sets read their lists written as text on
+// every call (code 11 has the longest list, code 1 asks nothing in 1985).
+void BM_CalculHeureBas(benchmark::State& st) {
+    velda::BD_Ind bi;
+    bi.zone_code = static_cast<std::int32_t>(st.range(0));
+    bi.Annee = static_cast<std::int32_t>(st.range(1));
+    bi.Mois = 7;
+    bi.Jour = 1;
+    bi.Heure = 12;
+    for (auto _ : st) {
+        bi.zone_code = static_cast<std::int32_t>(st.range(0));
+        benchmark::DoNotOptimize(velda::CalculHeureBas(bi));
+    }
+}
+BENCHMARK(BM_CalculHeureBas)->Args({1, 1985})->Args({11, 1946})->Args({22, 1990})->Args({204, 2020});
 
 }  // namespace
 

@@ -46,6 +46,10 @@ extern "C" {
 #define VELDA_CHART_OUT_OF_RANGE 901 /* forecast: the chart file's birth year, month or day is
                                         outside -32768..32767 or its hour or minute outside
                                         0..255, which no natal call stores; nothing written */
+#define VELDA_INTERNAL_ERROR 902 /* the call failed inside the library for a reason other than
+                                    a file, such as memory running out; as with 900, nothing
+                                    was written into the block and the old chart file and
+                                    report stand */
 
 /* ---- sizes ---- */
 #define VELDA_CHART_RECORD_SIZE 4760 /* bytes of "<person>.LYS" */

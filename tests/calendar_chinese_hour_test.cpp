@@ -3,7 +3,7 @@
 #include <string>
 
 #include "calendar/chinese_hour.h"
-#include "interface/state.h"
+#include "state/state.h"
 #include "platform/platform.h"
 #include "test_support.h"
 

@@ -15,7 +15,7 @@
 
 #include "calendar/julian.h"
 #include "interface/pipeline.h"
-#include "interface/state.h"
+#include "state/state.h"
 #include "lunar_table.h"
 #include "records/records.h"
 #include "test_support.h"

@@ -5,7 +5,7 @@
 
 #include "calendar/julian.h"
 #include "calendar/lunar.h"
-#include "interface/state.h"
+#include "state/state.h"
 #include "lunar_fixture.h"
 #include "records/records.h"
 #include "test_support.h"

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "chart_calls.h"
-#include "interface/state.h"
+#include "state/state.h"
 #include "records/records.h"
 #include "test_support.h"
 #include "veldalibd.h"

@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "chart_calls.h"
-#include "interface/state.h"
+#include "state/state.h"
 #include "records/records.h"
 #include "test_support.h"
 #include "veldalibd.h"

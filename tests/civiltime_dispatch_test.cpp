@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "civiltime/heure_bas.h"
+#include "civiltime/served_codes.h"
 
 namespace velda {
 namespace {
@@ -128,6 +129,19 @@ TEST(DispatchTable, EachCodeFindsItsLine) {
             lines += takes ? 1 : 0;
         }
         EXPECT_LE(lines, 1) << c;
+    }
+}
+
+}  // namespace
+}  // namespace velda
+
+namespace velda {
+namespace {
+
+// The list the hosts' help shows is exactly the codes the dispatch serves.
+TEST(DispatchTable, TheServedListOfTheHelpIsTheTruth) {
+    for (std::int32_t c = -2; c <= 3012; ++c) {
+        EXPECT_EQ(civil::text::list_holds(civil::kServedZoneCodes, c), civil::serves(c)) << c;
     }
 }
 

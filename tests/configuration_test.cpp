@@ -5,7 +5,7 @@
 #include <string>
 
 #include "interface/configuration.h"
-#include "interface/state.h"
+#include "state/state.h"
 #include "test_support.h"
 
 namespace velda {

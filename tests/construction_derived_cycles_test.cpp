@@ -2,7 +2,7 @@
 
 #include "construction/star_tables.h"
 #include "construction/steps.h"
-#include "interface/state.h"
+#include "state/state.h"
 #include "star_test_support.h"
 
 namespace velda {

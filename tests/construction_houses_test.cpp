@@ -1,11 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "construction/houses.h"
 #include "construction/placer_maisons.h"
-#include "interface/state.h"
+#include "host_calls.h"
+#include "state/state.h"
 #include "records/records.h"
 #include "test_support.h"
 
@@ -39,8 +41,11 @@ protected:
     void TearDown() override { reset_process_state(); }
 };
 
+// The language code at load time, before any language file was read: the English names.
+constexpr std::int32_t kLoadTimeLanguage = 0;
+
 struct LanguageCase {
-    const char* langue;  // value of Langue in TMP.INI
+    std::int32_t langue;  // language code
     const char* house2;
     const char* house4;
     const char* house6;
@@ -49,16 +54,15 @@ struct LanguageCase {
 
 TEST_F(PlacerMaisonsTest, WorkedExampleInBothLanguages) {
     const LanguageCase cases[] = {
-        {"33", "BUFFLE", "CHAT", "SERPENT", "SANGLIER"},
-        {"1", "BUFFALO", "CAT", "SERPENT", "BOAR"},
-        {"44", "BUFFALO", "CAT", "SERPENT", "BOAR"},
+        {33, "BUFFLE", "CHAT", "SERPENT", "SANGLIER"},
+        {1, "BUFFALO", "CAT", "SERPENT", "BOAR"},
+        {44, "BUFFALO", "CAT", "SERPENT", "BOAR"},
+        {kLoadTimeLanguage, "BUFFALO", "CAT", "SERPENT", "BOAR"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.langue);
-        test::ScratchDir dir("placer_maisons_language");
-        test::write_text("TMP.INI", std::string("[ANALYSES]\r\nLangue=") + c.langue + "\r\n");
         BD_Chin r = birth_chart(1, 1);
-        PlacerMaisons(r);
+        PlacerMaisons(r, c.langue);
 
         EXPECT_EQ(get_str(r, chart::house(1).animal()), "RAT");
         EXPECT_EQ(get_str(r, chart::house(2).animal()), c.house2);
@@ -89,16 +93,27 @@ TEST_F(PlacerMaisonsTest, WorkedExampleInBothLanguages) {
     }
 }
 
+// The natal driver reads the language for every chart it builds; without either language file
+// the last value read stays.
 TEST_F(PlacerMaisonsTest, LanguageIsReadAfreshAtEveryCall) {
     test::ScratchDir dir("placer_maisons_language_again");
+    test::write_host_settings();
+    const auto house7_after_natal = [] {
+        test::HostCall call;
+        EXPECT_EQ(call.natal(), 0);
+        BD_Chin r;
+        load_chart(r, "42.LYS");
+        return get_str(r, chart::house(7).animal());
+    };
     test::write_text("TMP.INI", "[ANALYSES]\r\nLangue=33\r\n");
-    BD_Chin first = birth_chart(1, 1);
-    PlacerMaisons(first);
+    EXPECT_EQ(house7_after_natal(), "CHEVAL");
     test::write_text("TMP.INI", "[ANALYSES]\r\nLangue=1\r\n");
-    BD_Chin second = birth_chart(1, 1);
-    PlacerMaisons(second);
-    EXPECT_EQ(get_str(first, chart::house(7).animal()), "CHEVAL");
-    EXPECT_EQ(get_str(second, chart::house(7).animal()), "HORSE");
+    EXPECT_EQ(house7_after_natal(), "HORSE");
+    test::write_text("CARTE.INI", "[ANALYSES]\r\nLangue=33\r\n");
+    std::filesystem::remove("TMP.INI");
+    EXPECT_EQ(house7_after_natal(), "CHEVAL");
+    std::filesystem::remove("CARTE.INI");
+    EXPECT_EQ(house7_after_natal(), "CHEVAL");
 }
 
 // The life house walks from house 3: m - 1 houses forward, then t - 1 houses backward.
@@ -108,7 +123,7 @@ TEST_F(PlacerMaisonsTest, HousesFollowTheLifeHouseForEveryMonthAndHour) {
         for (int t = 1; t <= 12; ++t) {
             SCOPED_TRACE("month " + std::to_string(m) + " hour " + std::to_string(t));
             BD_Chin r = birth_chart(m, t);
-            PlacerMaisons(r);
+            PlacerMaisons(r, kLoadTimeLanguage);
             std::uint8_t life = 3;
             for (int i = 1; i < m; ++i) MaisonSuivante(life);
             for (int i = 1; i < t; ++i) MaisonPrecedente(life);
@@ -123,7 +138,7 @@ TEST_F(PlacerMaisonsTest, HousesFollowTheLifeHouseForEveryMonthAndHour) {
             EXPECT_EQ(body_number(r), 1 + 2 * ((t - 1) % 6));
             if (t <= 6) {
                 BD_Chin later = birth_chart(m, t + 6);
-                PlacerMaisons(later);
+                PlacerMaisons(later, kLoadTimeLanguage);
                 EXPECT_EQ(body_number(later), body_number(r));
             }
             EXPECT_EQ(get(r, chart::star(94).house()), 5);
@@ -139,7 +154,7 @@ TEST_F(PlacerMaisonsTest, LifeHouseEdgesOfTheCircle) {
     const int cases[][3] = {{1, 4, 12}, {12, 1, 2}, {1, 1, 3}, {7, 9, 1}};
     for (const auto& c : cases) {
         BD_Chin r = birth_chart(c[0], c[1]);
-        PlacerMaisons(r);
+        PlacerMaisons(r, kLoadTimeLanguage);
         EXPECT_EQ(get(r, chart::Maison_Vie), c[2]) << c[0] << "/" << c[1];
     }
 }
@@ -147,7 +162,7 @@ TEST_F(PlacerMaisonsTest, LifeHouseEdgesOfTheCircle) {
 TEST_F(PlacerMaisonsTest, MonthNotComputedLeavesTheLifeHouseUnset) {
     test::ScratchDir dir("placer_maisons_month0");
     BD_Chin r = birth_chart(0, 1);
-    PlacerMaisons(r);
+    PlacerMaisons(r, kLoadTimeLanguage);
     EXPECT_EQ(get(r, chart::Maison_Vie), 0);
     for (int h = 1; h <= 11; ++h) EXPECT_EQ(get(r, chart::house(h).number()), h + 1) << h;
     EXPECT_EQ(get(r, chart::house(12).number()), 0);
@@ -164,7 +179,7 @@ TEST_F(PlacerMaisonsTest, HourOutOfRangeWritesNoLifeOrBodyHouse) {
     for (int t : {0, 13}) {
         BD_Chin r = birth_chart(5, t);
         put(r, chart::Maison_Corps, 9);  // whatever it held stays
-        PlacerMaisons(r);
+        PlacerMaisons(r, kLoadTimeLanguage);
         EXPECT_EQ(get(r, chart::Maison_Vie), 0) << t;
         EXPECT_EQ(get(r, chart::Maison_Corps), 9) << t;
         EXPECT_EQ(get_str(r, chart::house(3).animal()), "TIGER");

@@ -15,7 +15,7 @@
 #endif
 
 #include "interface/result_code.h"
-#include "interface/state.h"
+#include "state/state.h"
 #include "host_block.h"
 #include "test_support.h"
 #include "veldalibd.h"

@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "host_calls.h"
-#include "interface/state.h"
+#include "state/state.h"
 #include "platform/platform.h"
 #include "records/layout.h"
 #include "test_support.h"
@@ -89,17 +89,18 @@ struct Outcome {
     Files files;
 };
 
-// Every way one call may end: the good run, or `code` with everything as before it.
+// Every way one call may end: the good run, or the refusal code with everything as before it.
 class FailureCheck {
 public:
-    FailureCheck(Files before, Block block_before, Outcome good)
-        : before_(std::move(before)), block_before_(block_before), good_(std::move(good)) {}
+    FailureCheck(Files before, Block block_before, Outcome good, std::int16_t refusal)
+        : before_(std::move(before)), block_before_(block_before), good_(std::move(good)),
+          refusal_(refusal) {}
 
     // True when the call wrote nothing it promises to keep.
     bool check(const Outcome& o, const std::string& what) const {
         SCOPED_TRACE(what);
         EXPECT_TRUE(test::temporary_files().empty());
-        if (o.code == VELDA_IO_ERROR) {
+        if (o.code == refusal_) {
             EXPECT_EQ(o.block, block_before_);
             for (const char* f : kKept) EXPECT_EQ(bytes_of(o.files, f), bytes_of(before_, f)) << f;
             return true;
@@ -117,6 +118,7 @@ private:
     Files before_;
     Block block_before_;
     Outcome good_;
+    std::int16_t refusal_;
 };
 
 using Call = std::function<std::int16_t(HostCall&)>;
@@ -179,7 +181,7 @@ TEST_F(FileFailures, EveryFailingFileOperationKeepsItsPromise) {
         int counts[std::size(kOps)];
         for (std::size_t i = 0; i < std::size(kOps); ++i)
             counts[i] = platform::file_operation_count(kOps[i]);
-        const FailureCheck check(before, block_before, good);
+        const FailureCheck check(before, block_before, good, VELDA_IO_ERROR);
 
         for (std::size_t i = 0; i < std::size(kOps); ++i) {
             ASSERT_GT(counts[i], 0) << c.name << " " << op_name(kOps[i]);
@@ -221,7 +223,8 @@ TEST_F(FileFailures, EveryFailingAllocationKeepsItsPromise) {
         good.files = test::folder_files();
         ASSERT_EQ(good.code, 0);
         ASSERT_GT(allocations, 0);
-        const FailureCheck check(before, block_before, good);
+        // Memory running out is no input/output failure: it has a code of its own.
+        const FailureCheck check(before, block_before, good, VELDA_INTERNAL_ERROR);
 
         int refused = 0;
         for (long n = 0; n < allocations; ++n) {
@@ -233,6 +236,7 @@ TEST_F(FileFailures, EveryFailingAllocationKeepsItsPromise) {
             g_armed = true;
             const std::int16_t code = c.call(call);
             g_armed = false;
+            EXPECT_EQ(call.result, code);
             refused += check.check({code, call.block, test::folder_files()},
                                    std::string(c.name) + " allocation #" + std::to_string(n));
         }

@@ -19,7 +19,7 @@
 #include <vector>
 
 #include "host_calls.h"
-#include "interface/state.h"
+#include "state/state.h"
 #include "platform/platform.h"
 #include "test_support.h"
 #include "veldalibd.h"

@@ -14,7 +14,7 @@
 
 #include "construction/houses.h"
 #include "interface/drivers.h"
-#include "interface/state.h"
+#include "state/state.h"
 #include "lunar_table.h"
 #include "platform/platform.h"
 #include "records/records.h"

@@ -5,7 +5,7 @@
 
 #include "construction/houses.h"
 #include "interface/forecast_update.h"
-#include "interface/state.h"
+#include "state/state.h"
 #include "records/lunar_block.h"
 #include "records/records.h"
 

@@ -57,7 +57,7 @@
 #include <string_view>
 #include <vector>
 
-#include "interface/state.h"
+#include "state/state.h"
 #include "lunar_fixture.h"
 #include "records/chart_record.h"
 #include "host_block.h"

@@ -6,7 +6,7 @@
 
 #include "interface/pipeline.h"
 #include "veldalibd.h"
-#include "interface/state.h"
+#include "state/state.h"
 #include "lunar_fixture.h"
 #include "records/records.h"
 #include "test_support.h"

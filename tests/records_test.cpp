@@ -10,7 +10,7 @@
 #include <string_view>
 #include <vector>
 
-#include "interface/state.h"
+#include "state/state.h"
 #include "platform/platform.h"
 #include "records/records.h"
 #include "host_block.h"

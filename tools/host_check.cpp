@@ -212,6 +212,31 @@ int main(int argc, char** argv) {
         }
         keep("05", {"VELDABAS.OUT"}, blk);
     }
+    // Natal charts on the regional clocks: summer time at its own hours, standard offsets with
+    // minutes, longitude bands, war time.
+    {
+        const Birth regional[] = {
+            {1, 7, 1950, 12, 0, 0, 1130, 0, 0, 45, 30, 73, 30},   // a code's own years, 4 h
+            {15, 6, 1955, 0, 0, 1, 1163, 0, 0, 45, 30, 73, 30},   // summer time all year
+            {1, 7, 1936, 12, 0, 0, 1680, 0, 0, 47, 34, 52, 43},   // 2 h 30 min in summer
+            {10, 7, 1925, 0, 30, 1, 1857, 0, 0, 44, 39, 63, 35},  // own period at 0 h
+            {15, 7, 1930, 6, 0, 0, 1763, 0, 0, 46, 49, 71, 13},   // own period at 0 h
+            {1, 7, 1975, 12, 0, 1, 1820, 0, 0, 60, 0, 130, 0},    // the last longitude band
+            {28, 10, 1971, 12, 0, 0, 2000, 0, 0, 50, 0, 90, 0},   // after the 1971 end
+            {1, 7, 1943, 12, 0, 1, 3005, 0, 0, 64, 50, 147, 43},  // war time
+        };
+        int n = 0;
+        for (const Birth& b : regional) {
+            auto blk = block_of(b);
+            auto table = table_of(b.year);
+            std::int32_t r = -1;
+            std::int16_t c = lib.natal(blk.data(), table.data(), 50, name.data(), first.data(), &west,
+                                       &north, 1, &r);
+            const std::string step = "30-regional-" + std::to_string(++n) + "-zone-" + std::to_string(b.zone);
+            expect(step, c, r, 0);
+            keep(step, {"50.LYS", "VELDABAS.OUT", "BASCHB11.out"}, blk);
+        }
+    }
     // 6. A forecast for a given date of chart 42, twice.
     for (int pass = 0; pass < 2; ++pass) {
         Birth b{15, 6, 1984, 10, 30, 0, 0, -8, 0, 39, 54, 116, 23};
@@ -239,7 +264,48 @@ int main(int argc, char** argv) {
             ++failures;
         }
     }
-    // 8. The forecast for today runs; its date changes from run to run, so only its code counts.
+    // 8. Natal charts on the clocks of a sample of national zone codes, questions answered as
+    //    a host does: the first call asks, the second passes the answer (1 yes, 2 no).
+    {
+        struct ZoneBirth {
+            const char* step;
+            Birth birth;
+            char lng;
+            int question, reply;  // the answer state passed, 0 0 for a first call
+            std::int16_t wanted;
+        };
+        const ZoneBirth zones[] = {
+            {"10-code1-asks", {1, 7, 1900, 12, 0, 0, 1, 0, 0, 48, 51, 2, 20}, 'E', 0, 0, VELDA_QUESTION},
+            {"11-code1-yes", {1, 7, 1900, 12, 0, 0, 1, 0, 0, 48, 51, 2, 20}, 'E', 1, 1, 0},
+            {"12-code1-no", {1, 7, 1900, 12, 0, 0, 1, 0, 0, 48, 51, 2, 20}, 'E', 1, 2, 0},
+            {"13-code1-1982", {28, 3, 1982, 2, 30, 1, 1, 0, 0, 48, 51, 2, 20}, 'E', 0, 0, 0},
+            {"14-code2-1941", {1, 7, 1941, 12, 0, 0, 2, 0, 0, 51, 30, 0, 7}, 'O', 0, 0, 0},
+            {"15-code4-1945", {1, 5, 1945, 8, 15, 1, 4, 0, 0, 52, 31, 13, 24}, 'E', 0, 0, 0},
+            {"16-code5-1938-no", {1, 7, 1938, 12, 0, 0, 5, 0, 0, 40, 25, 3, 42}, 'O', 6, 2, 0},
+            {"17-code6-1993", {1, 7, 1993, 12, 0, 1, 6, 0, 0, 38, 43, 9, 8}, 'O', 0, 0, 0},
+            {"18-code7-1917-yes", {1, 7, 1917, 12, 0, 0, 7, 0, 0, 41, 54, 12, 29}, 'E', 3, 1, 0},
+            {"19-code10-1930", {1, 7, 1930, 12, 0, 1, 10, 0, 0, 52, 22, 4, 54}, 'E', 0, 0, 0},
+            {"20-code13-1916", {21, 5, 1916, 2, 30, 0, 13, 0, 0, 53, 20, 6, 15}, 'O', 0, 0, 0},
+            {"21-code21-2020", {1, 7, 2020, 12, 0, 1, 21, 0, 0, 60, 10, 24, 56}, 'E', 0, 0, 0},
+            {"22-code22-1980", {1, 3, 1980, 1, 30, 0, 22, 0, 0, 41, 17, 174, 46}, 'E', 0, 0, 0},
+            {"23-code202-1990", {1, 3, 1990, 12, 0, 1, 202, 0, 0, 34, 56, 138, 36}, 'E', 0, 0, 0},
+            {"24-code203-1894", {1, 7, 1894, 12, 0, 0, 203, 0, 0, 31, 57, 115, 51}, 'E', 0, 0, 0},
+        };
+        int person = 100;
+        for (const ZoneBirth& z : zones) {
+            auto blk = block_of(z.birth);
+            blk[VELDA_BLK_QUESTION] = static_cast<std::uint8_t>(z.question);
+            blk[VELDA_BLK_REPLY] = static_cast<std::uint8_t>(z.reply);
+            auto table = table_of(z.birth.year);
+            std::int32_t r = -1;
+            const std::string lys = std::to_string(person) + ".LYS";
+            std::int16_t c = lib.natal(blk.data(), table.data(), person++, name.data(), first.data(), &z.lng,
+                                       &north, 1, &r);
+            expect(z.step, c, r, z.wanted);
+            keep(z.step, {lys.c_str(), "VELDABAS.OUT", "BASCHB11.out"}, blk);
+        }
+    }
+    // 9. The forecast for today runs; its date changes from run to run, so only its code counts.
     {
         Birth b{15, 6, 1984, 10, 30, 0, 0, -8, 0, 39, 54, 116, 23};
         auto blk = block_of(b);

@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "civiltime/served_codes.h"
 #include "lunar_table.h"
 #include "records/chart_record.h"
 #include "veldalibd.h"
@@ -52,7 +53,9 @@ struct Options {
               << "                  [--question N --answer yes|no]\n"
               << "The offset turns local clock time into universal time (east is negative:\n"
               << "Beijing is -8:00). Zone 0 keeps that offset; other zone codes select the\n"
-              << "civil-time history of the birth place.\n";
+              << "civil-time history of the birth place. Zone codes served by this build:\n"
+              << "  " << velda::civil::kServedZoneCodes << "\n"
+              << "any other code gives zone -1 and the offset given stands.\n";
     std::exit(2);
 }
 

@@ -4,7 +4,7 @@
 #include <cstdlib>
 
 #include "calendar/julian.h"
-#include "interface/state.h"
+#include "state/state.h"
 #include "platform/platform.h"
 
 namespace velda {

@@ -2,7 +2,7 @@
 
 #include "calendar/chinese_hour.h"
 #include "calendar/julian.h"
-#include "interface/state.h"
+#include "state/state.h"
 
 namespace velda {
 

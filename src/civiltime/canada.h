@@ -28,3 +28,45 @@ void PeriodeHeures(BD_Ind& bi, std::int32_t start_month, std::int32_t start_day,
 void HeureLocaleMoyenne(BD_Ind& bi);
 
 }  // namespace velda
+
+#include "civiltime/rule_set.h"
+
+namespace velda::civil {
+
+// Every period of the regions is one hour behind the standard offset of the date, its minutes
+// kept ("S - 1").
+inline constexpr Value kSummerTime = standard_plus_hours(-1);
+
+// The periods several regions share, each used with the deviations its region states.
+
+// The 1918 period.
+inline constexpr PeriodLine k1918[] = {
+    line(only(1918), at(14, Apr, 2), at(31, Oct, 2), kSummerTime),
+};
+
+// War time: 1942 from the start each region states, 1943 and 1944 whole, 1945 to 30 September.
+inline constexpr PeriodLine kWarTime[] = {
+    line(only(1942), stated_by_use, at(31, Dec, 24), kSummerTime),
+    line(years(1943, 1944), at(1, Jan, 0), at(31, Dec, 24), kSummerTime),
+    line(only(1945), at(1, Jan, 0), at(30, Sep, 2), kSummerTime),
+};
+
+// The late rule, from the first year each region states (1962 the earliest) to 2000.
+inline constexpr PeriodLine kLateRule[] = {
+    line(years(1962, 2000), at(last(Sunday), Apr, 2), at(last(Sunday), Oct, 2), kSummerTime)
+        .except(1980, at(27, Apr, 2), at(28, Oct, 2)),
+};
+
+// Module Canada.
+extern const RuleSet kCodes1113To1499;
+extern const RuleSet kCodes1501To1549;
+extern const RuleSet kCodes1601To1649;
+extern const RuleSet kCodes1651To1699;
+extern const RuleSet kCodes1701To1749;
+extern const RuleSet kCodes1751To1799;
+extern const RuleSet kCodes1801To1809;
+extern const RuleSet kCodes1811To1849;
+extern const RuleSet kCodes2401To2499;
+extern const RuleSet kCodes3001To3009;
+
+}  // namespace velda::civil

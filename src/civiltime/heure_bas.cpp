@@ -2,14 +2,17 @@
 
 #include "civiltime/canada.h"
 #include "civiltime/canada2.h"
+#include "civiltime/national.h"
+#include "civiltime/rule_set.h"
 
 namespace velda {
 namespace civil {
 namespace {
 
 // Codes 1551 to 1599: local mean time in every year.
-constexpr Era kMeanTimeEras[] = {local_mean_time(kAlways)};
+constexpr Era kMeanTimeEras[] = {local_mean_time(onwards)};
 constexpr RuleSet kMeanTimeOnly{.eras = kMeanTimeEras};
+static_assert(well_formed(kMeanTimeOnly));
 
 constexpr Dispatch code(std::int32_t c, const RuleSet* rules = nullptr) {
     return {Dispatch::Match::Code, c, c, Dispatch::Action::Rules, rules};
@@ -28,30 +31,31 @@ constexpr Dispatch between(std::int32_t lo, std::int32_t hi, const RuleSet* rule
 // leaves its codes unserved until their rule set is written.
 constexpr Dispatch kDispatch[] = {
     // One rule set per national code.
-    code(1), code(2), code(4), code(5), code(6), code(7), code(8), code(9), code(10), code(11),
-    code(12), code(13), code(15), code(16), code(21), code(22), code(23), code(24), code(25),
-    code(26),
+    code(1, &kZone1), code(2, &kZone2), code(4, &kZone4), code(5, &kZone5), code(6, &kZone6),
+    code(7, &kZone7), code(8, &kZone8), code(9, &kZone9), code(10, &kZone10), code(11, &kZone11),
+    code(12, &kZone12), code(13, &kZone13), code(15, &kZone15), code(16, &kZone16), code(21, &kZone21),
+    code(22, &kZone22), code(23, &kZone23), code(24, &kZone24), code(25, &kZone25), code(26, &kZone26),
     // Places whose reply is taken as "yes"; a place left exactly as the caller gave it.
     code_does(3, Dispatch::Action::ReplyYes),
     code_does(19, Dispatch::Action::ReplyYes),
     code_does(14, Dispatch::Action::Nothing),
     // The eight states share one rule set.
-    codes(201, 208),
+    codes(201, 208, &kZones201To208),
     // The regions.
-    between(1112, 1500),
-    between(1500, 1550),
+    between(1112, 1500, &kCodes1113To1499),
+    between(1500, 1550, &kCodes1501To1549),
     between(1550, 1600, &kMeanTimeOnly),
-    between(1600, 1650),
-    between(1650, 1700),
-    between(1700, 1750),
-    between(1750, 1800),
-    between(1800, 1810),
-    between(1810, 1850),
-    between(1850, 1900),
-    between(1900, 2400),
-    between(2400, 2500),
-    between(2500, 3000),
-    between(3000, 3010),
+    between(1600, 1650, &kCodes1601To1649),
+    between(1650, 1700, &kCodes1651To1699),
+    between(1700, 1750, &kCodes1701To1749),
+    between(1750, 1800, &kCodes1751To1799),
+    between(1800, 1810, &kCodes1801To1809),
+    between(1810, 1850, &kCodes1811To1849),
+    between(1850, 1900, &kCodes1851To1899),
+    between(1900, 2400, &kCodes1901To2399),
+    between(2400, 2500, &kCodes2401To2499),
+    between(2500, 3000, &kCodes2501To2999),
+    between(3000, 3010, &kCodes3001To3009),
 };
 
 bool takes(const Dispatch& d, std::int32_t c) {
@@ -78,11 +82,16 @@ const Dispatch* dispatch_entry(std::int32_t c) {
     return nullptr;
 }
 
+bool serves(std::int32_t c) {
+    const Dispatch* d = dispatch_entry(c);
+    return d != nullptr && (d->action != Dispatch::Action::Rules || d->rules != nullptr);
+}
+
 }  // namespace civil
 
 std::int16_t CalculHeureBas(BD_Ind& bi) {
     const civil::Dispatch* d = civil::dispatch_entry(bi.zone_code);
-    if (d == nullptr || (d->action == civil::Dispatch::Action::Rules && d->rules == nullptr)) {
+    if (!civil::serves(bi.zone_code)) {
         bi.zone_code = -1;
         return 0;
     }

@@ -30,6 +30,8 @@ struct Dispatch {
 std::span<const Dispatch> dispatch_table();
 // The line that takes the code, or nullptr.
 const Dispatch* dispatch_entry(std::int32_t code);
+// Whether a rule set (or a fixed action) serves the code; otherwise it becomes -1.
+bool serves(std::int32_t code);
 
 }  // namespace civil
 }  // namespace velda

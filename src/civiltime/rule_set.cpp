@@ -1,59 +1,8 @@
 #include "civiltime/rule_set.h"
 
-#include "calendar/julian.h"
 #include "civiltime/canada.h"
 
 namespace velda::civil {
-
-Weekday day_of_week(std::int32_t year, std::int32_t month, std::int32_t day) {
-    // Sakamoto's method; the year counts from March so that February's leap day comes last.
-    static constexpr int kMonthShift[12] = {0, 3, 2, 5, 0, 3, 5, 1, 4, 6, 2, 4};
-    if (month < 1 || month > 12) return Weekday::Sunday;
-    const std::int32_t y = month < 3 ? year - 1 : year;
-    const auto floor_div = [](std::int32_t a, std::int32_t b) { return a / b - ((a % b != 0) && (a < 0)); };
-    std::int32_t w = y + floor_div(y, 4) - floor_div(y, 100) + floor_div(y, 400) + kMonthShift[month - 1] + day;
-    w %= 7;
-    if (w < 0) w += 7;
-    return static_cast<Weekday>(w);
-}
-
-std::int32_t days_in_month(std::int32_t year, std::int32_t month) {
-    switch (month) {
-        case 2: return EstBissextile(year) ? 29 : 28;
-        case 4: case 6: case 9: case 11: return 30;
-        default: return 31;
-    }
-}
-
-std::int32_t day_of_month(const DayRule& rule, std::int32_t year, std::int32_t month) {
-    const int wanted = static_cast<int>(rule.weekday);
-    switch (rule.kind) {
-        case DayRule::Kind::Fixed:
-            return rule.n;
-        case DayRule::Kind::Nth: {
-            const int first_dow = static_cast<int>(day_of_week(year, month, 1));
-            return 1 + (wanted - first_dow + 7) % 7 + 7 * (rule.n - 1);
-        }
-        case DayRule::Kind::Last: {
-            const std::int32_t end = days_in_month(year, month);
-            const int end_dow = static_cast<int>(day_of_week(year, month, end));
-            return end - (end_dow - wanted + 7) % 7;
-        }
-    }
-    return rule.n;
-}
-
-bool CodeFilter::matches(std::int32_t code) const {
-    if (codes.empty()) return true;
-    bool listed = false;
-    for (const CodeRange& r : codes) {
-        if (code >= r.lo && code <= r.hi) {
-            listed = true;
-            break;
-        }
-    }
-    return listed != all_but;
-}
 
 bool PlaceCondition::matches(const BD_Ind& bi) const {
     if (name.empty()) return true;
@@ -72,20 +21,21 @@ bool answered(BD_Ind& bi, int number) {
 
 namespace {
 
-bool not_after(const Moment& m, const BD_Ind& bi) {
-    if (m.year != bi.Annee) return m.year < bi.Annee;
-    if (m.month != bi.Mois) return m.month < bi.Mois;
-    if (m.day != bi.Jour) return m.day < bi.Jour;
-    if (m.hour != bi.Heure) return m.hour < bi.Heure;
-    return m.minute <= bi.Minute;
+// The birth's local date-time lies before the moment.
+bool before_moment(const BD_Ind& bi, const Moment& m) {
+    if (bi.Annee != m.year) return bi.Annee < m.year;
+    if (bi.Mois != m.month) return bi.Mois < m.month;
+    if (bi.Jour != m.day) return bi.Jour < m.day;
+    if (bi.Heure != m.hour) return bi.Heure < m.hour;
+    return bi.Minute < m.minute;
 }
 
 const Era* era_of(const RuleSet& rules, const BD_Ind& bi) {
-    const Era* found = nullptr;
     for (const Era& e : rules.eras) {
-        if (e.codes.matches(bi.zone_code) && not_after(e.start, bi)) found = &e;
+        if (!e.codes.matches(bi.zone_code)) continue;
+        if (e.bound.open || before_moment(bi, e.bound.end)) return &e;
     }
-    return found;
+    return nullptr;
 }
 
 struct Standard {
@@ -93,55 +43,108 @@ struct Standard {
     std::int32_t minutes;
 };
 
-Standard band_of(std::span<const Band> bands, std::int32_t degrees) {
-    for (const Band& b : bands) {
-        if (degrees < b.below_degrees) return {b.hours, b.minutes};
+Standard band_of(const Era& e, std::int32_t degrees) {
+    for (std::size_t i = 0; i < e.band_count; ++i) {
+        if (degrees < e.bands[i].below_degrees) return {e.bands[i].hours, e.bands[i].minutes};
     }
-    return bands.empty() ? Standard{0, 0} : Standard{bands.back().hours, bands.back().minutes};
+    return e.band_count == 0 ? Standard{0, 0} : Standard{e.bands[e.band_count - 1].hours, e.bands[e.band_count - 1].minutes};
 }
 
-void apply_line(const PeriodLine& line, BD_Ind& bi, const Standard& s, int summer_hour) {
-    const std::int32_t year = bi.Annee;
-    if (year < line.from_year || year > line.to_year) return;
-    if (!line.codes.matches(bi.zone_code) || !line.place.matches(bi)) return;
-    Endpoint start = line.start;
-    Endpoint end = line.end;
-    for (const Exception& x : line.exceptions) {
-        if (x.year != year || !x.codes.matches(bi.zone_code)) continue;
-        if (x.start.month != 0) start = x.start;
-        if (x.end.month != 0) end = x.end;
-    }
-    const auto hour_of = [summer_hour](const Endpoint& p) { return p.hour == kSummerHour ? summer_hour : p.hour; };
-    const std::int32_t sd = day_of_month(start.day, year, start.month);
-    const std::int32_t ed = day_of_month(end.day, year, end.month);
-    std::int32_t h = line.value.hours;
-    std::int32_t m = line.value.minutes;
-    if (line.value.from_standard) {
+void set_period(BD_Ind& bi, const Value& v, const Standard& s, std::int32_t sm, std::int32_t sd, std::int32_t sh,
+                std::int32_t em, std::int32_t ed, std::int32_t eh) {
+    std::int32_t h = v.hours;
+    std::int32_t m = v.minutes;
+    if (v.from_standard) {
         h += s.hours;
         m += s.minutes;
     }
-    if (line.value.setter == Value::Setter::Hours) {
-        PeriodeHeures(bi, start.month, sd, hour_of(start), end.month, ed, hour_of(end), h);
+    if (v.setter == Value::Setter::Hours) {
+        PeriodeHeures(bi, sm, sd, sh, em, ed, eh, h);
     } else {
-        PeriodeDecalage(bi, start.month, sd, hour_of(start), end.month, ed, hour_of(end), h, m);
+        PeriodeDecalage(bi, sm, sd, sh, em, ed, eh, h, m);
     }
 }
 
-void apply_table(PeriodTable lines, BD_Ind& bi, const Standard& s, int summer_hour) {
-    for (const PeriodLine& line : lines) apply_line(line, bi, s, summer_hour);
+// The periods of a list written as text that the birth year holds; the heading's hours where an
+// entry writes none, the entry's own offset where it writes one.
+void apply_list(std::string_view list, int start_hour, int end_hour, const Value& v, BD_Ind& bi, const Standard& s) {
+    text::for_each_own_period(list, [&](const text::OwnPeriod& p) {
+        if (!text::list_holds(p.list, bi.Annee)) return;
+        Value value = v;
+        if (p.has_value) value = {v.setter, false, p.value_hours, p.value_minutes};
+        set_period(bi, value, s, p.start_month, p.start_day, p.start_hour == kNoHour ? start_hour : p.start_hour,
+                   p.end_month, p.end_day, p.end_hour == kNoHour ? end_hour : p.end_hour);
+    });
 }
+
+// One line of a table in the birth year, with the line's exceptions and the use's deviations.
+void apply_line(const PeriodLine& line, const TableUse* use, BD_Ind& bi, const Standard& s, int row_hour,
+                bool past_horizon) {
+    const std::int32_t year = bi.Annee;
+    if (!line.years.holds(year)) return;
+    if (past_horizon && !line.years.continued()) return;
+    if (!line.codes.matches(bi.zone_code) || !line.place.matches(bi)) return;
+    if (!line.dated.empty()) {
+        apply_list(line.dated, line.start.hour, line.end.hour, line.value, bi, s);
+        return;
+    }
+    Endpoint start = line.start;
+    Endpoint end = line.end;
+    const auto deviations = [use, year](auto&& f) {
+        if (use == nullptr) return;
+        for (std::size_t i = 0; i < use->deviation_count; ++i) {
+            if (use->deviations[i].years.holds(year)) f(use->deviations[i]);
+        }
+    };
+    bool line_rule = false;
+    deviations([&line_rule](const Deviation& d) { line_rule = line_rule || d.line_rule; });
+    if (!line_rule) {
+        for (std::size_t i = 0; i < line.exception_count; ++i) {
+            const Exception& x = line.exceptions[i];
+            if (x.year != year || !x.codes.matches(bi.zone_code)) continue;
+            if (!x.start.keeps_all()) start = x.start;
+            if (!x.end.keeps_all()) end = x.end;
+        }
+    }
+    const auto deviate = [](Endpoint& p, const Endpoint& d) {
+        if (d.keeps_all()) return;
+        if (d.keeps_day()) {
+            p.hour = d.hour;
+        } else {
+            p = d;
+        }
+    };
+    deviations([&](const Deviation& d) {
+        deviate(start, d.start);
+        deviate(end, d.end);
+    });
+    if (start.stated_by_use() || end.stated_by_use()) return;
+    const auto hour_of = [row_hour](const Endpoint& p) { return p.hour == kRowHour ? row_hour : p.hour; };
+    const std::int32_t sd = day_of_month(start.day, year, start.month);
+    const std::int32_t ed = day_of_month(end.day, year, end.month);
+    if (line.new_year_hour != kNoHour) {
+        set_period(bi, line.value, s, 1, 1, line.new_year_hour, end.month, ed, hour_of(end));
+        set_period(bi, line.value, s, start.month, sd, hour_of(start), 12, 31, 24);
+        return;
+    }
+    set_period(bi, line.value, s, start.month, sd, hour_of(start), end.month, ed, hour_of(end));
+}
+
 
 void apply_periods(const RuleSet& rules, BD_Ind& bi, const Standard& s) {
-    if (bi.Annee > rules.horizon) return;
+    const bool past_horizon = bi.Annee > rules.horizon;
     for (const TableUse& use : rules.periods) {
-        if (bi.Annee >= use.from_year && bi.Annee <= use.to_year) apply_table(use.lines, bi, s, kDefaultSummerHour);
+        if (!use.years.holds(bi.Annee) || !use.codes.matches(bi.zone_code)) continue;
+        for (const PeriodLine& line : use.lines) apply_line(line, &use, bi, s, kRowHour, past_horizon);
     }
+    if (past_horizon) return;
     for (const CodeRow& row : rules.per_code) {
         if (!row.codes.matches(bi.zone_code)) continue;
-        for (const YearsAtHour& y : row.family_years) {
-            if (bi.Annee >= y.from_year && bi.Annee <= y.to_year) apply_table(rules.family, bi, s, y.hour);
+        for (const YearsAt& f : row.family) {
+            if (!f.years.holds(bi.Annee)) continue;
+            for (const PeriodLine& line : rules.family) apply_line(line, nullptr, bi, s, f.hour, false);
         }
-        apply_table(row.own, bi, s, kDefaultSummerHour);
+        apply_list(row.own.list, kNoHour, kNoHour, rules.own_value, bi, s);
         break;
     }
 }
@@ -169,7 +172,7 @@ std::int16_t evaluate(const RuleSet& rules, BD_Ind& bi) {
             s = {era->hours, era->minutes};
             break;
         case Era::Kind::ByLongitude:
-            s = band_of(era->bands, bi.lng_degrees);
+            s = band_of(*era, bi.lng_degrees);
             break;
     }
     bi.offset_hours = s.hours;

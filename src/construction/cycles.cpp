@@ -1,7 +1,7 @@
 #include "construction/houses.h"
 #include "construction/star_tables.h"
 #include "construction/steps.h"
-#include "interface/state.h"
+#include "state/state.h"
 
 namespace velda {
 namespace {

@@ -4,8 +4,6 @@
 
 #include "construction/houses.h"
 #include "construction/steps.h"
-#include "interface/configuration.h"
-#include "interface/state.h"
 
 namespace velda {
 
@@ -88,9 +86,7 @@ void place_fixed_stars(BD_Chin& r) {
 
 }  // namespace
 
-void PlacerMaisons(BD_Chin& bc) {
-    std::int32_t& langue = state().settings.Langue;
-    LectureLangue(langue);
+void PlacerMaisons(BD_Chin& bc, std::int32_t langue) {
     write_animals(bc, langue);
     number_houses(bc);
     place_fixed_stars(bc);

@@ -1,10 +1,13 @@
 // PlacerMaisons: the twelve houses and every star of a natal chart.
 #pragma once
 
+#include <cstdint>
+
 #include "records/chart_record.h"
 
 namespace velda {
 
-void PlacerMaisons(BD_Chin& bc);
+// `langue` is the language code: 33 writes the French animal names, any other the English ones.
+void PlacerMaisons(BD_Chin& bc, std::int32_t langue);
 
 }  // namespace velda

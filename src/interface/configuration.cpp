@@ -5,7 +5,7 @@
 #include <optional>
 #include <string>
 
-#include "interface/state.h"
+#include "state/state.h"
 #include "platform/platform.h"
 
 namespace velda {

@@ -1,6 +1,6 @@
 #include "interface/driver_steps.h"
 
-#include "interface/state.h"
+#include "state/state.h"
 
 namespace velda {
 

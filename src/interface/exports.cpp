@@ -28,15 +28,18 @@ CallerData caller_data(void* block, const std::int16_t* table, std::int32_t pers
                       read_text(prenom), read_letter(lng), read_letter(lat), passe};
 }
 
-// Runs one driver call; an input/output failure, or anything else that goes wrong inside,
-// becomes VELDA_IO_ERROR rather than reaching the host.
+// Runs one driver call; nothing it throws reaches the host. An input/output failure becomes
+// VELDA_IO_ERROR; anything else (memory running out, above all) VELDA_INTERNAL_ERROR, so that
+// a host never takes it for a file it should look at.
 template <class Call>
 std::int16_t guarded(std::int32_t* result, Call&& call) {
     std::int16_t code;
     try {
         code = map_result(call());
-    } catch (...) {
+    } catch (const IoError&) {
         code = VELDA_IO_ERROR;
+    } catch (...) {
+        code = VELDA_INTERNAL_ERROR;
     }
     if (result) *result = code;
     return code;

@@ -8,7 +8,7 @@
 #include "interface/drivers.h"
 #include "interface/forecast_update.h"
 #include "interface/pipeline.h"
-#include "interface/state.h"
+#include "state/state.h"
 #include "platform/platform.h"
 #include "records/records.h"
 #include "report/report.h"

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "construction/houses.h"
-#include "interface/state.h"
+#include "state/state.h"
 #include "records/lunar_block.h"
 
 namespace velda {

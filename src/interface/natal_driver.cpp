@@ -3,7 +3,7 @@
 #include "interface/driver_steps.h"
 #include "interface/drivers.h"
 #include "interface/pipeline.h"
-#include "interface/state.h"
+#include "state/state.h"
 #include "platform/platform.h"
 #include "records/records.h"
 
@@ -36,7 +36,12 @@ std::int16_t natal_driver(const CallerData& in) {
     if (!state().simulation)
         result = CalculChinois(b, r, in.passe, /*natal=*/true, ok, in.lunar_table);
 
-    if (result == 0 && ok) PlacerMaisons(r);
+    if (result == 0 && ok) {
+        // Read afresh for every chart built; kept when neither language file is there.
+        std::int32_t& langue = state().settings.Langue;
+        LectureLangue(langue);
+        PlacerMaisons(r, langue);
+    }
 
     // Stored whatever the result: a stopped calculation is kept as far as it went. The trace
     // of the Chinese hour goes first, with the last of its runs; the block is written only

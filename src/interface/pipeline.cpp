@@ -8,7 +8,7 @@
 #include "calendar/lunar.h"
 #include "civiltime/heure_bas.h"
 #include "interface/configuration.h"
-#include "interface/state.h"
+#include "state/state.h"
 
 namespace velda {
 

@@ -2,7 +2,6 @@
 
 #include <cstring>
 
-#include "interface/state.h"
 #include "platform/platform.h"
 
 namespace velda {
@@ -68,7 +67,6 @@ std::unique_ptr<CallRecords> allocate_records() {
     auto rec = std::make_unique<CallRecords>();
     reset_chart(rec->chart);
     reset_birth(rec->birth);
-    state().simulation = false;
     return rec;
 }
 

@@ -29,7 +29,7 @@ struct CallRecords {
     BD_Ind birth;
 };
 
-// A freshly reset pair (and the simulation flag cleared).
+// A freshly reset pair. The drivers clear the simulation flag just before.
 std::unique_ptr<CallRecords> allocate_records();
 void reset_chart(BD_Chin& r);
 void reset_birth(BD_Ind& b);

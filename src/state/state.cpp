@@ -1,4 +1,4 @@
-#include "interface/state.h"
+#include "state/state.h"
 
 namespace velda {
 

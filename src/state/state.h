@@ -1,5 +1,6 @@
 // Process-wide values the library keeps between calls: the settings, the lunar block and the
-// two flags. All zero or empty when the library is loaded.
+// two flags. All zero or empty when the library is loaded. Every layer may read them; only the
+// configuration reader, the drivers and the lunar conversion write them.
 #pragma once
 
 #include <cstdint>

@@ -1,0 +1,56 @@
+#!/usr/bin/env bash
+# Installs the build into a fresh prefix and builds a small C host against that tree alone,
+# through find_package(veldalibd) or through pkg-config; the host and the installed veldachart
+# must run. Exits 77 (skipped) for pkg-config when there is no pkg-config.
+#   check-install.sh cmake|pkg-config <build dir> <consumer source dir> <scratch dir> <C compiler>
+set -euo pipefail
+how=$1 build=$2 consumer=$3 work=$4 cc=$5
+if [ "$how" = pkg-config ] && ! command -v pkg-config >/dev/null; then
+  echo "pkg-config not found: skipped"
+  exit 77
+fi
+rm -rf "$work"
+mkdir -p "$work/run"
+prefix=$work/prefix
+cmake --install "$build" --prefix "$prefix" >/dev/null
+
+installed() { find "$prefix" -name "$1" -print -quit; }
+for f in libveldalibd.so veldalibd.h veldachart veldalibd-config.cmake veldalibd-targets.cmake \
+         veldalibd.pc; do
+  [ -n "$(installed "$f")" ] || { echo "not installed: $f" >&2; exit 1; }
+done
+
+case $how in
+  cmake)
+    cmake -S "$consumer" -B "$work/consumer" -DCMAKE_C_COMPILER="$cc" \
+      -DCMAKE_PREFIX_PATH="$prefix" -DCMAKE_FIND_USE_PACKAGE_REGISTRY=OFF >/dev/null
+    found=$(sed -n 's/^veldalibd_DIR:PATH=//p' "$work/consumer/CMakeCache.txt")
+    case $found in
+      "$prefix"/*) ;;
+      *) echo "find_package(veldalibd) found $found, not the installed tree" >&2; exit 1 ;;
+    esac
+    cmake --build "$work/consumer" >/dev/null
+    host=$work/consumer/consumer
+    ;;
+  pkg-config)
+    pcdir=$(dirname "$(installed veldalibd.pc)")
+    export PKG_CONFIG_LIBDIR=$pcdir PKG_CONFIG_PATH=
+    flags=$(pkg-config --cflags --libs veldalibd)
+    libdir=$(pkg-config --variable=libdir veldalibd)
+    # shellcheck disable=SC2086
+    "$cc" -std=c99 -Wall -Wextra -pedantic -Werror -o "$work/consumer" "$consumer/consumer.c" \
+      $flags -Wl,-rpath,"$libdir"
+    host=$work/consumer
+    ;;
+  *) echo "usage: $0 cmake|pkg-config BUILD CONSUMER SCRATCH CC" >&2; exit 2 ;;
+esac
+
+# The host loads the installed library, not the one in the build tree.
+if ldd "$host" | grep -q "$build/libveldalibd.so"; then
+  echo "the host loads the build tree's library" >&2; exit 1
+fi
+(cd "$work/run" && "$host")
+"$prefix/bin/veldachart" --date 1984-06-15 --time 10:30 --offset -8:00 --lng 116E23 --lat 39N54 \
+  --person 42 --dir "$work/run/chart" >/dev/null
+[ -s "$work/run/chart/42.LYS" ] || { echo "the installed veldachart wrote no chart" >&2; exit 1; }
+echo "the installed tree serves a host through $how"

@@ -1,0 +1,37 @@
+# cmake --install: the library, the public headers, veldachart, and for Linux a CMake package
+# (find_package(veldalibd) gives veldalibd::veldalibd) and a pkg-config file.
+if(VELDA_BUILD_FUZZ)
+  return()
+endif()
+
+install(DIRECTORY ${PROJECT_SOURCE_DIR}/include/ DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}
+  FILES_MATCHING PATTERN "*.h")
+install(TARGETS veldachart RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+
+if(WIN32)
+  install(TARGETS Veldalibd RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+  return()
+endif()
+
+# The installed host finds the installed library beside it, wherever the tree is put.
+file(RELATIVE_PATH velda_bin_to_lib /prefix/${CMAKE_INSTALL_BINDIR} /prefix/${CMAKE_INSTALL_LIBDIR})
+set_target_properties(veldachart PROPERTIES INSTALL_RPATH "$ORIGIN/${velda_bin_to_lib}")
+
+install(TARGETS veldalibd EXPORT veldalibd-targets
+  LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR})
+
+set(velda_cmake_dir ${CMAKE_INSTALL_LIBDIR}/cmake/veldalibd)
+install(EXPORT veldalibd-targets NAMESPACE veldalibd:: DESTINATION ${velda_cmake_dir})
+include(CMakePackageConfigHelpers)
+write_basic_package_version_file(${PROJECT_BINARY_DIR}/veldalibd-config-version.cmake
+  VERSION ${PROJECT_VERSION} COMPATIBILITY SameMajorVersion)
+install(FILES ${PROJECT_SOURCE_DIR}/cmake/veldalibd-config.cmake
+  ${PROJECT_BINARY_DIR}/veldalibd-config-version.cmake DESTINATION ${velda_cmake_dir})
+
+# The pkg-config file names its prefix from its own place, so that a tree installed with
+# --prefix, or moved, still describes itself.
+set(velda_pc_dir ${CMAKE_INSTALL_LIBDIR}/pkgconfig)
+file(RELATIVE_PATH velda_pc_to_prefix /prefix/${velda_pc_dir} /prefix)
+string(REGEX REPLACE "/$" "" velda_pc_to_prefix "${velda_pc_to_prefix}")
+configure_file(${PROJECT_SOURCE_DIR}/cmake/veldalibd.pc.in ${PROJECT_BINARY_DIR}/veldalibd.pc @ONLY)
+install(FILES ${PROJECT_BINARY_DIR}/veldalibd.pc DESTINATION ${velda_pc_dir})
