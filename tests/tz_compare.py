@@ -207,6 +207,7 @@ class Kept:
     summer_on: bool = None  # change rows: the direction of the database's change
     within: dt.timedelta = None
     window: tuple = None  # dated rows: local clock times [from, to)
+    yearly: tuple = None  # yearly rows: (month, day, hour, minute) [from, to) in each of the years
     used: int = 0
 
     def covers(self, code, zone, wall, answer, changes):
@@ -214,6 +215,9 @@ class Kept:
             return False
         if self.window is not None:
             return self.window[0] <= wall < self.window[1]
+        if self.yearly is not None:
+            moment = (wall.month, wall.day, wall.hour, wall.minute)
+            return wall.year in self.years and self.yearly[0] <= moment < self.yearly[1]
         for c in changes:
             if c.summer_on != self.summer_on or c.wall_after.year not in self.years:
                 continue
@@ -241,7 +245,8 @@ def read_kept(readme):
     Codes: '1, 4, 5, 7, 9–12', optionally followed by tz zones in parentheses.
     Window: 'summer on within 1 h' / 'summer off within 2 w' (the library changes within that
     span of the database's change of that direction in those years, to one of the offsets on
-    either side of it), or 'YYYY-MM-DD HH:MM – YYYY-MM-DD HH:MM' (local clock time, end excluded).
+    either side of it), 'YYYY-MM-DD HH:MM – YYYY-MM-DD HH:MM' (local clock time, end excluded),
+    or 'each year MM-DD HH:MM – MM-DD HH:MM' (the same window in each of the years).
     """
     with open(readme, encoding="utf-8") as f:
         lines = f.read().splitlines()
@@ -279,6 +284,17 @@ def read_kept(readme):
             if m:
                 k.summer_on = m.group(1) == "on"
                 k.within = parse_within(m.group(2))
+            elif window.startswith("each year "):
+                m = re.fullmatch(r"each year (\d\d)-(\d\d) (\d\d):(\d\d)" + DASH + r"(\d\d)-(\d\d) (\d\d):(\d\d)",
+                                 window)
+                if m is None:
+                    raise ValueError(f"window: {cells[2]!r}")
+                v = [int(x) for x in m.groups()]
+                k.yearly = (tuple(v[:4]), tuple(v[4:]))
+                for month, day, hour, minute in k.yearly:
+                    dt.datetime(2000, month, day, hour, minute)  # a date of a leap year, or ValueError
+                if k.yearly[1] <= k.yearly[0]:
+                    raise ValueError(f"window reversed: {cells[2]!r}")
             else:
                 m = re.fullmatch(r"(\d{4}-\d\d-\d\d \d\d:\d\d)" + DASH + r"(\d{4}-\d\d-\d\d \d\d:\d\d)", window)
                 if m is None:

@@ -98,6 +98,13 @@ def starts_an_hour_early(wall):
     return None
 
 
+def new_year_on_standard_time(wall):
+    # Paris is on standard time at New Year; this library is an hour ahead from 0 h to 2 h.
+    if wall.month == 1 and wall.day == 1 and wall.hour < 2:
+        return -2
+    return None
+
+
 def standard_in_the_repeated_hour(wall):
     if dt.datetime(1996, 10, 27, 2) <= wall < dt.datetime(1996, 10, 27, 3):
         return -1
@@ -129,6 +136,15 @@ class Comparison(unittest.TestCase):
              ["NOT KEPT"]),
             ("the repeated hour at standard time", standard_in_the_repeated_hour, [], 0,
              ["0 differences"]),
+            ("New Year, kept each year", new_year_on_standard_time,
+             ["1 | 1995–1997 | each year 01-01 00:00 – 01-01 02:00"], 0,
+             ["1997-01-01 01:30 local: library UT = local -2:00, database UT = local -1:00: kept"]),
+            ("New Year, kept in one year only", new_year_on_standard_time,
+             ["1 | 1996 | each year 01-01 00:00 – 01-01 02:00"], 1,
+             ["1997-01-01 00:00 local", "NOT KEPT"]),
+            ("New Year, a window an hour short", new_year_on_standard_time,
+             ["1 | 1995–1997 | each year 01-01 00:00 – 01-01 01:00"], 1,
+             ["1996-01-01 01:00 local", "NOT KEPT"]),
         ]
         for what, fault, rows, status, texts in cases:
             with self.subTest(what):
@@ -158,9 +174,10 @@ class Comparison(unittest.TestCase):
 class KeptTable(unittest.TestCase):
     def test_rows(self):
         path = readme_with(["1, 4, 9–11 | 1981–1983, 1999 | summer on within 2 h",
-                            "201 (Australia/Sydney, Australia/Melbourne) | 1990 | 1990-03-04 03:00 – 1990-03-18 03:00"])
+                            "201 (Australia/Sydney, Australia/Melbourne) | 1990 | 1990-03-04 03:00 – 1990-03-18 03:00",
+                            "22 | 1975–1976 | each year 01-01 00:00 – 01-01 02:00"])
         try:
-            a, b = tz_compare.read_kept(path)
+            a, b, c = tz_compare.read_kept(path)
         finally:
             os.unlink(path)
         self.assertEqual((a.codes, a.years, a.summer_on, a.within),
@@ -168,6 +185,7 @@ class KeptTable(unittest.TestCase):
         self.assertEqual((b.codes, b.zones, b.window),
                          ({201}, {"Australia/Sydney", "Australia/Melbourne"},
                           (dt.datetime(1990, 3, 4, 3), dt.datetime(1990, 3, 18, 3))))
+        self.assertEqual((c.codes, c.years, c.yearly), ({22}, {1975, 1976}, ((1, 1, 0, 0), (1, 1, 2, 0))))
 
     def test_malformed_rows_name_their_line(self):
         bad = ["x | 1999 | summer on within 1 h",
@@ -175,7 +193,9 @@ class KeptTable(unittest.TestCase):
                "1 | 1999 | summer sideways within 1 h",
                "1 | 1999 | summer on within an hour",
                "1 | 1999 | 1999-03-28 03:00 – 1999-03-21 03:00",
-               "1 | 1998 | 1999-03-21 03:00 – 1999-03-28 03:00"]
+               "1 | 1998 | 1999-03-21 03:00 – 1999-03-28 03:00",
+               "1 | 1999 | each year 02-30 00:00 – 03-01 00:00",
+               "1 | 1999 | each year 01-01 02:00 – 01-01 00:00"]
         for row in bad:
             with self.subTest(row):
                 path = readme_with([row])
