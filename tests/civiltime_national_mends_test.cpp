@@ -36,6 +36,7 @@ const Case kCases[] = {
     {"6", 2020, 7, 1, 12, -1, 0, "summer 2020"},
     {"6", 2030, 1, 15, 12, 0, 0, "winter 2030"},
     {"6", 1980, 4, 2, 12, 0, 0, "1980 summer from 6 April, not 30 March"},
+    {"6", 1992, 9, 27, 3, -1, 0, "the clocks did not move on 27 September 1992"},
     // The United Kingdom and Ireland ended summer time on the Sunday after the fourth Saturday
     // of October until 1995.
     {"2", 1978, 10, 25, 12, -1, 0, "1978 ended on 29 October"},
