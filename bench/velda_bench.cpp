@@ -1,76 +1,250 @@
-// Cost of the library's main jobs: a natal chart and a dated forecast through the entry
-// points (files included), and the Julian day at the core of the lunar search.
+// Cost of the library's calls against the bare cost of the files they must touch.
+//
+// Each call is measured in a folder holding a host's THM.INI and TMP.INI, on a disk folder and
+// on tmpfs, and beside it, in the same run and folder, its floor: a replay with plain system
+// calls of the least file work the call must do (each file it needs opened, read or written
+// once, with the same sizes). The chart computation is measured without files. The ratios of
+// each call to its floor are printed at the end of the run.
 #include <benchmark/benchmark.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <sys/vfs.h>
+#include <unistd.h>
 
 #include <array>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <map>
+#include <memory>
+#include <sstream>
+#include <string>
 #include <vector>
 
 #include "calendar/julian.h"
 #include "civiltime/heure_bas.h"
+#include "construction/placer_maisons.h"
+#include "interface/pipeline.h"
+#include "host_support.h"
 #include "lunar_table.h"
+#include "records/records.h"
+#include "state/state.h"
 #include "veldalibd.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-struct Fixture {
-    std::vector<std::uint8_t> block = std::vector<std::uint8_t>(VELDA_BLOCK_MIN_SIZE, 0);
+constexpr long kTmpfsMagic = 0x01021994;
+
+std::string slurp(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+// ---- the least file work, in plain system calls ----
+
+// Opened, checked to be a regular file, read whole, closed.
+void read_whole(const char* name) {
+    const int fd = ::open(name, O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0) std::abort();
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) std::abort();
+    std::vector<char> buf(static_cast<std::size_t>(st.st_size));
+    if (::read(fd, buf.data(), buf.size()) != static_cast<ssize_t>(buf.size())) std::abort();
+    ::close(fd);
+}
+
+// A trace: written in place without following a link or blocking on a special file, cut to its
+// length only when the old content was longer.
+void write_trace(const char* name, const std::string& bytes) {
+    const int fd = ::open(name, O_WRONLY | O_CREAT | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK, 0666);
+    if (fd < 0) std::abort();
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) std::abort();
+    if (::write(fd, bytes.data(), bytes.size()) != static_cast<ssize_t>(bytes.size())) std::abort();
+    if (st.st_size > static_cast<off_t>(bytes.size()) &&
+        ::ftruncate(fd, static_cast<off_t>(bytes.size())) != 0)
+        std::abort();
+    ::close(fd);
+}
+
+// Atomic replace: a temporary of its own, created exclusively beside the target, renamed over.
+void replace_whole(const char* name, const std::string& bytes) {
+    static unsigned counter = 0;
+    char tmp[256];
+    std::snprintf(tmp, sizeof tmp, "%s.%d.%u.tmp", name, static_cast<int>(::getpid()), counter++);
+    const int fd = ::open(tmp, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0666);
+    if (fd < 0) std::abort();
+    if (::write(fd, bytes.data(), bytes.size()) != static_cast<ssize_t>(bytes.size())) std::abort();
+    if (::close(fd) != 0) std::abort();
+    if (::rename(tmp, name) != 0) std::abort();
+}
+
+// ---- the folders and the caller's data ----
+
+struct Caller {
+    velda::host::Block block = velda::host::block_of({.day = 15, .month = 6, .year = 1984, .offset_hours = -8,
+                                                      .hour = 10, .minute = 30, .lat_degrees = 39,
+                                                      .lng_degrees = 116, .lng_minutes = 23});
     std::array<std::int16_t, 73> birth_table{}, forecast_table{};
-    const char* name = "ZHANG          ";
-    const char* first = "WEI            ";
+    const velda::host::Text name_text = velda::host::text15("ZHANG");
+    const velda::host::Text first_text = velda::host::text15("WEI");
+    const char* name = name_text.data();
+    const char* first = first_text.data();
     char east = 'E', north = 'N';
 
-    Fixture() {
-        fs::path dir = fs::temp_directory_path() / "velda_bench";
-        fs::create_directories(dir);
-        fs::current_path(dir);
+    Caller() {
         std::ifstream tsv(fs::path(VELDA_DATA_DIR) / "lunar-months.tsv");
         const auto rows = velda::tools::parse_lunar_months(tsv);
         if (auto t = velda::tools::lunar_table_for(rows, 1984)) birth_table = *t;
         if (auto t = velda::tools::lunar_table_for(rows, 2024)) forecast_table = *t;
-        auto word = [&](int off, int v) {
-            block[static_cast<std::size_t>(off)] = static_cast<std::uint8_t>(v & 0xFF);
-            block[static_cast<std::size_t>(off) + 1] = static_cast<std::uint8_t>((v >> 8) & 0xFF);
-        };
-        word(VELDA_BLK_DAY, 15);
-        word(VELDA_BLK_MONTH, 6);
-        word(VELDA_BLK_YEAR, 1984);
-        word(VELDA_BLK_OFFSET_HOURS, -8);
-        word(VELDA_BLK_HOUR, 10);
-        word(VELDA_BLK_MINUTE, 30);
-        word(VELDA_BLK_LNG_DEGREES, 116);
-        word(VELDA_BLK_LNG_MINUTES, 23);
-        word(VELDA_BLK_LAT_DEGREES, 39);
+    }
+
+    std::int32_t natal() const {
+        auto blk = block;
+        std::int32_t r = -1;
+        VorpaneChin_M1B_DLL(blk.data(), birth_table.data(), 42, name, first, &east, &north, 1, &r);
+        return r;
+    }
+    std::int32_t forecast() const {
+        auto blk = block;
+        std::int32_t r = -1;
+        VorpaneChin_M1BPREV2_DLL(blk.data(), forecast_table.data(), 42, 15, 2, 2024, 9, 5, name,
+                                 first, &east, &north, 0, 1, &r);
+        return r;
     }
 };
 
-void BM_NatalChart(benchmark::State& st) {
-    Fixture f;
-    for (auto _ : st) {
-        std::int32_t r = 0;
-        auto blk = f.block;
-        benchmark::DoNotOptimize(VorpaneChin_M1B_DLL(blk.data(), f.birth_table.data(), 42, f.name,
-                                                     f.first, &f.east, &f.north, 1, &r));
-    }
+const Caller& caller() {
+    static const Caller c;
+    return c;
 }
-BENCHMARK(BM_NatalChart);
 
-void BM_DatedForecast(benchmark::State& st) {
-    Fixture f;
-    std::int32_t r = 0;
-    auto blk = f.block;
-    VorpaneChin_M1B_DLL(blk.data(), f.birth_table.data(), 42, f.name, f.first, &f.east, &f.north, 1, &r);
+// A fresh folder of the given kind holding the host's two profile files, made current.
+class Folder {
+public:
+    explicit Folder(const std::string& kind) {
+        const char* env = std::getenv(kind == "tmpfs" ? "VELDA_BENCH_TMPFS" : "VELDA_BENCH_DISK");
+        const fs::path base = env ? fs::path(env) : kind == "tmpfs" ? fs::path("/dev/shm") : fs::path(VELDA_BENCH_DISK_DIR);
+        fs::create_directories(base);
+        struct statfs sf {};
+        if (::statfs(base.c_str(), &sf) != 0) {
+            error_ = "cannot examine " + base.string();
+            return;
+        }
+        const bool is_tmpfs = static_cast<long>(sf.f_type) == kTmpfsMagic;
+        if (is_tmpfs != (kind == "tmpfs")) {
+            error_ = base.string() + " is not a " + kind + " folder (set VELDA_BENCH_" +
+                     (kind == "tmpfs" ? "TMPFS" : "DISK") + ")";
+            return;
+        }
+        path_ = base / ("velda_bench_" + std::to_string(::getpid()));
+        fs::remove_all(path_);
+        fs::create_directories(path_);
+        for (const char* f : {"THM.INI", "TMP.INI"})
+            fs::copy_file(fs::path(VELDA_BENCH_PROFILES) / f, path_ / f);
+        fs::current_path(path_);
+    }
+    ~Folder() {
+        if (path_.empty()) return;
+        std::error_code ec;
+        fs::current_path(path_.parent_path(), ec);
+        fs::remove_all(path_, ec);
+    }
+    const std::string& error() const { return error_; }
+    std::string file(const char* name) const { return slurp(path_ / name); }
+
+private:
+    fs::path path_;
+    std::string error_;
+};
+
+// The files a call left, read after a warm-up call so that the floor writes the same bytes.
+struct Outputs {
+    std::string veldabas, baschb, chart, report;
+};
+
+void BM_NatalCall(benchmark::State& st, const std::string& kind) {
+    Folder dir(kind);
+    if (!dir.error().empty()) return st.SkipWithError(dir.error().c_str());
+    if (caller().natal() != 0) return st.SkipWithError("the natal call failed");
+    for (auto _ : st) benchmark::DoNotOptimize(caller().natal());
+}
+
+void BM_NatalFloor(benchmark::State& st, const std::string& kind) {
+    Folder dir(kind);
+    if (!dir.error().empty()) return st.SkipWithError(dir.error().c_str());
+    if (caller().natal() != 0) return st.SkipWithError("the natal call failed");
+    const Outputs out{dir.file("VELDABAS.OUT"), dir.file("BASCHB11.out"), dir.file("42.LYS"), {}};
     for (auto _ : st) {
-        auto b2 = f.block;
-        benchmark::DoNotOptimize(VorpaneChin_M1BPREV2_DLL(b2.data(), f.forecast_table.data(), 42, 15, 2,
-                                                          2024, 9, 5, f.name, f.first, &f.east,
-                                                          &f.north, 0, 1, &r));
+        write_trace("VELDABAS.OUT", out.veldabas);
+        read_whole("THM.INI");
+        write_trace("BASCHB11.out", out.baschb);
+        read_whole("TMP.INI");
+        replace_whole("42.LYS", out.chart);
     }
 }
-BENCHMARK(BM_DatedForecast);
+
+void BM_ForecastCall(benchmark::State& st, const std::string& kind) {
+    Folder dir(kind);
+    if (!dir.error().empty()) return st.SkipWithError(dir.error().c_str());
+    if (caller().natal() != 0 || caller().forecast() != 0)
+        return st.SkipWithError("the natal call or the forecast failed");
+    for (auto _ : st) benchmark::DoNotOptimize(caller().forecast());
+}
+
+void BM_ForecastFloor(benchmark::State& st, const std::string& kind) {
+    Folder dir(kind);
+    if (!dir.error().empty()) return st.SkipWithError(dir.error().c_str());
+    if (caller().natal() != 0 || caller().forecast() != 0)
+        return st.SkipWithError("the natal call or the forecast failed");
+    const Outputs out{{}, dir.file("BASCHB11.out"), dir.file("42.LYS"), dir.file("42.III")};
+    for (auto _ : st) {
+        read_whole("THM.INI");
+        read_whole("42.LYS");
+        write_trace("BASCHB11.out", out.baschb);
+        replace_whole("42.LYS", out.chart);
+        read_whole("42.III");
+        replace_whole("42.III", out.report);
+    }
+}
+
+// The houses and stars of a natal chart from the pipeline's result, without any file.
+void BM_ChartComputation(benchmark::State& st) {
+    Folder dir("tmpfs");
+    if (!dir.error().empty()) return st.SkipWithError(dir.error().c_str());
+    const Caller& c = caller();
+    auto rec = velda::allocate_records();
+    const velda::CallerData in{const_cast<std::uint8_t*>(c.block.data()), c.birth_table.data(), 42,
+                               {}, {}, c.east, c.north, 1};
+    velda::fill_records(*rec, in);
+    bool ok = true;
+    if (velda::CalculChinois(rec->birth, rec->chart, 1, true, ok, c.birth_table.data()) != 0 || !ok)
+        return st.SkipWithError("the pipeline failed");
+    const velda::BD_Chin computed = rec->chart;
+    velda::BD_Chin r;
+    for (auto _ : st) {
+        r = computed;
+        velda::ConstruireMaisons(r, 33);
+        benchmark::DoNotOptimize(r.b.data());
+    }
+}
+BENCHMARK(BM_ChartComputation);
+
+// What the command-line host pays on every run: the calendar file parsed and one table built.
+void BM_CalendarFile(benchmark::State& st) {
+    for (auto _ : st) {
+        std::ifstream tsv(fs::path(VELDA_DATA_DIR) / "lunar-months.tsv");
+        const auto rows = velda::tools::parse_lunar_months(tsv);
+        benchmark::DoNotOptimize(velda::tools::lunar_table_for(rows, 1984));
+    }
+}
+BENCHMARK(BM_CalendarFile)->Unit(benchmark::kMillisecond);
 
 void BM_JourJulien(benchmark::State& st) {
     int day = 1;
@@ -101,6 +275,62 @@ void BM_CalculHeureBas(benchmark::State& st) {
 }
 BENCHMARK(BM_CalculHeureBas)->Args({1, 1985})->Args({11, 1946})->Args({22, 1990})->Args({204, 2020});
 
+// Each call right beside its floor, per folder kind.
+void register_pairs() {
+    for (const std::string kind : {"disk", "tmpfs"}) {
+        benchmark::RegisterBenchmark(("natal_call/" + kind).c_str(), BM_NatalCall, kind)
+            ->UseRealTime()->Unit(benchmark::kMicrosecond);
+        benchmark::RegisterBenchmark(("natal_floor/" + kind).c_str(), BM_NatalFloor, kind)
+            ->UseRealTime()->Unit(benchmark::kMicrosecond);
+        benchmark::RegisterBenchmark(("forecast_call/" + kind).c_str(), BM_ForecastCall, kind)
+            ->UseRealTime()->Unit(benchmark::kMicrosecond);
+        benchmark::RegisterBenchmark(("forecast_floor/" + kind).c_str(), BM_ForecastFloor, kind)
+            ->UseRealTime()->Unit(benchmark::kMicrosecond);
+    }
+}
+
+// The console output, then each call's time over its floor's (medians when repeated).
+class RatioReporter : public benchmark::ConsoleReporter {
+public:
+    RatioReporter() : ConsoleReporter(::isatty(1) ? OO_ColorTabular : OO_Tabular) {}
+    void ReportRuns(const std::vector<Run>& runs) override {
+        ConsoleReporter::ReportRuns(runs);
+        for (const Run& r : runs) {
+            if (r.error_occurred) continue;
+            const bool median = r.run_type == Run::RT_Aggregate && r.aggregate_name == "median";
+            if (r.run_type == Run::RT_Iteration || median) {
+                const std::string name = r.run_name.function_name;
+                if (median || !medians_.count(name)) times_[name] = r.GetAdjustedRealTime();
+                if (median) medians_[name] = true;
+            }
+        }
+    }
+    void Finalize() override {
+        ConsoleReporter::Finalize();
+        std::printf("\n%-24s %12s %12s %8s\n", "call / floor", "call", "floor", "ratio");
+        for (const char* call : {"natal", "forecast"})
+            for (const char* kind : {"disk", "tmpfs"}) {
+                const std::string c = std::string(call) + "_call/" + kind;
+                const std::string f = std::string(call) + "_floor/" + kind;
+                if (!times_.count(c) || !times_.count(f)) continue;
+                std::printf("%-24s %9.1f us %9.1f us %7.2fx\n", (std::string(call) + "/" + kind).c_str(),
+                            times_[c], times_[f], times_[c] / times_[f]);
+            }
+    }
+
+private:
+    std::map<std::string, double> times_;
+    std::map<std::string, bool> medians_;
+};
+
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    register_pairs();
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::Shutdown();
+    return 0;
+}

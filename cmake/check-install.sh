@@ -50,7 +50,7 @@ if ldd "$host" | grep -q "$build/libveldalibd.so"; then
   echo "the host loads the build tree's library" >&2; exit 1
 fi
 (cd "$work/run" && "$host")
-"$prefix/bin/veldachart" --date 1984-06-15 --time 10:30 --offset -8:00 --lng 116E23 --lat 39N54 \
-  --person 42 --dir "$work/run/chart" >/dev/null
+"$prefix/bin/veldachart" natal --date 1984-06-15 --time 10:30 --offset +8:00 --lon 116E23 --lat 39N54 \
+  --sex m --person 42 --dir "$work/run/chart" >/dev/null
 [ -s "$work/run/chart/42.LYS" ] || { echo "the installed veldachart wrote no chart" >&2; exit 1; }
 echo "the installed tree serves a host through $how"

@@ -6,7 +6,9 @@ endif()
 
 install(DIRECTORY ${PROJECT_SOURCE_DIR}/include/ DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}
   FILES_MATCHING PATTERN "*.h")
-install(TARGETS veldachart RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+if(TARGET veldachart)  # the command-line host is built for Linux only
+  install(TARGETS veldachart RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+endif()
 
 if(WIN32)
   install(TARGETS Veldalibd RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})

@@ -3,9 +3,12 @@
 #include <cstdio>
 #include <string>
 
+#include "fuzz_support.h"
 #include "platform/platform.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    static const velda::fuzz::WorkFolder folder("profile");
+    velda::fuzz::Inside inside(folder);
     const std::string path = "fuzz_profile.ini";
     if (std::FILE* f = std::fopen(path.c_str(), "wb")) {
         std::fwrite(data, 1, size, f);

@@ -1,7 +1,11 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <limits>
+#include <optional>
 #include <sstream>
+#include <string>
+#include <utility>
 
 #include "calendar/julian.h"
 #include "calendar/lunar.h"
@@ -203,6 +207,12 @@ protected:
         put(c, chart::Minute, minute);
         put(c, chart::LngDegrees, lng_deg);
         put(c, chart::LngLetter, letter);
+        if (stored_longitude) {
+            b.lng_degrees = stored_longitude->first;
+            b.lng_minutes = stored_longitude->second;
+            put(c, chart::LngDegrees, stored_longitude->first);
+            put(c, chart::LngMinutes, stored_longitude->second);
+        }
         ConvLL(t.data());
         bool ok = false;
         Trouver_Jour(b, c, table_arg, ok);
@@ -210,6 +220,9 @@ protected:
     }
     int lunar_month() const { return get(rec->chart, chart::LunarMonth); }
     int lunar_day() const { return get(rec->chart, chart::LunarDay); }
+
+    // A longitude (degrees, minutes) far outside any real one, in the birth and the chart alike.
+    std::optional<std::pair<std::int32_t, std::int32_t>> stored_longitude;
 };
 
 TEST_F(TrouverJour, MonthBoundary) {
@@ -363,6 +376,42 @@ TEST_F(TrouverJour, SolarDateOnThePreviousDayIsSearchedAndCounted) {
         ASSERT_TRUE(find(t, 2001, 3, 31, 1, 0, 10, 5, 'O')) << c.rat << " " << c.methode;
         EXPECT_EQ(lunar_month(), c.month);
         EXPECT_EQ(lunar_day(), c.day);
+    }
+}
+
+// A forecast searches with the longitude of the stored chart, which a file may fill with any
+// value: the search date still moves by one day at most, toward the side of the correction,
+// and nothing overflows (the sanitizer build checks the latter). The month is that of the
+// moved search date (30 March: month 1; 1 April: month 2); the day is counted, as always, from
+// the birth's own solar date, 31 March, which the caller's longitude leaves in place.
+TEST_F(TrouverJour, AnyStoredLongitudeMovesTheSearchDateOneDayAtMost) {
+    Table t{};
+    t[0] = 2001;
+    set_month(t, 1, 1, 3, 30, 3);
+    set_month(t, 2, 31, 3, 29, 4);
+    constexpr std::int32_t lo = std::numeric_limits<std::int32_t>::min();
+    constexpr std::int32_t hi = std::numeric_limits<std::int32_t>::max();
+    const struct {
+        std::int32_t degrees, minutes;
+        char letter;
+        int month, day;
+    } cases[] = {
+        // 31 March moves back to 30 March (month 1, day 30) or on to 1 April (month 2, day 2).
+        {788791296, 907351844, 'O', 1, 30},
+        {788791296, 907351844, 'E', 2, 2},
+        {hi, hi, 'O', 1, 30},
+        {lo, lo, 'O', 2, 2},
+        {lo, 0, 'E', 1, 30},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.degrees) + " " + std::to_string(c.minutes) + c.letter);
+        for (int rat : {1, 2}) {
+            state().settings.HeureDuRat = rat;
+            stored_longitude = {c.degrees, c.minutes};
+            ASSERT_TRUE(find(t, 2001, 3, 31, 1, 12, 0, 5, c.letter)) << rat;
+            EXPECT_EQ(lunar_month(), c.month);
+            EXPECT_EQ(lunar_day(), c.day);
+        }
     }
 }
 

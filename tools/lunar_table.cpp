@@ -4,6 +4,8 @@
 #include <sstream>
 #include <string>
 
+#include "host_support.h"
+
 namespace velda::tools {
 
 namespace {
@@ -26,12 +28,6 @@ bool parse_date(const std::string& s, int& y, int& m, int& d) {
            parse_int(s.substr(8, 2), d) && m >= 1 && m <= 12 && d >= 1 && d <= 31;
 }
 
-int days_in_month(int y, int m) {
-    static constexpr int kDays[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-    const bool leap = (y % 4 == 0 && y % 100 != 0) || y % 400 == 0;
-    return (m == 2 && leap) ? 29 : kDays[m - 1];
-}
-
 struct Day {
     int month;
     int day;
@@ -45,7 +41,7 @@ Day day_before(const LunarMonthRow& next) {
             m = 12;
             --y;
         }
-        d = days_in_month(y, m);
+        d = host::days_in_month(y, m);
     }
     return {m, d};
 }
@@ -84,7 +80,7 @@ std::vector<LunarMonthRow> parse_lunar_months(std::istream& in) {
     return rows;
 }
 
-std::optional<std::array<std::int16_t, 73>> lunar_table_for(const std::vector<LunarMonthRow>& rows,
+std::optional<std::array<std::int16_t, 73>> lunar_table_for(std::span<const LunarMonthRow> rows,
                                                             int year) {
     std::size_t first = 0;
     while (first < rows.size() && rows[first].lunar_year != year) ++first;

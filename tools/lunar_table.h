@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <istream>
 #include <optional>
+#include <span>
 #include <vector>
 
 namespace velda::tools {
@@ -24,7 +25,7 @@ std::vector<LunarMonthRow> parse_lunar_months(std::istream& in);
 // The 73 words for lunar year `year`, or nullopt when the list lacks it, one of its twelve
 // months, or the next year's first month (needed for the end of the last month). W3, the
 // year's element, is the element of its stem.
-std::optional<std::array<std::int16_t, 73>> lunar_table_for(const std::vector<LunarMonthRow>& rows,
+std::optional<std::array<std::int16_t, 73>> lunar_table_for(std::span<const LunarMonthRow> rows,
                                                             int year);
 
 }  // namespace velda::tools

@@ -1,5 +1,7 @@
 #include "calendar/lunar.h"
 
+#include <cmath>
+
 #include "calendar/chinese_hour.h"
 #include "calendar/julian.h"
 #include "state/state.h"

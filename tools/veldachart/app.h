@@ -1,0 +1,160 @@
+// veldachart: the pieces of the command-line host, shared by its subcommands.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <map>
+#include <optional>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "host_support.h"
+#include "lunar_table.h"
+#include "veldalibd_chart.h"
+
+namespace veldachart {
+
+// Exit codes, documented in --help and the README.
+enum Exit : int {
+    kExitOk = 0,
+    kExitLibrary = 1,     // the library returned a code the host does not expect
+    kExitUsage = 2,       // an option or value was refused; nothing was written
+    kExitQuestion = 3,    // the library asked a question that was not answered
+    kExitOutOfData = 4,   // the date lies outside the lunar calendar data
+    kExitNoChart = 5,     // the person has no chart file (forecast, inspect)
+    kExitFolder = 6,      // the folder cannot be written, or a file operation failed
+    kExitBatchRows = 7,   // batch: some rows were refused, the others were written
+};
+
+// A refusal of the host: the message is one line for standard error.
+struct Failure {
+    int code;
+    std::string message;
+};
+
+// ---- compiled data ----
+std::span<const velda::tools::LunarMonthRow> lunar_months();
+struct StarName {
+    int code;
+    const char* hanzi;
+    const char* pinyin;
+};
+const StarName* star_name(int code);
+// First and last birth years the lunar data serve.
+inline constexpr int kFirstYear = 1600;
+inline constexpr int kLastYear = 2100;
+
+// ---- the chart file ----
+using Record = std::array<std::uint8_t, VELDA_CHART_RECORD_SIZE>;
+std::int32_t i32(const Record& r, int off);
+std::uint8_t u8(const Record& r, int off);
+std::string str_field(const Record& r, int off, int width);  // the text within its length
+
+// ---- settings ----
+struct Settings {
+    std::optional<int> method, rat, longevity, lang;  // rat: 0 or 23; lang: 1 or 33
+    std::optional<std::string> system;
+};
+
+// ---- birth and place ----
+struct Birth {
+    int year = 0, month = 0, day = 0, hour = 0, minute = 0;
+    int sex = 0;  // 0 man, 1 woman
+    int offset_hours = 0, offset_minutes = 0;  // library convention: universal = local + offset
+    int zone_code = 0;
+    int lng_degrees = 0, lng_minutes = 0, lat_degrees = 0, lat_minutes = 0;
+    char lng_letter = 'E', lat_letter = 'N';
+    std::string name = "PERSON", first_name = "CHART";
+    int person = 1;
+    std::map<int, int> answers;  // question -> 1 yes, 2 no
+};
+
+// Parsers of the option values; each returns nullopt for a value it refuses.
+std::optional<std::array<int, 3>> parse_date(const std::string& s);
+std::optional<std::array<int, 2>> parse_time(const std::string& s);
+std::optional<int> parse_utc_offset(const std::string& s);  // "+1:00" -> 60 (east positive)
+struct Angle {
+    int degrees, minutes;
+    char letter;
+};
+std::optional<Angle> parse_longitude(const std::string& s);  // "2E20", "73W59"
+std::optional<Angle> parse_latitude(const std::string& s);   // "48N52"
+std::string format_utc_offset(int minutes_east);              // "UTC+01:00"
+
+// ---- time zones and places ----
+struct ZoneResult {
+    int minutes_east = 0;  // local = universal + minutes_east
+    std::string abbreviation;
+};
+// The offset of `zone` at a local date-time; refuses a skipped or repeated local time unless
+// `choose` names one of the two offsets.
+ZoneResult zone_offset(const std::string& zone, const Birth& b, std::optional<int> choose);
+struct Place {
+    std::string zone, comment;
+    Angle lng, lat;
+};
+std::optional<Place> principal_place(const std::string& zone);
+std::string system_zone();
+
+// ---- zone codes of the library ----
+struct ZoneCodeInfo {
+    int lo, hi;  // a single code has lo == hi
+    const char* place;
+};
+std::span<const ZoneCodeInfo> zone_codes();
+const ZoneCodeInfo* zone_code_info(int code);
+// What the library does with a code today: "rules", "keeps" (the caller's offset by design) or
+// "none" (no rule set yet). Found by a call of the library in a scratch folder.
+std::string zone_code_status(int code);
+
+// ---- working with the library ----
+struct Outcome {
+    Record record{};
+    std::vector<std::string> notes;  // what the host did that the user should know
+    int passe = 1;
+    int table_year = 0;
+};
+// Computes the natal chart of b in `dir` with the settings; nothing in `dir` changes on failure.
+// With `in_place`, the library works in `dir` itself (a batch worker's own folder).
+Outcome run_natal(const Birth& b, const Settings& s, const std::string& dir, bool interactive,
+                  bool in_place = false);
+struct ForecastRequest {
+    int person = 1;
+    bool today = false;
+    int year = 0, month = 0, day = 0, hour = 0, minute = 0;
+    int offset_hours = 0, offset_minutes = 0;
+};
+struct ForecastOutcome {
+    Record record{};
+    std::map<std::string, std::string> report;  // key -> value of <person>.III
+    std::vector<std::string> notes;
+};
+ForecastOutcome run_forecast(const ForecastRequest& f, const std::string& dir);
+Record read_chart(const std::string& path);
+
+// ---- output ----
+struct Look {
+    bool ascii = false;
+    int lang = 1;  // 33 French
+};
+std::string render_square(const Record& r, const Look& look, const ForecastOutcome* forecast,
+                          const std::vector<std::string>& notes);
+std::string render_json(const Record& r, const ForecastOutcome* forecast, bool pretty);
+std::string render_svg(const Record& r, const Look& look, const ForecastOutcome* forecast,
+                       const std::vector<std::string>& notes);
+std::string render_table(int year, bool json);
+std::string render_zones();
+
+// ---- the natal options, shared by the natal subcommand and the batch rows ----
+struct NatalArgs {
+    std::string date, time, sex, tz, offset, zone_code, lon, lat, name, first_name, person, choose_offset;
+    std::vector<std::string> answers;
+};
+// The birth the options describe, or a Failure naming the option; notes say what was derived.
+Birth resolve_birth(const NatalArgs& a, std::vector<std::string>& notes);
+
+// ---- batch ----
+int run_batch(const std::string& csv, const std::string& out, int jobs, const Settings& s);
+
+}  // namespace veldachart

@@ -1,0 +1,476 @@
+// The host's side of a call: a scratch folder seeded from the user's folder, the settings
+// written into its THM.INI and TMP.INI, the lunar table of the year (and of the year before
+// with Passe 2), the library's questions, and the files carried back only when all went well.
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <optional>
+#include <sstream>
+
+#include "app.h"
+
+namespace veldachart {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// A private folder for the library's files, inside the user's folder (so that its files reach
+// that folder by a rename) or in the temporary folder; the process works in it while it lives.
+// A user's folder that it had to create goes again unless something was carried into it.
+class Scratch {
+public:
+    explicit Scratch(const fs::path& parent = fs::temp_directory_path()) : home_(fs::current_path()), parent_(parent) {
+        std::error_code ec;
+        if (!fs::exists(parent_, ec)) {
+            fs::create_directories(parent_, ec);
+            if (ec) throw Failure{kExitFolder, "cannot create the folder " + parent_.string()};
+            created_ = true;
+        }
+        std::string pattern = (parent_ / ".veldachart-XXXXXX").string();
+        if (!mkdtemp(pattern.data())) throw Failure{kExitFolder, "cannot write into the folder " + parent_.string()};
+        path_ = pattern;
+        fs::current_path(path_);
+    }
+    ~Scratch() {
+        std::error_code ec;
+        fs::current_path(home_, ec);
+        fs::remove_all(path_, ec);
+        if (created_ && !kept_) fs::remove_all(parent_, ec);
+    }
+    Scratch(const Scratch&) = delete;
+    Scratch& operator=(const Scratch&) = delete;
+
+    // A file of the scratch folder over its namesake in the user's folder, atomically.
+    void carry(const std::string& name) {
+        std::error_code ec;
+        if (!fs::exists(name, ec)) return;
+        fs::rename(path_ / name, parent_ / name, ec);
+        if (ec) throw Failure{kExitFolder, "cannot write " + (parent_ / name).string()};
+        kept_ = true;
+    }
+
+private:
+    fs::path home_, parent_, path_;
+    bool created_ = false, kept_ = false;
+};
+
+std::string read_text(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+bool same_name(const std::string& a, const std::string& b) {
+    if (a.size() != b.size()) return false;
+    for (std::size_t i = 0; i < a.size(); ++i)
+        if (std::toupper(static_cast<unsigned char>(a[i])) != std::toupper(static_cast<unsigned char>(b[i]))) return false;
+    return true;
+}
+
+std::string trim(const std::string& s) {
+    const auto a = s.find_first_not_of(" \t");
+    if (a == std::string::npos) return "";
+    return s.substr(a, s.find_last_not_of(" \t") + 1 - a);
+}
+
+// Profile semantics: sections and keys match without regard to case, a key is replaced where it
+// stands, a missing key is added at the end of its section, a missing section at the end.
+class Profile {
+public:
+    explicit Profile(fs::path file) : file_(std::move(file)) {
+        std::istringstream in(read_text(file_));
+        std::string l;
+        while (std::getline(in, l)) {
+            if (!l.empty() && l.back() == '\r') l.pop_back();
+            lines_.push_back(l);
+        }
+    }
+    void set(const std::string& section, const std::string& key, const std::string& value, bool only_if_missing) {
+        std::size_t sec = lines_.size(), end = lines_.size();
+        for (std::size_t i = 0; i < lines_.size(); ++i) {
+            const std::string t = trim(lines_[i]);
+            if (t.size() >= 2 && t.front() == '[' && t.back() == ']') {
+                if (sec != lines_.size()) {
+                    end = i;
+                    break;
+                }
+                if (same_name(trim(t.substr(1, t.size() - 2)), section)) sec = i;
+            }
+        }
+        if (sec == lines_.size()) {
+            lines_.push_back("[" + section + "]");
+            lines_.push_back(key + "=" + value);
+            return;
+        }
+        for (std::size_t i = sec + 1; i < end; ++i) {
+            const std::size_t eq = lines_[i].find('=');
+            if (eq != std::string::npos && same_name(trim(lines_[i].substr(0, eq)), key)) {
+                if (!only_if_missing) lines_[i] = key + "=" + value;
+                return;
+            }
+        }
+        std::size_t at = end;
+        while (at > sec + 1 && trim(lines_[at - 1]).empty()) --at;
+        lines_.insert(lines_.begin() + static_cast<std::ptrdiff_t>(at), key + "=" + value);
+    }
+    void save() const {
+        std::ofstream out(file_, std::ios::binary | std::ios::trunc);
+        for (const auto& l : lines_) out << l << "\r\n";
+        if (!out) throw Failure{kExitFolder, "cannot write " + file_.string()};
+    }
+
+private:
+    fs::path file_;
+    std::vector<std::string> lines_;
+};
+
+// The user's settings files, then the settings asked for, then the keys' defaults where the
+// files lack them, so that no call runs on the zero settings of a fresh library.
+void write_settings(const fs::path& from, const Settings& s, int year) {
+    for (const char* f : {"THM.INI", "TMP.INI", "CARTE.INI"}) {
+        if (from.empty()) break;
+        std::error_code ec;
+        if (fs::is_regular_file(from / f, ec)) fs::copy_file(from / f, f, fs::copy_options::overwrite_existing, ec);
+    }
+    Profile thm("THM.INI"), tmp("TMP.INI");
+    if (s.rat) thm.set("CHINOIS", "HEURE_DU_RAT", *s.rat == 23 ? "0" : "1", false);
+    if (s.method) thm.set("CHINOIS", "METHODE", std::to_string(*s.method), false);
+    if (s.longevity) thm.set("CHINOIS", "LGV", std::to_string(*s.longevity), false);
+    if (s.system) thm.set("CHINOIS", "SYSTEME", *s.system, false);
+    // The level that takes every year, for the years the calendar data serve beyond 2030.
+    const bool wide = year < 1600 || year > 2030;
+    thm.set("CHINOIS", "NIVEAU", wide ? "913" : "1", false);
+    thm.set("CHINOIS", "HEURE_DU_RAT", "1", true);
+    thm.set("CHINOIS", "LGV", "1", true);
+    thm.set("CHINOIS", "METHODE", "1", true);
+    thm.set("CHINOIS", "SYSTEME", "PEKIN", true);
+    if (s.lang) tmp.set("ANALYSES", "Langue", std::to_string(*s.lang), false);
+    tmp.set("ANALYSES", "Langue", "1", true);
+    thm.save();
+    tmp.save();
+}
+
+// Checks before anything is written: the folder exists and takes files, or can be created.
+fs::path writable_folder(const std::string& dir) {
+    std::error_code ec;
+    fs::path p = fs::absolute(dir, ec);
+    if (ec) throw Failure{kExitFolder, "--dir: " + dir + " is not a usable folder name"};
+    fs::path probe = p;
+    while (!probe.empty() && !fs::exists(probe, ec)) {
+        if (probe == probe.parent_path()) break;
+        probe = probe.parent_path();
+    }
+    if (!fs::is_directory(probe, ec) || access(probe.c_str(), W_OK | X_OK) != 0)
+        throw Failure{kExitFolder, "--dir: " + dir + " cannot be written (" +
+                                       (fs::is_directory(probe, ec) ? "no permission" : probe.string() + " is not a folder") + ")"};
+    return p;
+}
+
+// Windows-1252 text for the library from UTF-8 input: ASCII and the Latin-1 letters.
+std::string to_cp1252(const std::string& s, const char* option) {
+    std::string out;
+    for (std::size_t i = 0; i < s.size(); ++i) {
+        const auto c = static_cast<unsigned char>(s[i]);
+        if (c >= 0x20 && c < 0x7F) {
+            out += static_cast<char>(c);
+        } else if ((c == 0xC2 || c == 0xC3) && i + 1 < s.size() && (static_cast<unsigned char>(s[i + 1]) & 0xC0) == 0x80) {
+            out += static_cast<char>(((c & 0x03) << 6) | (static_cast<unsigned char>(s[++i]) & 0x3F));
+        } else {
+            throw Failure{kExitUsage, std::string(option) + ": only Latin letters, digits and punctuation can be stored"};
+        }
+    }
+    return out;
+}
+
+std::int32_t natal_call(velda::host::Block& blk, int table_year, const Birth& b, int passe) {
+    auto table = velda::tools::lunar_table_for(lunar_months(), table_year);
+    if (!table) return VELDA_LUNAR_NOT_FOUND;
+    const auto name = velda::host::text15(b.name), first = velda::host::text15(b.first_name);
+    std::int32_t result = -1;
+    VorpaneChin_M1B_DLL(blk.data(), table->data(), b.person, name.data(), first.data(), &b.lng_letter,
+                        &b.lat_letter, passe, &result);
+    return result;
+}
+
+velda::host::Block block_for(const Birth& b, int question, int reply) {
+    velda::host::HostBirth h;
+    h.day = b.day;
+    h.month = b.month;
+    h.year = b.year;
+    h.sex = b.sex;
+    h.question = question;
+    h.reply = reply;
+    h.offset_hours = b.offset_hours;
+    h.offset_minutes = b.offset_minutes;
+    h.zone = b.zone_code;
+    h.hour = b.hour;
+    h.minute = b.minute;
+    h.lat_degrees = b.lat_degrees;
+    h.lat_minutes = b.lat_minutes;
+    h.lng_degrees = b.lng_degrees;
+    h.lng_minutes = b.lng_minutes;
+    return velda::host::block_of(h);
+}
+
+struct QuestionText {
+    int number;
+    const char* ask;
+    const char* yes;
+    const char* no;
+};
+
+// What each of the library's questions means for the clock of the birth place.
+constexpr QuestionText kQuestions[] = {
+    {1, "Between 1870 and 10 November 1918, did the birth place keep German time (Alsace-Moselle)?",
+     "German time: local mean time until April 1894, then one hour ahead of Greenwich, with German summer times 1916-1918",
+     "French time: Paris mean time, Paris time (9 min ahead) from 1891, Greenwich time from March 1911, with French summer times 1916-1918"},
+    {2, "In 1940-1942, was the birth place in the zone where clocks went to German time on 15 June 1940?",
+     "two hours ahead of Greenwich from 15 June 1940 to 2 November 1942",
+     "one hour ahead from 24 February 1940, two hours ahead only in the summers of 1941 and 1942"},
+    {3, "Between 1894 and 1944, did the birth place keep Italy's summer times (1916-1920, 1940-1944)?",
+     "summer time two hours ahead of Greenwich in those years",
+     "one hour ahead of Greenwich all year in those years"},
+    {4, "Between 1919 and 1927, did the birth place keep French time (the occupied territories)?",
+     "Greenwich time with one hour of summer time each year",
+     "one hour ahead of Greenwich all year"},
+    {6, "Between 1937 and 1939, did the birth place follow the clock changes of the Republican zone?",
+     "summer time from 16 June 1937, two hours ahead from 30 April to 2 October 1938, summer time into 1939",
+     "summer time from 22 May 1937, 22 March 1938 and 15 April 1939, one hour ahead of Greenwich"},
+};
+
+const QuestionText* question_text(int q) {
+    for (const auto& t : kQuestions)
+        if (t.number == q) return &t;
+    return nullptr;
+}
+
+int ask(int q) {
+    const QuestionText* t = question_text(q);
+    std::cerr << "\nThe civil time of the birth place depends on its history (question " << q << "):\n  "
+              << (t ? t->ask : "the library asks a yes/no question about the place") << "\n";
+    if (t) std::cerr << "  yes: " << t->yes << "\n  no:  " << t->no << "\n";
+    for (;;) {
+        std::cerr << "Answer yes or no: " << std::flush;
+        std::string line;
+        if (!std::getline(std::cin, line)) throw Failure{kExitQuestion, "no answer to question " + std::to_string(q)};
+        line = trim(line);
+        if (line == "yes" || line == "y" || line == "oui" || line == "o") return 1;
+        if (line == "no" || line == "n" || line == "non") return 2;
+    }
+}
+
+std::string question_refusal(int q) {
+    const QuestionText* t = question_text(q);
+    return "question " + std::to_string(q) + ": " + (t ? t->ask : "the library asks about the place") +
+           " Run again with --answer " + std::to_string(q) + "=yes|no" +
+           (t ? std::string(" (yes: ") + t->yes + "; no: " + t->no + ")" : "");
+}
+
+void check_year(int year, const char* what) {
+    if (year < kFirstYear || year > kLastYear)
+        throw Failure{kExitOutOfData, std::string(what) + ": the year " + std::to_string(year) +
+                                          " is outside the lunar calendar data (" + std::to_string(kFirstYear) +
+                                          " to " + std::to_string(kLastYear) + ")"};
+}
+
+Record load_record(const fs::path& p) {
+    Record r{};
+    std::ifstream in(p, std::ios::binary);
+    if (!in.read(reinterpret_cast<char*>(r.data()), static_cast<std::streamsize>(r.size())))
+        throw Failure{kExitNoChart, "no chart file " + p.string()};
+    return r;
+}
+
+}  // namespace
+
+Record read_chart(const std::string& path) {
+    std::error_code ec;
+    if (!fs::is_regular_file(path, ec) || fs::file_size(path, ec) != VELDA_CHART_RECORD_SIZE)
+        throw Failure{kExitNoChart, path + ": not a chart file (" + std::to_string(VELDA_CHART_RECORD_SIZE) + " bytes)"};
+    return load_record(path);
+}
+
+Outcome run_natal(const Birth& b0, const Settings& s, const std::string& dir, bool interactive, bool in_place) {
+    check_year(b0.year, "--date");
+    Birth b = b0;
+    b.name = to_cp1252(b0.name, "--name");
+    b.first_name = to_cp1252(b0.first_name, "--first-name");
+    if (b.name.empty() || b.name[0] == ' ')
+        throw Failure{kExitUsage, "--name: a name must not be empty or begin with a space"};
+    if (b.first_name.rfind("SIMULATION", 0) == 0)
+        throw Failure{kExitUsage, "--first-name: SIMULATION asks the library for a simulation, which veldachart does not drive"};
+    const fs::path folder = writable_folder(dir);
+
+    Outcome out;
+    std::optional<Scratch> scratch;
+    if (in_place) {
+        // A worker writes its settings again only when the level changes with the year.
+        static int written_wide = -1;
+        const int wide = b.year < 1600 || b.year > 2030;
+        if (written_wide != wide) write_settings(fs::path(), s, b.year);
+        written_wide = wide;
+    } else {
+        scratch.emplace(folder);
+        write_settings(folder, s, b.year);
+    }
+    std::map<int, int> answers = b.answers;
+    int question = 0, reply = 0;
+    for (int round = 0; round < 8; ++round) {
+        auto blk = block_for(b, question, reply);
+        out.table_year = b.year;
+        out.passe = 1;
+        std::int32_t r = natal_call(blk, b.year, b, 1);
+        if (r == VELDA_LUNAR_NOT_FOUND && b.month <= 2) {
+            // Before the lunar new year: the previous lunar year's table, second pass.
+            blk = block_for(b, question, reply);
+            out.table_year = b.year - 1;
+            out.passe = 2;
+            r = natal_call(blk, b.year - 1, b, 2);
+            if (r == VELDA_OK)
+                out.notes.push_back("before the lunar new year of " + std::to_string(b.year) +
+                                    ": the table of lunar year " + std::to_string(b.year - 1) + " was used (Passe 2)");
+        }
+        if (r == VELDA_QUESTION) {
+            const int q = velda::host::word(blk, VELDA_BLK_QUESTION);
+            auto it = answers.find(q);
+            if (it == answers.end()) {
+                if (!interactive) throw Failure{kExitQuestion, question_refusal(q)};
+                it = answers.emplace(q, ask(q)).first;
+            }
+            if (question == q && reply == it->second)
+                throw Failure{kExitLibrary, "the library asked question " + std::to_string(q) + " again after its answer"};
+            question = q;
+            reply = it->second;
+            out.notes.push_back("question " + std::to_string(q) + " answered " + (reply == 1 ? "yes" : "no"));
+            continue;
+        }
+        if (r == VELDA_LUNAR_NOT_FOUND)
+            throw Failure{kExitOutOfData, "the lunar date of " + std::to_string(b.year) + "-" + std::to_string(b.month) +
+                                              "-" + std::to_string(b.day) + " was not found in the calendar data"};
+        if (r == VELDA_IO_ERROR) throw Failure{kExitFolder, "the library could not write its files"};
+        if (r != VELDA_OK) throw Failure{kExitLibrary, "the library returned " + std::to_string(r)};
+        const std::string lys = std::to_string(b.person) + ".LYS";
+        out.record = load_record(lys);
+        if (scratch) {
+            for (const char* f : {"THM.INI", "TMP.INI", "VELDABAS.OUT", "BASCHB11.out"}) scratch->carry(f);
+            scratch->carry(lys);
+        }
+        return out;
+    }
+    throw Failure{kExitLibrary, "the library kept asking questions"};
+}
+
+ForecastOutcome run_forecast(const ForecastRequest& f, const std::string& dir) {
+    const fs::path folder = writable_folder(dir);
+    const std::string lys = std::to_string(f.person) + ".LYS";
+    std::error_code ec;
+    if (!fs::is_regular_file(folder / lys, ec) || fs::file_size(folder / lys, ec) != VELDA_CHART_RECORD_SIZE)
+        throw Failure{kExitNoChart, "--person: person " + std::to_string(f.person) + " has no chart file " +
+                                        (folder / lys).string() + "; compute it with veldachart natal first"};
+    int year = f.year, month = f.month;
+    if (f.today) {
+        const std::time_t now = std::time(nullptr);
+        std::tm tm{};
+        localtime_r(&now, &tm);
+        year = tm.tm_year + 1900;
+        month = tm.tm_mon + 1;
+    }
+    check_year(year, f.today ? "--today" : "--date");
+    const Record natal = load_record(folder / lys);
+
+    ForecastOutcome out;
+    Scratch scratch(folder);
+    write_settings(folder, Settings{}, year);
+    fs::copy_file(folder / lys, lys, fs::copy_options::overwrite_existing, ec);
+    if (ec) throw Failure{kExitFolder, "cannot copy " + (folder / lys).string()};
+
+    velda::host::HostBirth h;
+    h.day = i32(natal, VELDA_LYS_JOUR);
+    h.month = i32(natal, VELDA_LYS_MOIS);
+    h.year = i32(natal, VELDA_LYS_ANNEE);
+    h.sex = i32(natal, VELDA_LYS_SEXE);
+    h.offset_hours = f.offset_hours;
+    h.offset_minutes = f.offset_minutes;
+    h.zone = i32(natal, VELDA_LYS_ZONE_CODE);
+    h.hour = i32(natal, VELDA_LYS_HEURE);
+    h.minute = i32(natal, VELDA_LYS_MINUTE);
+    const std::string name(reinterpret_cast<const char*>(&natal[VELDA_LYS_NOM + 1]), 14);
+    const std::string first(reinterpret_cast<const char*>(&natal[VELDA_LYS_PRENOM + 1]), 14);
+    const auto t_name = velda::host::text15(name), t_first = velda::host::text15(first);
+    const char lng = static_cast<char>(natal[VELDA_LYS_LNG_LETTER]), lat = static_cast<char>(natal[VELDA_LYS_LAT_LETTER]);
+
+    auto call = [&](int table_year, int passe) {
+        auto table = velda::tools::lunar_table_for(lunar_months(), table_year);
+        if (!table) return static_cast<std::int32_t>(VELDA_LUNAR_NOT_FOUND);
+        fs::copy_file(folder / lys, lys, fs::copy_options::overwrite_existing, ec);
+        auto blk = velda::host::block_of(h);
+        std::int32_t r = -1;
+        if (f.today)
+            VorpaneChin_M1BPREV_DLL(blk.data(), table->data(), f.person, t_name.data(), t_first.data(), &lng, &lat, 0, passe, &r);
+        else
+            VorpaneChin_M1BPREV2_DLL(blk.data(), table->data(), f.person, static_cast<std::uint32_t>(f.day),
+                                     static_cast<std::uint32_t>(f.month), static_cast<std::uint32_t>(f.year),
+                                     static_cast<std::uint32_t>(f.hour), static_cast<std::uint32_t>(f.minute),
+                                     t_name.data(), t_first.data(), &lng, &lat, 0, passe, &r);
+        return r;
+    };
+    std::int32_t r = call(year, 1);
+    if (r == VELDA_LUNAR_NOT_FOUND && month <= 2) {
+        r = call(year - 1, 2);
+        if (r == VELDA_OK)
+            out.notes.push_back("before the lunar new year of " + std::to_string(year) + ": the table of lunar year " +
+                                std::to_string(year - 1) + " was used (Passe 2)");
+    }
+    if (r == VELDA_LUNAR_NOT_FOUND) throw Failure{kExitOutOfData, "the lunar date of the forecast was not found in the calendar data"};
+    if (r == VELDA_IO_ERROR) throw Failure{kExitFolder, "the library could not read or write the chart file"};
+    if (r != VELDA_OK) throw Failure{kExitLibrary, "the library returned " + std::to_string(r)};
+    out.record = load_record(lys);
+    const std::string iii = std::to_string(f.person) + ".III";
+    {
+        std::istringstream in(read_text(iii));
+        std::string l, section;
+        while (std::getline(in, l)) {
+            if (!l.empty() && l.back() == '\r') l.pop_back();
+            if (!l.empty() && l[0] == '[') {
+                section = l.substr(1, l.find(']') - 1);
+            } else if (auto eq = l.find('='); eq != std::string::npos) {
+                out.report[section + "/" + l.substr(0, eq)] = l.substr(eq + 1);
+            }
+        }
+    }
+    for (const char* file : {"THM.INI", "TMP.INI", "BASCHB11.out"}) scratch.carry(file);
+    scratch.carry(iii);
+    scratch.carry(lys);
+    return out;
+}
+
+std::string zone_code_status(int code) {
+    if (code == 3 || code == 14 || code == 19) return "keeps";
+    Scratch scratch;
+    write_settings(fs::path(), Settings{}, 1990);
+    Birth b;
+    b.year = 1990;
+    b.month = 7;
+    b.day = 1;
+    b.hour = 12;
+    b.zone_code = code;
+    // An offset no rule set writes: if it survives the call, no rule set served the code.
+    b.offset_hours = 11;
+    b.offset_minutes = 37;
+    auto blk = block_for(b, 0, 0);
+    if (natal_call(blk, 1990, b, 1) != VELDA_OK) return "rules";
+    const Record r = load_record("1.LYS");
+    const bool kept = i32(r, VELDA_LYS_OFFSET_HOURS) == 11 && i32(r, VELDA_LYS_OFFSET_MINUTES) == 37;
+    return kept ? "none" : "rules";
+}
+
+}  // namespace veldachart
