@@ -121,19 +121,18 @@ TEST_F(ChineseHourCalc, SolarTimeDayMoveAndDoubleHour) {
         s.Methode = c.methode;
         s.Systeme = c.systeme;
         BD_Ind bi = birth_of(c);
-        std::int32_t hl, mhl, hgmt, mhgmt, hsl, mhsl;
-        std::uint8_t hour = 0;
-        CalculHeureChinoise(bi, hl, mhl, hgmt, mhgmt, hsl, mhsl, hour);
-        EXPECT_EQ(hl, c.hour);
-        EXPECT_EQ(mhl, c.minute);
-        EXPECT_EQ(hgmt, c.hgmt);
-        EXPECT_EQ(mhgmt, c.mhgmt);
-        EXPECT_EQ(hsl, c.hsl);
-        EXPECT_EQ(mhsl, c.mhsl);
-        EXPECT_EQ(hour, c.chinese);
+        const ChartTime ct = CalculHeureChinoise(bi, 0);
+        EXPECT_EQ(ct.HL, c.hour);
+        EXPECT_EQ(ct.MHL, c.minute);
+        EXPECT_EQ(ct.HGMT, c.hgmt);
+        EXPECT_EQ(ct.MHGMT, c.mhgmt);
+        EXPECT_EQ(ct.HSL, c.hsl);
+        EXPECT_EQ(ct.MHSL, c.mhsl);
+        EXPECT_EQ(ct.chinese_hour, c.chinese);
         EXPECT_EQ(bi.Annee, c.end_year);
         EXPECT_EQ(bi.Mois, c.end_month);
         EXPECT_EQ(bi.Jour, c.end_day);
+        EXPECT_EQ(ct.solar_date, (CivilDate{c.end_year, c.end_month, c.end_day}));
         // The civil clock time is not changed by the day move.
         EXPECT_EQ(bi.Heure, c.hour);
         EXPECT_EQ(bi.Minute, c.minute);
@@ -153,10 +152,7 @@ TEST_F(ChineseHourCalc, NoClassLeavesTheHourAsItWas) {
     bi.Heure = 12;
     bi.lng_degrees = 1000;  // beyond any meridian: the solar time falls outside the day
     bi.Lng_Ext = 'E';
-    std::int32_t hl, mhl, hgmt, mhgmt, hsl, mhsl;
-    std::uint8_t hour = 9;
-    CalculHeureChinoise(bi, hl, mhl, hgmt, mhgmt, hsl, mhsl, hour);
-    EXPECT_EQ(hour, 9);
+    EXPECT_EQ(CalculHeureChinoise(bi, 9).chinese_hour, 9);
 }
 
 struct GoldenCase {
@@ -179,9 +175,7 @@ TEST_F(ChineseHourCalc, TraceMatchesGoldenByteForByte) {
         s.Niveau = c.niveau;
         s.Systeme = "PEKIN";
         BD_Ind bi = birth_of(c);
-        std::int32_t hl, mhl, hgmt, mhgmt, hsl, mhsl;
-        std::uint8_t hour = 0;
-        CalculHeureChinoise(bi, hl, mhl, hgmt, mhgmt, hsl, mhsl, hour);
+        CalculHeureChinoise(bi, 0);
         EXPECT_EQ(test::read_bytes("BASCHB11.out"), test::read_bytes(test::data_file(c.file)));
     }
 }
@@ -189,9 +183,7 @@ TEST_F(ChineseHourCalc, TraceMatchesGoldenByteForByte) {
 TEST_F(ChineseHourCalc, EveryCallRewritesTheTrace) {
     test::write_text("BASCHB11.out", std::string(5000, '#'));
     BD_Ind bi;
-    std::int32_t hl, mhl, hgmt, mhgmt, hsl, mhsl;
-    std::uint8_t hour = 0;
-    CalculHeureChinoise(bi, hl, mhl, hgmt, mhgmt, hsl, mhsl, hour);
+    CalculHeureChinoise(bi, 0);
     const std::string text = test::read_text("BASCHB11.out");
     EXPECT_EQ(text.rfind("********\r\n", 0), 0u);
     EXPECT_EQ(text.find('#'), std::string::npos);
@@ -200,9 +192,7 @@ TEST_F(ChineseHourCalc, EveryCallRewritesTheTrace) {
 TEST_F(ChineseHourCalc, UnwritableTraceIsAnIoError) {
     std::filesystem::create_directory("BASCHB11.out");  // a folder where the file should be
     BD_Ind bi;
-    std::int32_t hl, mhl, hgmt, mhgmt, hsl, mhsl;
-    std::uint8_t hour = 0;
-    EXPECT_THROW(CalculHeureChinoise(bi, hl, mhl, hgmt, mhgmt, hsl, mhsl, hour), IoError);
+    EXPECT_THROW(CalculHeureChinoise(bi, 0), IoError);
 }
 
 }  // namespace

@@ -192,8 +192,7 @@ TEST(CalendarHistoryShift, EveryDayOfLeapAndCommonYears) {
                         want = day;
                         want_clock = {0, 0};
                     }
-                    std::int32_t y = day.y, m = day.m, dd = day.d, h = s.h, mi = s.m;
-                    AjouterTemps(y, m, dd, h, mi, d.h, d.m);
+                    const auto [y, m, dd, h, mi] = AjouterTemps({day.y, day.m, day.d, s.h, s.m}, d.h, d.m);
                     ++calls;
                     if (!(Date{y, m, dd} == want) || h != want_clock.h || mi != want_clock.m)
                         bad.add(text(day) + " " + std::to_string(s.h) + ":" + std::to_string(s.m) + " by " +

@@ -108,8 +108,7 @@ TEST(AjouterTemps, CarriesIntoDayMonthAndYear) {
         {1999, 5, 0, 0, 30, -1, 0, 1999, 5, 0, 23, 30},
     };
     for (const auto& c : cases) {
-        std::int32_t y = c.y, m = c.m, d = c.d, h = c.h, mi = c.min;
-        AjouterTemps(y, m, d, h, mi, c.dh, c.dmin);
+        const auto [y, m, d, h, mi] = AjouterTemps({c.y, c.m, c.d, c.h, c.min}, c.dh, c.dmin);
         EXPECT_EQ((std::array<std::int32_t, 5>{y, m, d, h, mi}),
                   (std::array<std::int32_t, 5>{c.ey, c.em, c.ed, c.eh, c.emin}))
             << c.y << "-" << c.m << "-" << c.d << " " << c.h << ":" << c.min << " shifted " << c.dh << " h "
@@ -124,8 +123,7 @@ TEST(AjouterTemps, TotalOfZeroIsMidnightOfTheSameDate) {
         {1999, 12, 31, 0, 0, 0, 0, 1999, 12, 31, 0, 0},
     };
     for (const auto& c : cases) {
-        std::int32_t y = c.y, m = c.m, d = c.d, h = c.h, mi = c.min;
-        AjouterTemps(y, m, d, h, mi, c.dh, c.dmin);
+        const auto [y, m, d, h, mi] = AjouterTemps({c.y, c.m, c.d, c.h, c.min}, c.dh, c.dmin);
         EXPECT_EQ((std::array<std::int32_t, 5>{y, m, d, h, mi}),
                   (std::array<std::int32_t, 5>{c.ey, c.em, c.ed, c.eh, c.emin}));
     }

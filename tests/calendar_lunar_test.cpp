@@ -104,14 +104,13 @@ TEST(LunarTable, MalformedLinesAreSkipped) {
 // ---- the lunar block ----
 
 TEST(ConvLL, EachWordLandsInItsField) {
-    reset_process_state();
-    BlocLunaire& bl = state().bloc_lunaire;
+    BlocLunaire bl;
     bl.b.fill(0xAA);
     Table t{};
     for (std::size_t w = 0; w < t.size(); ++w) t[w] = static_cast<std::int16_t>(0x0100 + w);
     t[0] = -2;  // 32-bit fields take the word sign-extended
     t[6] = -300;
-    ConvLL(t.data());
+    ConvLL(t.data(), bl);
     EXPECT_EQ(get4(bl.b.data() + 4), -2);
     EXPECT_EQ(get4(bl.b.data() + 16), -300);
     const struct {
@@ -122,17 +121,15 @@ TEST(ConvLL, EachWordLandsInItsField) {
     for (const auto& b : bytes) EXPECT_EQ(bl.b[static_cast<std::size_t>(b.offset)], b.word) << "W" << b.word;
     for (std::size_t gap : {0, 1, 2, 3, 13, 14, 15, 86, 87})
         EXPECT_EQ(bl.b[gap], 0xAA) << "offset " << gap;
-    reset_process_state();
 }
 
 TEST(ConvLL, MissingTableMatchesNoPeriod) {
-    reset_process_state();
-    state().bloc_lunaire.b.fill(7);
-    ConvLL(nullptr);
-    EXPECT_EQ(get4(state().bloc_lunaire.b.data() + 16), 0);
-    EXPECT_EQ(state().bloc_lunaire.b[85], 0);
-    EXPECT_EQ(state().bloc_lunaire.b[0], 7);
-    reset_process_state();
+    BlocLunaire bl;
+    bl.b.fill(7);
+    ConvLL(nullptr, bl);
+    EXPECT_EQ(get4(bl.b.data() + 16), 0);
+    EXPECT_EQ(bl.b[85], 0);
+    EXPECT_EQ(bl.b[0], 7);
 }
 
 TEST(DansPeriode, ClosedPeriods) {
@@ -213,10 +210,9 @@ protected:
             put(c, chart::LngDegrees, stored_longitude->first);
             put(c, chart::LngMinutes, stored_longitude->second);
         }
-        ConvLL(t.data());
-        bool ok = false;
-        Trouver_Jour(b, c, table_arg, ok);
-        return ok;
+        BlocLunaire bl;
+        ConvLL(t.data(), bl);
+        return Trouver_Jour(b, c, table_arg, bl, lunar_search_date(b, solar_time(b).date));
     }
     int lunar_month() const { return get(rec->chart, chart::LunarMonth); }
     int lunar_day() const { return get(rec->chart, chart::LunarDay); }
@@ -325,6 +321,18 @@ TEST_F(TrouverJour, LeapMonthSplitsAtItsFifteenthDay) {
     ASSERT_TRUE(find(t, 1629, 6, 7, 1));
     EXPECT_EQ(lunar_day(), 16);
     EXPECT_EQ(lunar_month(), 5);
+}
+
+// The search reads the block it is handed, whatever the process's own block holds, and
+// leaves that block alone.
+TEST_F(TrouverJour, SearchesTheBlockItIsGiven) {
+    ConvLL(test::sample_lunar_table(1990).data(), state().bloc_lunaire);
+    const BlocLunaire process_block = state().bloc_lunaire;
+    ASSERT_TRUE(find(test::sample_lunar_table(1629), 1629, 6, 6, 1));
+    EXPECT_EQ(lunar_month(), 4);
+    EXPECT_EQ(lunar_day(), 15);
+    EXPECT_EQ(state().bloc_lunaire.b, process_block.b);
+    EXPECT_FALSE(find(test::sample_lunar_table(1629), 1990, 6, 6, 1));
 }
 
 TEST_F(TrouverJour, LeapTwelfthMonthStaysTwelve) {
@@ -448,11 +456,10 @@ TEST_F(TrouverJour, WholeYearAgreesWithTheCalendarData) {
             EXPECT_EQ(lunar_month(), expected) << y << "-" << mo << "-" << d;
             EXPECT_EQ(lunar_day(), n) << y << "-" << mo << "-" << d;
             ++days_seen;
-            std::int32_t yy = y, mm = mo, dd = d, hh = 12, mi = 0;
-            AjouterTemps(yy, mm, dd, hh, mi, 24, 0);
-            y = yy;
-            mo = mm;
-            d = dd;
+            const CivilDateTime next = AjouterTemps({y, mo, d, 12, 0}, 24, 0);
+            y = next.year;
+            mo = next.month;
+            d = next.day;
         }
     }
     EXPECT_EQ(days_seen, 384);

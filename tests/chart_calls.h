@@ -101,9 +101,9 @@ inline std::int16_t forecast_call(const Moment& birth, const Place& p, const Mom
         in.prenom.assign({prenom.data(), prenom.size()});
         const std::int16_t code = forecast_date_driver(
             in, false,
-            {static_cast<std::uint16_t>(when.day), static_cast<std::uint16_t>(when.month),
-             static_cast<std::uint16_t>(when.year), static_cast<std::uint16_t>(when.hour),
-             static_cast<std::uint16_t>(when.minute)});
+            CivilDateTime{static_cast<std::uint16_t>(when.year), static_cast<std::uint16_t>(when.month),
+                          static_cast<std::uint16_t>(when.day), static_cast<std::uint16_t>(when.hour),
+                          static_cast<std::uint16_t>(when.minute)});
         return map_result(code);  // as the entry point answers
     }
     return VorpaneChin_M1BPREV2_DLL(blk.data(), table.data(), 42, static_cast<std::uint32_t>(when.day),

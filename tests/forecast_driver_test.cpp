@@ -467,7 +467,7 @@ TEST_F(ForecastDriver, NoChartFileThrowsAndWritesNothing) {
     CallerData in{call.block.data(), call.table.data(), 42, {}, {}, 'E', 'N', 1};
     in.name.assign(std::string_view(call.name.data(), 15));
     in.prenom.assign(std::string_view(call.prenom.data(), 15));
-    EXPECT_THROW(forecast_date_driver(in, true, ForecastDate{14, 2, 2024, 9, 5}), IoError);
+    EXPECT_THROW(forecast_date_driver(in, true, CivilDateTime{2024, 2, 14, 9, 5}), IoError);
     EXPECT_THROW(forecast_today_driver(in, true), IoError);
     EXPECT_EQ(call.on(14, 2, 2024, 9, 5), VELDA_IO_ERROR);
     EXPECT_EQ(call.today(), VELDA_IO_ERROR);
@@ -494,6 +494,23 @@ TEST_F(ForecastDriver, FailedStoreLeavesBlockChartAndReportAlone) {
     EXPECT_EQ(call.block, before);
     EXPECT_EQ(test::read_bytes("42.LYS"), before_chart);
     EXPECT_FALSE(test::exists("42.III"));
+}
+
+// A forecast hands the host's reply back by the low byte of its word, where the natal call
+// takes only a whole word of 1 or 2 (257 is no reply there, a yes here).
+TEST_F(ForecastDriver, ReplyIsReadByTheLowByteOfItsWord) {
+    const struct {
+        int reply, back;
+    } cases[] = {{0, 0}, {1, 1}, {2, 2}, {257, 1}, {258, 2}, {513, 1}, {3, 0}, {256, 0}, {-255, 1}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.reply);
+        test::ScratchDir dir("forecast_reply");
+        store_chart(natal_chart(), "42.LYS");
+        ForecastCall call;
+        put_word(call.block, VELDA_BLK_REPLY, c.reply);
+        EXPECT_EQ(call.on(14, 2, 2024, 9, 5), 0);
+        EXPECT_EQ(word(call.block, VELDA_BLK_REPLY), c.back);
+    }
 }
 
 }  // namespace

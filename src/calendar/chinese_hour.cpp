@@ -2,7 +2,9 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <limits>
 
+#include "calendar/date_move.h"
 #include "calendar/julian.h"
 #include "state/state.h"
 #include "platform/platform.h"
@@ -40,7 +42,15 @@ std::uint8_t find_class(const HourClass (&classes)[N], std::int32_t t) {
     return 0;
 }
 
-std::int32_t trunc_to_int(long double x) { return static_cast<std::int32_t>(x); }
+// Toward zero, as every conversion of the chart time; a longitude no birth has (a record filled
+// by hand, a fuzzed one) saturates instead of leaving the range of the result.
+std::int32_t trunc_to_int(long double x) {
+    constexpr long double lo = std::numeric_limits<std::int32_t>::min();
+    constexpr long double hi = std::numeric_limits<std::int32_t>::max();
+    if (!(x > lo)) return std::numeric_limits<std::int32_t>::min();
+    if (!(x < hi)) return std::numeric_limits<std::int32_t>::max();
+    return static_cast<std::int32_t>(x);
+}
 
 std::string num(std::int32_t v) { return std::to_string(v); }
 
@@ -70,12 +80,6 @@ std::uint8_t chinese_hour_of(std::int32_t t, std::int32_t heure_du_rat) {
     return heure_du_rat == 1 ? find_class(kRatAtMidnight, t) : find_class(kRatAtEleven, t);
 }
 
-void move_date_one_day(std::int32_t& year, std::int32_t& month, std::int32_t& day, int direction) {
-    // Noon carries exactly one day either way; the clock times 0:00 and 24:00 would not.
-    std::int32_t hour = 12, minute = 0;
-    AjouterTemps(year, month, day, hour, minute, direction > 0 ? 24 : -24, 0);
-}
-
 std::string trace_real(long double x) {
     // The traced values are whole seconds, exact in a double, which every C runtime prints.
     char buf[48];
@@ -102,14 +106,15 @@ SolarTime solar_time(const BD_Ind& bi) {
     SolarTime st{};
     st.rectif = longitude_correction(s.Methode, s.Systeme, bi.lng_degrees, bi.lng_minutes);
 
-    CalendarDate d{bi.Annee, bi.Mois, bi.Jour};
-    std::int32_t hour = bi.Heure, minute = bi.Minute;
-    AjouterTemps(d.year, d.month, d.day, hour, minute, bi.offset_hours, bi.offset_minutes);
+    const CivilDateTime universal =
+        AjouterTemps({bi.Annee, bi.Mois, bi.Jour, bi.Heure, bi.Minute}, bi.offset_hours, bi.offset_minutes);
+    CivilDate d = universal.date();
     st.universal_date = d;
-    st.HGMT = hour;
-    st.MHGMT = minute;
+    st.HGMT = universal.hour;
+    st.MHGMT = universal.minute;
 
-    long double r = static_cast<long double>(hour) * 3600.0L + static_cast<long double>(minute) * 60.0L;
+    long double r = static_cast<long double>(universal.hour) * 3600.0L +
+                    static_cast<long double>(universal.minute) * 60.0L;
     st.r1 = r;
     if (bi.Lng_Ext == 'O') r -= st.rectif;
     if (bi.Lng_Ext == 'E') r += st.rectif;
@@ -119,11 +124,11 @@ SolarTime solar_time(const BD_Ind& bi) {
         r += 86400.0L;
         st.t = trunc_to_int(r / 60.0L);
         // From 23:01 the previous evening already belongs to the Rat of this date.
-        if (!(s.HeureDuRat != 1 && st.t > 1380)) move_date_one_day(d.year, d.month, d.day, -1);
+        if (!(s.HeureDuRat != 1 && st.t > 1380)) d = day_moved(d, -1);
     } else if (r > 86400.0L) {
         r -= 86400.0L;
         st.t = trunc_to_int(r / 60.0L);
-        move_date_one_day(d.year, d.month, d.day, +1);
+        d = day_moved(d, +1);
     } else {
         st.t = trunc_to_int(r / 60.0L);
     }
@@ -146,18 +151,16 @@ int reference_meridian_day_move(const BD_Ind& bi) {
     return 0;
 }
 
-CalendarDate lunar_search_date(const BD_Ind& bi) {
-    if (state().settings.Methode != 2) return solar_time(bi).date;
-    CalendarDate d{bi.Annee, bi.Mois, bi.Jour};
-    if (const int move = reference_meridian_day_move(bi); move != 0)
-        move_date_one_day(d.year, d.month, d.day, move);
-    return d;
+CivilDate lunar_search_date(const BD_Ind& bi, const CivilDate& solar_date) {
+    if (state().settings.Methode != 2) return solar_date;
+    const CivilDate civil{bi.Annee, bi.Mois, bi.Jour};
+    const int move = reference_meridian_day_move(bi);
+    return move == 0 ? civil : day_moved(civil, move);
 }
 
-void CalculHeureChinoise(BD_Ind& bi, std::int32_t& HL, std::int32_t& MHL, std::int32_t& HGMT,
-                         std::int32_t& MHGMT, std::int32_t& HSL, std::int32_t& MHSL,
-                         std::uint8_t& chinese_hour) {
+ChartTime CalculHeureChinoise(BD_Ind& bi, std::uint8_t previous_hour) {
     const Settings& s = state().settings;
+    ChartTime ct{};
 
     Trace trace;
     trace.line("********");
@@ -174,20 +177,20 @@ void CalculHeureChinoise(BD_Ind& bi, std::int32_t& HL, std::int32_t& MHL, std::i
     }
     trace.flush();
 
-    HL = bi.Heure;
-    MHL = bi.Minute;
+    ct.HL = bi.Heure;
+    ct.MHL = bi.Minute;
     const std::int32_t civil_day = bi.Jour, civil_month = bi.Mois, civil_year = bi.Annee;
     trace.line("H1 " + num(bi.Heure) + ":" + num(bi.Minute) + " J1: " + num(civil_day) + "/" +
                num(civil_month) + "/" + num(civil_year) + " R " + trace_real3(st.rectif));
 
-    HGMT = st.HGMT;
-    MHGMT = st.MHGMT;
-    const CalendarDate& u = st.universal_date;
+    ct.HGMT = st.HGMT;
+    ct.MHGMT = st.MHGMT;
+    const CivilDate& u = st.universal_date;
     const std::string offset = " D " + num(bi.offset_hours) + ":" + num(bi.offset_minutes);
-    trace.line("H2 " + num(HGMT) + ":" + num(MHGMT) + " J2: " + num(u.day) + "/" + num(u.month) +
+    trace.line("H2 " + num(ct.HGMT) + ":" + num(ct.MHGMT) + " J2: " + num(u.day) + "/" + num(u.month) +
                "/" + num(u.year) + offset);
     trace.flush();
-    trace.line("H3 " + num(HGMT) + ":" + num(MHGMT) + " J3: " + num(civil_day) + "/" +
+    trace.line("H3 " + num(ct.HGMT) + ":" + num(ct.MHGMT) + " J3: " + num(civil_day) + "/" +
                num(civil_month) + "/" + num(civil_year) + offset);
     trace.flush();
 
@@ -195,24 +198,23 @@ void CalculHeureChinoise(BD_Ind& bi, std::int32_t& HL, std::int32_t& MHL, std::i
     trace.line(std::string("BD_Ind^.Lng_Ext = ") + bi.Lng_Ext);
     trace.flush();
 
-    bi.Annee = st.date.year;
-    bi.Mois = st.date.month;
-    bi.Jour = st.date.day;
-    CorrigerAnneeMois(bi.Correct_Annee, bi.Correct_Mois, bi.Annee, bi.Mois);
-    HSL = st.HSL;
-    MHSL = st.MHSL;
-    if (st.chinese_hour != 0) chinese_hour = st.chinese_hour;
+    set_date_time(bi, at(st.date, bi.Heure, bi.Minute));
+    ct.HSL = st.HSL;
+    ct.MHSL = st.MHSL;
+    ct.chinese_hour = st.chinese_hour != 0 ? st.chinese_hour : previous_hour;
+    ct.solar_date = st.date;
 
-    trace.line("Res1= " + trace_real(st.r) + "Rectif = " + trace_real(st.rectif) + " HSL = " + num(HSL) +
-               " MHSL = " + num(MHSL));
+    trace.line("Res1= " + trace_real(st.r) + "Rectif = " + trace_real(st.rectif) + " HSL = " + num(ct.HSL) +
+               " MHSL = " + num(ct.MHSL));
     trace.flush();
     trace.line("R11= " + trace_real(st.r));
     trace.line("Tps = " + num(st.t));
     trace.line(s.HeureDuRat == 1 ? "H Rat 0 h" : "Heure du rat \xE0 23 h");
-    trace.line("Heure chinoise = " + num(chinese_hour));
+    trace.line("Heure chinoise = " + num(ct.chinese_hour));
     trace.line(num(bi.Jour) + "/" + num(bi.Mois) + "/" + num(bi.Annee) + " " + num(bi.Heure) + ":" +
                num(bi.Minute));
     trace.close();
+    return ct;
 }
 
 }  // namespace velda

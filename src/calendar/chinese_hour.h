@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 
+#include "calendar/civil_date.h"
 #include "records/birth_record.h"
 
 namespace velda {
@@ -25,27 +26,20 @@ bool uses_place_longitude(std::int32_t methode);
 // Double hour 1..12 (1 = Rat) of a solar time of t minutes; 0 when t lies in no class.
 std::uint8_t chinese_hour_of(std::int32_t t, std::int32_t heure_du_rat);
 
-// Moves the date one day forward (+1) or back (-1), whatever the time of day.
-void move_date_one_day(std::int32_t& year, std::int32_t& month, std::int32_t& day, int direction);
-
 // The trace's two forms of a real: " 2.79400000000000E+0004" (23 characters) and "27940.000".
 std::string trace_real(long double x);
 std::string trace_real3(long double x);
 
-struct CalendarDate {
-    std::int32_t year, month, day;
-};
-
 // The local solar time of the birth record's civil time under the settings, as
 // CalculHeureChinoise computes it, without touching the record or the trace.
 struct SolarTime {
-    CalendarDate universal_date;  // after the offset
+    CivilDate universal_date;  // after the offset
     std::int32_t HGMT, MHGMT;
     long double rectif;
     long double r1;  // universal time of day, seconds
     long double r;   // solar time of day, seconds, after the day move
     std::int32_t t;  // r in whole minutes
-    CalendarDate date;  // of the solar time
+    CivilDate date;  // of the solar time
     std::int32_t HSL, MHSL;
     std::uint8_t chinese_hour;  // 0 when t lies in no class
 };
@@ -58,14 +52,21 @@ int reference_meridian_day_move(const BD_Ind& bi);
 
 // The date a chart's lunar month and day are taken from: the solar date under methods 1 and 3
 // (and any other method, taken as 1), the civil date at the reference meridian under method 2.
-// The birth record's offset must be the zone rules' one.
-CalendarDate lunar_search_date(const BD_Ind& bi);
+// bi holds the civil date and the zone rules' offset; solar_date is its solar time's date.
+CivilDate lunar_search_date(const BD_Ind& bi, const CivilDate& solar_date);
 
-// Moves bi's Annee, Mois, Jour to the date of the solar time (Correct_Annee and Correct_Mois
-// follow) and rewrites BASCHB11.out in the current directory; throws IoError when it cannot.
-// The Chinese hour is left as it was when the solar time falls in no class.
-void CalculHeureChinoise(BD_Ind& bi, std::int32_t& HL, std::int32_t& MHL, std::int32_t& HGMT,
-                         std::int32_t& MHGMT, std::int32_t& HSL, std::int32_t& MHSL,
-                         std::uint8_t& chinese_hour);
+// What the chart keeps of its time.
+struct ChartTime {
+    std::int32_t HL, MHL;        // civil hour and minute, as read
+    std::int32_t HGMT, MHGMT;    // universal time, 0..24 and 0..59
+    std::int32_t HSL, MHSL;      // local solar time
+    std::uint8_t chinese_hour;   // 1..12, or previous_hour when the solar time lies in no class
+    CivilDate solar_date;        // the date of the solar time
+};
+
+// The chart time of bi's civil time under the settings. Moves bi's Annee, Mois, Jour to the
+// solar date (Correct_Annee and Correct_Mois follow) and rewrites BASCHB11.out in the current
+// directory; throws IoError when it cannot.
+ChartTime CalculHeureChinoise(BD_Ind& bi, std::uint8_t previous_hour);
 
 }  // namespace velda

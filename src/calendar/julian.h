@@ -3,6 +3,8 @@
 
 #include <cstdint>
 
+#include "calendar/civil_date.h"
+
 namespace velda {
 
 // (year - 1, month + 12) for January and February, else (year, month).
@@ -14,12 +16,5 @@ void CorrigerAnneeMois(std::int32_t& corrected_year, std::int32_t& corrected_mon
 void JourJulien(long double& jd, long double& jd0, std::int32_t year, std::int32_t month,
                 std::int32_t corrected_year, std::int32_t corrected_month, std::int32_t day,
                 std::int32_t hour, std::int32_t minute);
-
-bool EstBissextile(std::int32_t year);
-
-// Moves a date-time by delta_hours * 60 + delta_minutes minutes, with at most one day of carry.
-// A total of exactly 1440 minutes stays 24:00 of the same day.
-void AjouterTemps(std::int32_t& year, std::int32_t& month, std::int32_t& day, std::int32_t& hour,
-                  std::int32_t& minute, std::int32_t delta_hours, std::int32_t delta_minutes);
 
 }  // namespace velda

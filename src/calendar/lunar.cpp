@@ -3,8 +3,8 @@
 #include <cmath>
 
 #include "calendar/chinese_hour.h"
+#include "calendar/date_move.h"
 #include "calendar/julian.h"
-#include "state/state.h"
 
 namespace velda {
 
@@ -67,8 +67,7 @@ bool holds(const Period& p, std::int32_t month, std::int32_t day) {
 }  // namespace
 }  // namespace lunar
 
-void ConvLL(const std::int16_t* table) {
-    BlocLunaire& bl = state().bloc_lunaire;
+void ConvLL(const std::int16_t* table, BlocLunaire& bl) {
     for (std::size_t w = 0; w < kLunarTableWords; ++w) {
         const std::int16_t v = table ? table[w] : 0;
         const lunar::WordField f = lunar::kWordFields[w];
@@ -86,7 +85,7 @@ bool Dans_Periode(std::int32_t month, std::int32_t start_month, std::int32_t day
     return start_month < month && month < end_month;
 }
 
-void Calcul_JourLunaire(const CalendarDate& date, std::int32_t table_year, std::int32_t start_month,
+void Calcul_JourLunaire(const CivilDate& date, std::int32_t table_year, std::int32_t start_month,
                         std::int32_t start_day, std::int32_t& lunar_day) {
     std::int32_t cy, cm;
     CorrigerAnneeMois(cy, cm, date.year, date.month);
@@ -114,21 +113,15 @@ constexpr std::int32_t kLongestMonth = 30;
 
 }  // namespace
 
-void Trouver_Jour(BD_Ind& bi, BD_Chin& bc, std::int32_t /*table_arg*/, bool& ok) {
-    ok = true;
+bool Trouver_Jour(BD_Ind& bi, BD_Chin& bc, std::int32_t /*table_arg*/, const BlocLunaire& bl,
+                  const CivilDate& date) {
     // One date for the month search and the day count alike.
-    const CalendarDate date = lunar_search_date(bi);
-
-    const BlocLunaire& bl = state().bloc_lunaire;
     const std::int32_t table_year = get4(bl.b.data() + lunar::W0.off);
     // The pass follows the date, whatever the caller's table argument says: a date of the
     // table's own civil year is searched in all twelve months, one of the next civil year only
     // in the months that can reach into it. No other date lies in the table.
     const bool this_year = date.year == table_year;
-    if (!this_year && date.year != table_year + 1) {
-        ok = false;
-        return;
-    }
+    if (!this_year && date.year != table_year + 1) return false;
 
     std::uint8_t lunar_month = get(bc, chart::LunarMonth);
     std::int32_t lunar_day = get(bc, chart::LunarDay);
@@ -154,17 +147,12 @@ void Trouver_Jour(BD_Ind& bi, BD_Chin& bc, std::int32_t /*table_arg*/, bool& ok)
     put(bc, chart::LunarMonth, lunar_month);
     put(bc, chart::LunarDay, lunar_day);
 
-    if (!found) ok = false;
+    if (found) set_date_time(bi, at(date, bi.Heure, bi.Minute));
     // A January or February date of the table's year in month 11 or 12 precedes its first month.
-    if (this_year && lunar_month > 10 && date.month <= 2) ok = false;
+    const bool before_first_month = this_year && lunar_month > 10 && date.month <= 2;
     // No lunar month has a day outside 1..30: the table does not place the date in one.
-    if (lunar_day < 1 || lunar_day > kLongestMonth) ok = false;
-    if (found) {
-        bi.Annee = date.year;
-        bi.Mois = date.month;
-        bi.Jour = date.day;
-        CorrigerAnneeMois(bi.Correct_Annee, bi.Correct_Mois, bi.Annee, bi.Mois);
-    }
+    const bool no_such_day = lunar_day < 1 || lunar_day > kLongestMonth;
+    return found && !before_first_month && !no_such_day;
 }
 
 }  // namespace velda

@@ -1,5 +1,5 @@
 // The lunar calendar of one Chinese year, from the caller's table: its conversion into the
-// process-wide lunar block and the search of a chart date's lunar month and day.
+// lunar block and the search of a chart date's lunar month and day in that block.
 #pragma once
 
 #include <array>
@@ -69,9 +69,9 @@ inline constexpr auto kWordFields = word_fields();
 
 }  // namespace lunar
 
-// Fills the process-wide lunar block from the caller's 73 words; the bytes no word fills keep
-// their values. A missing table reads as all zeros, which matches no period.
-void ConvLL(const std::int16_t* table);
+// Fills the lunar block from the caller's 73 words; the bytes no word fills keep their values.
+// A missing table reads as all zeros, which matches no period.
+void ConvLL(const std::int16_t* table, BlocLunaire& bl);
 
 // True when (month, day) lies in the closed period from (start month, start day) to
 // (end month, end day); the period may run over the end of the year.
@@ -80,18 +80,19 @@ bool Dans_Periode(std::int32_t month, std::int32_t start_month, std::int32_t day
 
 // Day count from the period's start (day 1) to the date; the start lies in the table year, or
 // in the date's year when the table year puts it more than 365 days before.
-void Calcul_JourLunaire(const CalendarDate& date, std::int32_t table_year, std::int32_t start_month,
+void Calcul_JourLunaire(const CivilDate& date, std::int32_t table_year, std::int32_t start_month,
                         std::int32_t start_day, std::int32_t& lunar_day);
 
 // The month byte becomes n when n is a month number.
 void Affecter_Mois(std::int32_t n, std::uint8_t& month);
 
-// Writes the lunar month and day of the birth's lunar search date (lunar_search_date) into the
-// chart record and moves bi's date to it; ok becomes false when the date lies outside the
-// block's year. The pass follows the date: one of the table's civil year is searched in all
+// Writes the lunar month and day of `date`, the chart's lunar search date (lunar_search_date),
+// in the year of the block into the chart record and moves bi's date to it; false when the
+// date lies outside the block's year. The pass follows the date: one of the table's civil year is searched in all
 // months and refused in month 11 or 12 when it is a January or February date; one of the next
 // civil year is searched from month 3 on. table_arg, the caller's table selector, decides
 // nothing more.
-void Trouver_Jour(BD_Ind& bi, BD_Chin& bc, std::int32_t table_arg, bool& ok);
+bool Trouver_Jour(BD_Ind& bi, BD_Chin& bc, std::int32_t table_arg, const BlocLunaire& bl,
+                  const CivilDate& date);
 
 }  // namespace velda

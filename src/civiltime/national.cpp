@@ -119,7 +119,7 @@ static_assert(well_formed(kFranceQ1No));
 
 // From 11 November 1918 to 1939: summer -1 h from the start day at 23 h to the end day at 24 h.
 constexpr PeriodLine france(std::int32_t year, int start_day, Month start_month, int end_day, Month end_month,
-                            std::source_location where = std::source_location::current()) {
+                            unsigned where = __builtin_LINE()) {
     return line(only(year), at(start_day, start_month, 23), at(end_day, end_month, 24), hours(-1), where);
 }
 constexpr PeriodLine kFrance1919To1939[] = {
@@ -404,7 +404,7 @@ constexpr PeriodLine kNewZealand[] = {
 // and 5 March, not two weeks later) and the autumn starts of 1989-2006 (8 October 1989, then the
 // first Sunday of October), not the late October of the old rule.
 constexpr PeriodLine nz(std::int32_t year, int spring_day, Month spring_month, int autumn_day, Month autumn_month,
-                        std::source_location where = std::source_location::current()) {
+                        unsigned where = __builtin_LINE()) {
     return over_new_year(only(year), 2, at(spring_day, spring_month, 2), at(autumn_day, autumn_month, 2), hours(-13),
                          where);
 }
@@ -483,7 +483,7 @@ constexpr PeriodLine kStates[] = {
 // not Monday 6), 1984's (4 March, not 1 April) and the spring ends of 1996-2007 (the last Sunday
 // of March, 2 April in 2006). Where the states differed among themselves the row stands.
 constexpr PeriodLine states(std::int32_t year, int spring_day, Month spring_month, int autumn_day, Month autumn_month,
-                            std::source_location where = std::source_location::current()) {
+                            unsigned where = __builtin_LINE()) {
     return over_new_year(only(year), 0, at(spring_day, spring_month, 2), at(autumn_day, autumn_month, 2), kStatesSummer,
                          where);
 }

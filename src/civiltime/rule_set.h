@@ -35,7 +35,6 @@
 #include <cstdint>
 #include <initializer_list>
 #include <limits>
-#include <source_location>
 #include <span>
 #include <string_view>
 
@@ -351,6 +350,9 @@ struct PeriodLine {
     // A summer over New Year: 1 January at this hour -> `end`, and `start` -> 31 December 24 h.
     int new_year_hour = kNoHour;
     std::string_view dated{};  // a dated list (see dated()): its periods instead of start/end
+    // The data line it was written on, named by the build when the line is refused. Taken with
+    // __builtin_LINE(): std::source_location is missing from the clang the sanitizer and fuzz
+    // builds use.
     std::uint_least32_t source_line = 0;
 
     // In one year of the line, another start or end (keep for the line's own).
@@ -378,20 +380,20 @@ struct PeriodLine {
 };
 
 constexpr PeriodLine line(Years y, Endpoint start, Endpoint end, Value v,
-                          std::source_location where = std::source_location::current()) {
+                          unsigned where = __builtin_LINE()) {
     PeriodLine l{};
     l.years = y;
     l.start = start;
     l.end = end;
     l.value = v;
-    l.source_line = where.line();
+    l.source_line = where;
     return l;
 }
 
 // A summer over New Year, as a row "Year | Spring end | Autumn start" reads: 1 January at
 // `new_year_hour` to the spring end, and the autumn start to 31 December 24 h.
 constexpr PeriodLine over_new_year(Years y, int new_year_hour, Endpoint spring_end, Endpoint autumn_start, Value v,
-                                   std::source_location where = std::source_location::current()) {
+                                   unsigned where = __builtin_LINE()) {
     PeriodLine l = line(y, autumn_start, spring_end, v, where);
     l.new_year_hour = new_year_hour;
     return l;
@@ -443,11 +445,11 @@ struct TableUse {
 };
 
 constexpr TableUse use(PeriodTable lines, Years y = kEveryYear,
-                       std::source_location where = std::source_location::current()) {
+                       unsigned where = __builtin_LINE()) {
     TableUse u{};
     u.lines = lines;
     u.years = y;
-    u.source_line = where.line();
+    u.source_line = where;
     return u;
 }
 
@@ -601,7 +603,7 @@ struct OwnPeriods {
 //   dated("1916: 21 May -> 1 Oct; 1917: 8 Apr -> 17 Sep", 2, 2, hours(-1))
 //   dated("1916: 30 Apr 24 h -> 1 Oct 1 h; 1941: the whole year", hours(-2))
 consteval PeriodLine dated(const char* list, int start_hour, int end_hour, Value v,
-                           std::source_location where = std::source_location::current()) {
+                           unsigned where = __builtin_LINE()) {
     const OwnPeriods periods{list};
     std::int32_t lo = kLastYear, hi = kFirstYear;
     text::for_each_own_period(periods.list, [&](const text::OwnPeriod& p) {
@@ -616,10 +618,10 @@ consteval PeriodLine dated(const char* list, int start_hour, int end_hour, Value
     l.end = at_hour(end_hour);
     l.value = v;
     l.dated = periods.list;
-    l.source_line = where.line();
+    l.source_line = where;
     return l;
 }
-consteval PeriodLine dated(const char* list, Value v, std::source_location where = std::source_location::current()) {
+consteval PeriodLine dated(const char* list, Value v, unsigned where = __builtin_LINE()) {
     return dated(list, kNoHour, kNoHour, v, where);
 }
 
@@ -632,12 +634,12 @@ struct CodeRow {
     constexpr CodeRow() = default;
     // "Codes | Family table in | Own periods"
     constexpr CodeRow(CodeList c, YearsAt f, OwnPeriods o,
-                      std::source_location where = std::source_location::current())
-        : codes(c), family{f, YearsAt{}}, own(o), source_line(where.line()) {}
+                      unsigned where = __builtin_LINE())
+        : codes(c), family{f, YearsAt{}}, own(o), source_line(where) {}
     // "Codes | Base table at 2 h | Base table at 0 h | Own periods"
     constexpr CodeRow(CodeList c, YearsAt f1, YearsAt f2, OwnPeriods o,
-                      std::source_location where = std::source_location::current())
-        : codes(c), family{f1, f2}, own(o), source_line(where.line()) {}
+                      unsigned where = __builtin_LINE())
+        : codes(c), family{f1, f2}, own(o), source_line(where) {}
 };
 
 // ---------------------------------------------------------------------------------------------
@@ -700,35 +702,35 @@ struct Era {
     }
 };
 
-constexpr Era era_of_kind(Era::Kind k, Bound b, std::source_location where) {
+constexpr Era era_of_kind(Era::Kind k, Bound b, unsigned where) {
     Era e{};
     e.kind = k;
     e.bound = b;
-    e.source_line = where.line();
+    e.source_line = where;
     return e;
 }
-constexpr Era local_mean_time(Bound b, std::source_location where = std::source_location::current()) {
+constexpr Era local_mean_time(Bound b, unsigned where = __builtin_LINE()) {
     return era_of_kind(Era::Kind::LocalMeanTime, b, where);
 }
-constexpr Era standard(int h, int m, Bound b, std::source_location where = std::source_location::current()) {
+constexpr Era standard(int h, int m, Bound b, unsigned where = __builtin_LINE()) {
     Era e = era_of_kind(Era::Kind::Standard, b, where);
     e.hours = h;
     e.minutes = m;
     return e;
 }
 constexpr Era by_longitude(std::initializer_list<Band> bands, Bound b,
-                           std::source_location where = std::source_location::current()) {
+                           unsigned where = __builtin_LINE()) {
     Era e = era_of_kind(Era::Kind::ByLongitude, b, where);
     if (bands.size() > kBandsPerEra) throw "too many longitude bands";
     for (const Band& x : bands) e.bands[e.band_count++] = x;
     return e;
 }
-constexpr Era no_change(Bound b, std::source_location where = std::source_location::current()) {
+constexpr Era no_change(Bound b, unsigned where = __builtin_LINE()) {
     return era_of_kind(Era::Kind::NoChange, b, where);
 }
 // The answer "O" runs `yes`, "N" runs `no`, each as a whole rule set.
 constexpr Era question(int number, const RuleSet* yes, const RuleSet* no, Bound b,
-                       std::source_location where = std::source_location::current()) {
+                       unsigned where = __builtin_LINE()) {
     Era e = era_of_kind(Era::Kind::Question, b, where);
     e.question = number;
     e.yes = yes;

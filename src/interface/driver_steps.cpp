@@ -1,10 +1,27 @@
 #include "interface/driver_steps.h"
 
+#include "interface/configuration.h"
 #include "state/state.h"
 
 namespace velda {
 
-std::uint16_t reply_code(char letter) { return letter == 'O' ? 1 : letter == 'N' ? 2 : 0; }
+OpenCall open_call(const CallerData& in, ReplyRead reply, StoredChart chart) {
+    LecturIniKos();
+    state().simulation = false;
+    OpenCall call{allocate_records(), BirthBlock(in.block), person_file_name(in.person, ".LYS")};
+    fill_records(*call.rec, in);
+    BD_Chin& r = call.rec->chart;
+    BD_Ind& b = call.rec->birth;
+
+    b.QQQ = call.blk.low_byte(VELDA_BLK_QUESTION);
+    const int code = reply == ReplyRead::WholeWord ? call.blk.word(VELDA_BLK_REPLY)
+                                                   : call.blk.low_byte(VELDA_BLK_REPLY);
+    b.RRR = reply_letter(code, ' ');
+
+    if (chart == StoredChart::Loaded) load_chart(r, call.chart_file);
+    if (is_simulation(r)) take_simulated_values(r, call.blk);
+    return call;
+}
 
 void take_simulated_values(BD_Chin& r, const BirthBlock& blk) {
     state().simulation = true;

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 
+#include "calendar/civil_date.h"
 #include "records/records.h"
 
 namespace velda {
@@ -13,9 +14,6 @@ std::int16_t natal_driver(const CallerData& in);
 // Forecast for the local clock's date and time.
 std::int16_t forecast_today_driver(const CallerData& in, bool report);
 
-struct ForecastDate {
-    std::uint16_t day, month, year, hour, minute;
-};
-std::int16_t forecast_date_driver(const CallerData& in, bool report, ForecastDate when);
+std::int16_t forecast_date_driver(const CallerData& in, bool report, const CivilDateTime& when);
 
 }  // namespace velda

@@ -97,9 +97,9 @@ extern "C" VELDA_API std::int16_t VELDA_CALL VorpaneChin_M1BPREV2_DLL(
     std::int32_t /*unused*/, std::int32_t passe, std::int32_t* result) {
     return guarded(result, [&]() -> std::int16_t {
         if (!block) throw IoError("no birth-data block");
-        const ForecastDate when{static_cast<std::uint16_t>(day), static_cast<std::uint16_t>(month),
-                                static_cast<std::uint16_t>(year), static_cast<std::uint16_t>(hour),
-                                static_cast<std::uint16_t>(minute)};
+        // Each value is read as the 16-bit word a host passes.
+        const auto word = [](std::uint32_t v) -> std::int32_t { return static_cast<std::uint16_t>(v); };
+        const CivilDateTime when{word(year), word(month), word(day), word(hour), word(minute)};
         return forecast_date_driver(
             caller_data(block, lunar_table, person, name, first_name, lng_letter, lat_letter, passe),
             /*report=*/true, when);

@@ -3,6 +3,7 @@
 #include <optional>
 #include <string>
 
+#include "calendar/date_move.h"
 #include "interface/configuration.h"
 #include "interface/driver_steps.h"
 #include "interface/drivers.h"
@@ -16,10 +17,6 @@
 namespace velda {
 
 namespace {
-
-struct DateTime {
-    std::int32_t year, month, day, hour, minute;
-};
 
 // The hours of a natal run, which the given-date driver keeps through the forecast.
 struct ChartHours {
@@ -68,28 +65,19 @@ WriteBack natal_write_back(const BD_Chin& r, const BD_Ind& b) {
 
 // Runs the pipeline on the forecast date and keeps its values in the forecast date block,
 // leaving the natal values of the chart as they were.
-std::int16_t forecast_run(BD_Chin& r, BD_Ind& b, const CallerData& in, const DateTime& when,
+std::int16_t forecast_run(BD_Chin& r, BD_Ind& b, const CallerData& in, const CivilDateTime& when,
                           bool& ok) {
     std::array<std::uint8_t, kDateBlockSize> natal_block;
     std::memcpy(natal_block.data(), r.b.data() + chart::kNatalBlock, kDateBlockSize);
-    const std::int32_t annee = get(r, chart::Annee), mois = get(r, chart::Mois),
-                       jour = get(r, chart::Jour), heure = get(r, chart::Heure),
-                       minute = get(r, chart::Minute), lunar_day = get(r, chart::LunarDay);
+    const std::int32_t lunar_day = get(r, chart::LunarDay);
     const std::uint8_t lunar_month = get(r, chart::LunarMonth),
                        chinese_hour = get(r, chart::ChineseHour);
     const std::int32_t zone = b.zone_code;
 
-    put(r, chart::Annee, when.year);
-    put(r, chart::Jour, when.day);
-    put(r, chart::Mois, when.month);
     // A forecast is for its own moment: nothing of the run may read the time of birth.
-    put(r, chart::Heure, when.hour);
-    put(r, chart::Minute, when.minute);
-    b.Annee = when.year;
-    b.Mois = when.month;
-    b.Jour = when.day;
-    b.Heure = when.hour;
-    b.Minute = when.minute;
+    const DateMove chart_at(r, when);
+    const DateMove birth_at(b, when);
+    const CivilDateTime& birth = chart_at.saved();
     b.zone_code = -1;  // no zone rules: the caller's offset stays in force
 
     const std::int16_t result = CalculChinois(b, r, in.passe, /*natal=*/false, ok, in.lunar_table);
@@ -108,9 +96,9 @@ std::int16_t forecast_run(BD_Chin& r, BD_Ind& b, const CallerData& in, const Dat
     put(r, forecast.chinese_hour(), ok ? get(r, chart::ChineseHour) : std::uint8_t{0});
 
     using chart::natal;
-    put(r, natal.day(), jour);
-    put(r, natal.month(), mois);
-    put(r, natal.year(), annee);
+    put(r, natal.day(), birth.day);
+    put(r, natal.month(), birth.month);
+    put(r, natal.year(), birth.year);
     put(r, natal.chinese_hour(), chinese_hour);
     put(r, natal.lunar_day(), lunar_day);
     put(r, natal.lunar_month(), lunar_month);
@@ -118,48 +106,25 @@ std::int16_t forecast_run(BD_Chin& r, BD_Ind& b, const CallerData& in, const Dat
     put(r, chart::ChineseHour, chinese_hour);
     put(r, chart::LunarDay, lunar_day);
     put(r, chart::LunarMonth, lunar_month);
-    put(r, chart::Annee, annee);
-    put(r, chart::Mois, mois);
-    put(r, chart::Jour, jour);
-    put(r, chart::Heure, heure);
-    put(r, chart::Minute, minute);
     b.zone_code = zone;
     return result;
 }
 
 std::int16_t forecast_driver(const CallerData& in, bool report,
-                             const std::optional<DateTime>& given) {
+                             const std::optional<CivilDateTime>& given) {
     const SettingsReadOnce settings_read_once;
     platform::TextFilesOnce traces;
-    LecturIniKos();
-    state().simulation = false;
-    const std::string chart_file = person_file_name(in.person, ".LYS");
-
-    auto rec = allocate_records();
-    fill_records(*rec, in);
-    BD_Chin& r = rec->chart;
-    BD_Ind& b = rec->birth;
-    BirthBlock blk(in.block);
-
-    // The host's question state, by the low bytes of its words.
-    b.QQQ = blk.low_byte(VELDA_BLK_QUESTION);
-    const std::uint8_t reply = blk.low_byte(VELDA_BLK_REPLY);
-    b.RRR = reply == 1 ? 'O' : reply == 2 ? 'N' : ' ';
-
-    load_chart(r, chart_file);
-    if (is_simulation(r)) take_simulated_values(r, blk);
+    OpenCall call = open_call(in, ReplyRead::LowByte, StoredChart::Loaded);
+    BD_Chin& r = call.rec->chart;
+    BD_Ind& b = call.rec->birth;
+    BirthBlock& blk = call.blk;
+    const std::string& chart_file = call.chart_file;
 
     bool ok = true;
     if (is_no_person(r)) return 0;
     if (!chart_date_time_in_range(r)) return kChartOutOfRange;
 
-    DateTime when;
-    if (given) {
-        when = *given;
-    } else {
-        const platform::LocalDateTime now = platform::local_now();
-        when = {now.year, now.month, now.day, now.hour, now.minute};
-    }
+    const CivilDateTime when = given ? *given : platform::local_now();
     const ChartHours hours = save_hours(r);
     const std::int16_t result = forecast_run(r, b, in, when, ok);
     if (given) restore_hours(r, hours);
@@ -190,8 +155,8 @@ std::int16_t forecast_today_driver(const CallerData& in, bool report) {
     return forecast_driver(in, report, std::nullopt);
 }
 
-std::int16_t forecast_date_driver(const CallerData& in, bool report, ForecastDate when) {
-    return forecast_driver(in, report, DateTime{when.year, when.month, when.day, when.hour, when.minute});
+std::int16_t forecast_date_driver(const CallerData& in, bool report, const CivilDateTime& when) {
+    return forecast_driver(in, report, when);
 }
 
 }  // namespace velda

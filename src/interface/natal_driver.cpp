@@ -12,22 +12,11 @@ namespace velda {
 std::int16_t natal_driver(const CallerData& in) {
     const SettingsReadOnce settings_read_once;
     platform::TextFilesOnce traces;
-    LecturIniKos();
-    state().simulation = false;
-    const std::string chart_file = person_file_name(in.person, ".LYS");
-
-    auto rec = allocate_records();
-    fill_records(*rec, in);
-    BD_Chin& r = rec->chart;
-    BD_Ind& b = rec->birth;
-    BirthBlock blk(in.block);
-
-    // Question state: the byte of the question, the whole word of the reply.
-    b.QQQ = blk.low_byte(VELDA_BLK_QUESTION);
-    const std::int16_t reply = blk.word(VELDA_BLK_REPLY);
-    b.RRR = reply == 1 ? 'O' : reply == 2 ? 'N' : ' ';
-
-    if (is_simulation(r)) take_simulated_values(r, blk);
+    OpenCall call = open_call(in, ReplyRead::WholeWord, StoredChart::Computed);
+    BD_Chin& r = call.rec->chart;
+    BD_Ind& b = call.rec->birth;
+    BirthBlock& blk = call.blk;
+    const std::string& chart_file = call.chart_file;
 
     bool ok = true;
     std::int16_t result = 0;

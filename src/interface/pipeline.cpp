@@ -4,6 +4,7 @@
 #include <string>
 
 #include "calendar/chinese_hour.h"
+#include "calendar/date_move.h"
 #include "calendar/julian.h"
 #include "calendar/lunar.h"
 #include "civiltime/heure_bas.h"
@@ -35,8 +36,7 @@ void store_offset(BD_Chin& bc, const BD_Ind& bi) {
 
 // The year's cycle values and the whole block go to the natal date block, each value only
 // when it is in its range.
-void store_year_values(BD_Chin& bc) {
-    const BlocLunaire& bl = state().bloc_lunaire;
+void store_year_values(BD_Chin& bc, const BlocLunaire& bl) {
     const std::uint8_t branch = bl.b[lunar::W1.off], stem = bl.b[lunar::W2.off],
                        element = bl.b[lunar::W3.off], cycle30 = bl.b[lunar::W4.off],
                        polarity = bl.b[lunar::W5.off];
@@ -56,8 +56,6 @@ void store_year_values(BD_Chin& bc) {
 // needed: the offset, the hours, the Chinese hour and the trace all stay those of the birth.
 std::int16_t CalculChinois(BD_Ind& bi, BD_Chin& bc, std::int32_t passe, bool natal, bool& ok,
                            const std::int16_t* lunar_table, ZoneRules zone_rules) {
-    const std::int32_t saved_year = bi.Annee, saved_month = bi.Mois, saved_day = bi.Jour;
-
     std::int16_t code = zone_rules(bi);
     if (code != 0) return code;
 
@@ -67,40 +65,39 @@ std::int16_t CalculChinois(BD_Ind& bi, BD_Chin& bc, std::int32_t passe, bool nat
     store_offset(bc, bi);
     store_settings(bc, s);
 
-    std::int32_t hl, mhl, hgmt, mhgmt, hsl, mhsl;
-    std::uint8_t chinese_hour = get(bc, chart::ChineseHour);
-    CalculHeureChinoise(bi, hl, mhl, hgmt, mhgmt, hsl, mhsl, chinese_hour);
-    put(bc, chart::ChineseHour, chinese_hour);
-
-    auto restore_civil_date = [&] {
-        bi.Annee = saved_year;
-        bi.Mois = saved_month;
-        bi.Jour = saved_day;
-        CorrigerAnneeMois(bi.Correct_Annee, bi.Correct_Mois, bi.Annee, bi.Mois);
-    };
-    restore_civil_date();
+    const ChartTime ct = [&] {
+        // The solar time moves the birth's date; the rest of the run reads the civil one.
+        const DateMove civil(bi);
+        return CalculHeureChinoise(bi, get(bc, chart::ChineseHour));
+    }();
+    put(bc, chart::ChineseHour, ct.chinese_hour);
     if (natal) {
-        put(bc, chart::HL, hl);
-        put(bc, chart::MHL, mhl);
-        put(bc, chart::HGMT, hgmt);
-        put(bc, chart::MHGMT, mhgmt);
-        put(bc, chart::HSL, hsl);
-        put(bc, chart::MHSL, mhsl);
+        put(bc, chart::HL, ct.HL);
+        put(bc, chart::MHL, ct.MHL);
+        put(bc, chart::HGMT, ct.HGMT);
+        put(bc, chart::MHGMT, ct.MHGMT);
+        put(bc, chart::HSL, ct.HSL);
+        put(bc, chart::MHSL, ct.MHSL);
     }
     store_offset(bc, bi);
 
     const std::int32_t chart_year = get(bc, chart::Annee);
     bool accept = (chart_year >= kFirstYear && chart_year <= kLastYear) || s.Niveau == kAnyYearLevel;
 
+    // The block stays the process's own: the bytes no word of a table fills are the last
+    // conversion's, and they are stored with it.
+    BlocLunaire& bl = state().bloc_lunaire;
     if (accept) {
-        state().lunar_search = true;
-        ConvLL(lunar_table);
-        Trouver_Jour(bi, bc, passe, state().lunar_search);
-        restore_civil_date();
+        ConvLL(lunar_table, bl);
+        const CivilDate date = lunar_search_date(bi, ct.solar_date);
+        {
+            const DateMove civil(bi);
+            state().lunar_search = Trouver_Jour(bi, bc, passe, bl, date);
+        }
         if (!state().lunar_search) code = kLunarNotFound;
         accept = state().lunar_search;
     }
-    if (accept) store_year_values(bc);
+    if (accept) store_year_values(bc, bl);
     ok = accept;
     return code;
 }

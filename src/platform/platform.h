@@ -11,6 +11,8 @@
 #include <string_view>
 #include <vector>
 
+#include "calendar/civil_date.h"
+
 namespace velda {
 
 // An input/output failure: a file could not be created, opened, read or written. It ends the
@@ -157,9 +159,8 @@ int file_operation_count(FileOp op);
 bool injected_failure(FileOp op);
 
 // ---- local clock ----
-struct LocalDateTime {
-    int year, month, day, hour, minute;
-};
+// The clock's date and time as the civil value the drivers compute with.
+using LocalDateTime = CivilDateTime;
 LocalDateTime local_now();
 // Tests fix the clock; nullopt gives the real one back.
 void set_clock_for_testing(std::optional<LocalDateTime> t);

@@ -22,4 +22,11 @@ private:
     std::uint8_t* p_;
 };
 
+// The host's reply to a question: code 1 is the letter "O" (yes), 2 is "N" (no), 0 is " " (no
+// reply yet). A code that is none of these gives `other`.
+constexpr char reply_letter(int code, char other) {
+    return code == 0 ? ' ' : code == 1 ? 'O' : code == 2 ? 'N' : other;
+}
+constexpr std::uint16_t reply_code(char letter) { return letter == 'O' ? 1 : letter == 'N' ? 2 : 0; }
+
 }  // namespace velda

@@ -28,15 +28,6 @@ void derived_name(BD_Chin& r, Str f, const PStr<15>& name, const char* ext) {
     for (int i = 0; i < 4; ++i) set_str_char(r, f, at + i, ext[i]);
 }
 
-char reply_letter(std::int16_t code, char unchanged) {
-    switch (code) {
-        case 0: return ' ';
-        case 1: return 'O';
-        case 2: return 'N';
-        default: return unchanged;
-    }
-}
-
 }  // namespace
 
 void reset_chart(BD_Chin& r) {
