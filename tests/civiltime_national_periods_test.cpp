@@ -14,7 +14,13 @@
 //  - 2004 ends on the line's own last Sunday of October (31 October), not on 24 October;
 //  - code 21, 1983 ends on the last Sunday of September (25 September), not on 2 September;
 //  - the European lines in force in 2010 continue into every later year; New Zealand from 2007
-//    and the federation's codes 201, 202, 204, 206, 207 from 2008 follow the rules then in force.
+//    and the federation's codes 201, 202, 204, 206, 207 from 2008 follow the rules then in force;
+//  - windows where the tables slipped against documented history, each as the tz database has it
+//    (Python's zoneinfo): code 6 from 1996 (standard 0 h again, summer -1 h), 1980 and 1992;
+//    codes 2 and 13, the October ends of 1978 (code 2), 1988 and 1993-1995; code 2's 1968 and
+//    1971; code 7's 1966 and 1977 ends; code 22's rows of 1975-2006 that were a day or more off;
+//    the federation's shared rows where every state changed on one other day (1977, 1978, 1984,
+//    the spring ends of 1996-2007) and code 203's 1984 end.
 
 #include <gtest/gtest.h>
 
@@ -178,31 +184,35 @@ struct TwoPeriods {
 };
 
 // Code 22 from 1975 (hours only, -13 h), from 1 January 2 h.
+// Mended (Pacific/Auckland): 1975 starts on Sunday 26 October; 1987-1989 end on 1, 6 and 5 March;
+// 1989 starts on 8 October and 1990-2006 on the first Sunday of October.
 const TwoPeriods NewZealand[] = {
-    {1975, Feb, 23, Oct, 25}, {1976, Mar, 7, Oct, 31},  {1977, Mar, 6, Oct, 30},  {1978, Mar, 5, Oct, 29},
+    {1975, Feb, 23, Oct, 26}, {1976, Mar, 7, Oct, 31},  {1977, Mar, 6, Oct, 30},  {1978, Mar, 5, Oct, 29},
     {1979, Mar, 4, Oct, 28},  {1980, Mar, 2, Oct, 26},  {1981, Mar, 1, Oct, 25},  {1982, Mar, 7, Oct, 31},
     {1983, Mar, 6, Oct, 30},  {1984, Mar, 4, Oct, 28},  {1985, Mar, 3, Oct, 27},  {1986, Mar, 2, Oct, 26},
-    {1987, Mar, 15, Oct, 25}, {1988, Mar, 20, Oct, 30}, {1989, Mar, 19, Oct, 29}, {1990, Mar, 18, Oct, 28},
-    {1991, Mar, 17, Oct, 27}, {1992, Mar, 15, Oct, 25}, {1993, Mar, 21, Oct, 31}, {1994, Mar, 20, Oct, 30},
-    {1995, Mar, 19, Oct, 29}, {1996, Mar, 17, Oct, 27}, {1997, Mar, 16, Oct, 26}, {1998, Mar, 15, Oct, 25},
-    {1999, Mar, 21, Oct, 31}, {2000, Mar, 19, Oct, 29}, {2001, Mar, 18, Oct, 28}, {2002, Mar, 17, Oct, 27},
-    {2003, Mar, 16, Oct, 26}, {2004, Mar, 21, Oct, 31}, {2005, Mar, 20, Oct, 30}, {2006, Mar, 19, Oct, 29},
+    {1987, Mar, 1, Oct, 25},  {1988, Mar, 6, Oct, 30},  {1989, Mar, 5, Oct, 8},   {1990, Mar, 18, Oct, 7},
+    {1991, Mar, 17, Oct, 6},  {1992, Mar, 15, Oct, 4},  {1993, Mar, 21, Oct, 3},  {1994, Mar, 20, Oct, 2},
+    {1995, Mar, 19, Oct, 1},  {1996, Mar, 17, Oct, 6},  {1997, Mar, 16, Oct, 5},  {1998, Mar, 15, Oct, 4},
+    {1999, Mar, 21, Oct, 3},  {2000, Mar, 19, Oct, 1},  {2001, Mar, 18, Oct, 7},  {2002, Mar, 17, Oct, 6},
+    {2003, Mar, 16, Oct, 5},  {2004, Mar, 21, Oct, 3},  {2005, Mar, 20, Oct, 2},  {2006, Mar, 19, Oct, 1},
     // Mended: 2007 to 2010 as the clocks changed (the autumn start moved to the last Sunday of
     // September in 2007, the spring end to the first Sunday of April in 2008).
     {2007, Mar, 18, Sep, 30}, {2008, Apr, 6, Sep, 28},  {2009, Apr, 5, Sep, 27},  {2010, Apr, 4, Sep, 26},
 };
 
 // Codes 201, 202, 204, 206, 207 from 1973, from 1 January 0 h.
+// Mended (Australia/Sydney, Melbourne, Adelaide and Hobart all alike): 1977 starts on 30 October,
+// 1978 ends on 5 March, 1984 on 4 March, 1996-2007 on the last Sunday of March (2 April 2006).
 const TwoPeriods Federation[] = {
     {1973, Mar, 4, Oct, 28},  {1974, Mar, 3, Oct, 27},  {1975, Mar, 2, Oct, 26},  {1976, Mar, 7, Oct, 31},
-    {1977, Mar, 6, Oct, 31},  {1978, Mar, 6, Oct, 29},  {1979, Mar, 4, Oct, 28},  {1980, Mar, 2, Oct, 26},
-    {1981, Mar, 1, Oct, 25},  {1982, Mar, 7, Oct, 31},  {1983, Mar, 6, Oct, 30},  {1984, Apr, 1, Oct, 28},
+    {1977, Mar, 6, Oct, 30},  {1978, Mar, 5, Oct, 29},  {1979, Mar, 4, Oct, 28},  {1980, Mar, 2, Oct, 26},
+    {1981, Mar, 1, Oct, 25},  {1982, Mar, 7, Oct, 31},  {1983, Mar, 6, Oct, 30},  {1984, Mar, 4, Oct, 28},
     {1985, Mar, 3, Oct, 27},  {1986, Mar, 2, Oct, 19},  {1987, Mar, 15, Oct, 25}, {1988, Mar, 20, Oct, 30},
     {1989, Mar, 19, Oct, 29}, {1990, Mar, 18, Oct, 28}, {1991, Mar, 17, Oct, 27}, {1992, Mar, 15, Oct, 25},
-    {1993, Mar, 21, Oct, 31}, {1994, Mar, 20, Oct, 30}, {1995, Mar, 19, Oct, 29}, {1996, Mar, 17, Oct, 27},
-    {1997, Mar, 16, Oct, 26}, {1998, Mar, 15, Oct, 25}, {1999, Mar, 21, Oct, 31}, {2000, Mar, 19, Oct, 29},
-    {2001, Mar, 18, Oct, 28}, {2002, Mar, 17, Oct, 27}, {2003, Mar, 16, Oct, 26}, {2004, Mar, 21, Oct, 31},
-    {2005, Mar, 20, Oct, 30}, {2006, Mar, 19, Oct, 29}, {2007, Mar, 18, Oct, 28},
+    {1993, Mar, 21, Oct, 31}, {1994, Mar, 20, Oct, 30}, {1995, Mar, 19, Oct, 29}, {1996, Mar, 31, Oct, 27},
+    {1997, Mar, 30, Oct, 26}, {1998, Mar, 29, Oct, 25}, {1999, Mar, 28, Oct, 31}, {2000, Mar, 26, Oct, 29},
+    {2001, Mar, 25, Oct, 28}, {2002, Mar, 31, Oct, 27}, {2003, Mar, 30, Oct, 26}, {2004, Mar, 28, Oct, 31},
+    {2005, Mar, 27, Oct, 30}, {2006, Apr, 2, Oct, 29},  {2007, Mar, 25, Oct, 28},
     // Mended: from 2008 the first Sunday of April and the first Sunday of October.
     {2008, Apr, 6, Oct, 5},   {2009, Apr, 5, Oct, 4},   {2010, Apr, 4, Oct, 3},
 };
@@ -348,12 +358,17 @@ std::vector<Line> build_lines() {
     add(hrs({6}, 1977, Mar, 27, 0, Sep, 25, 1, -1));
     add(hrs({6}, 1978, Apr, 2, 0, Oct, 1, 1, -1));
     add(hrs({6}, 1979, Apr, 1, 0, Sep, 30, 2, -1));
-    add(hrs({6}, 1980, Mar, 30, 0, Sep, 28, 2, -1));
+    // Mended (Europe/Lisbon: 6 April 1980 01:00 UTC): 1980 starts on 6 April at 1 h.
+    add(hrs({6}, 1980, Apr, 6, 1, Sep, 28, 2, -1));
     add(hrs({6}, {1981, 1992}, Mar, LastSun, 1, Sep, LastSun, 2, -1));
-    add(hrs({6}, 1992, Sep, 27, 4, Dec, 31, 24, -1));
+    // Mended (no change of the offset in Lisbon on 27 September 1992): from 2 h, not 4 h.
+    add(hrs({6}, 1992, Sep, 27, 2, Dec, 31, 24, -1));
     add(hrs({6}, {1993, 1995}, Mar, LastSun, 1, Sep, LastSun, 2, -2));
-    // Mended: 2004 ends on its last Sunday of October; continued after 2010.
-    add(hrs({6}, {1996, Open}, Mar, LastSun, 1, Oct, LastSun, 2, -2));
+    // Mended (Europe/Lisbon: +1 until 27 October 1996 01:00 UTC, then WET and WEST): 1996 at -1 h
+    // to 27 October 2 h, then 0 h; from 1997 standard 0 h (eras) and summer -1 h, continued.
+    add(hrs({6}, 1996, Mar, 31, 1, Oct, 27, 2, -1));
+    add(hrs({6}, 1996, Oct, 27, 2, Dec, 31, 24, 0));
+    add(hrs({6}, {1997, Open}, Mar, LastSun, 1, Oct, LastSun, 2, -1));
 
     // --- Code 7. Question 3 answered "O".
     add(answered(hrs({7}, 1916, Jun, 3, 24, Sep, 30, 24, -2), 3, 'O'));
@@ -370,7 +385,8 @@ std::vector<Line> build_lines() {
     add(hrs({7}, 1946, Mar, 17, 2, Oct, 6, 2, -2));
     add(hrs({7}, 1947, Mar, 16, 2, Oct, 5, 1, -2));
     add(hrs({7}, 1948, Feb, 29, 2, Oct, 3, 3, -2));
-    add(hrs({7}, 1966, May, 21, 24, Sep, 24, 1, -2));
+    // Mended (Europe/Rome: 24 September 1966 22:00 UTC): ends at the end of 24 September.
+    add(hrs({7}, 1966, May, 21, 24, Sep, 24, 24, -2));
     add(hrs({7}, 1967, May, 27, 24, Sep, 24, 1, -2));
     add(hrs({7}, 1968, May, 26, 0, Sep, 22, 1, -2));
     add(hrs({7}, 1969, Jun, 1, 0, Sep, 28, 1, -2));
@@ -381,7 +397,8 @@ std::vector<Line> build_lines() {
     add(hrs({7}, 1974, May, 26, 0, Sep, 29, 1, -2));
     add(hrs({7}, 1975, Jun, 1, 1, Sep, 28, 3, -2));
     add(hrs({7}, 1976, May, 30, 1, Sep, 26, 3, -2));
-    add(hrs({7}, 1977, May, 22, 1, Sep, 24, 3, -2));
+    // Mended (Europe/Rome: 24 September 1977 23:00 UTC): ends on Sunday 25 September.
+    add(hrs({7}, 1977, May, 22, 1, Sep, 25, 3, -2));
     add(hrs({7}, 1978, May, 28, 1, Oct, 1, 3, -2));
     add(hrs({7}, 1979, May, 27, 2, Sep, 30, 3, -2));
 
@@ -539,18 +556,29 @@ std::vector<Line> build_lines() {
     add(hrs({2}, 1945, Jan, 1, 0, Apr, 2, 2, -1));
     add(hrs({2}, 1945, Apr, 2, 2, Jul, 15, 2, -2));
     add(hrs({2}, 1945, Jul, 15, 2, Oct, 7, 2, -1));
-    add(hrs({2}, 1968, Feb, 18, 2, Mar, 17, 2, -1));
-    add(hrs({2}, 1968, Mar, 17, 2, Oct, 27, 2, -2));
-    add(hrs({2}, 1968, Oct, 27, 2, Dec, 31, 24, -1));
+    // Mended (Europe/London: +1 from 18 February 1968 to 31 October 1971, never +2): 1968 one
+    // period at -1 h; 1971 ends on Sunday 31 October.
+    add(hrs({2}, 1968, Feb, 18, 2, Dec, 31, 24, -1));
     add(whole({2}, {1969, 1970}, -1));
-    add(hrs({2}, 1971, Jan, 1, 0, Nov, 1, 2, -1));
-    add(hrs({2}, 1971, Nov, 1, 2, Dec, 31, 24, 0));
+    add(hrs({2}, 1971, Jan, 1, 0, Oct, 31, 2, -1));
+    add(hrs({2}, 1971, Oct, 31, 2, Dec, 31, 24, 0));
     add(hrs({2}, 1972, Jan, 1, 0, Mar, 19, 2, 0));
     add(hrs({2}, 1972, Mar, 19, 2, Oct, 29, 2, -1));
-    add(hrs({2}, {1973, 1980}, Mar, Sun3, 2, Oct, Sun4, 2, -1));
+    // Mended (Europe/London): 1978 ends on 29 October, not on the fourth Sunday (22 October).
+    add(hrs({2}, {1973, 1977}, Mar, Sun3, 2, Oct, Sun4, 2, -1));
+    add(hrs({2}, 1978, Mar, 19, 2, Oct, 29, 2, -1));
+    add(hrs({2}, {1979, 1980}, Mar, Sun3, 2, Oct, Sun4, 2, -1));
     add(hrs({2}, {1981, 1984}, Mar, LastSun, 2, Oct, Sun4, 2, -1));
+    // Mended (Europe/London): until 1995 the end is the Sunday after the fourth Saturday of
+    // October: 23 October 1988, 24 October 1993, 23 October 1994, 22 October 1995.
+    add(hrs({2}, {1985, 1987}, Mar, LastSun, 0, Oct, LastSun, 2, -1));
+    add(hrs({2}, 1988, Mar, 27, 0, Oct, 23, 2, -1));
+    add(hrs({2}, {1989, 1992}, Mar, LastSun, 0, Oct, LastSun, 2, -1));
+    add(hrs({2}, 1993, Mar, 28, 0, Oct, 24, 2, -1));
+    add(hrs({2}, 1994, Mar, 27, 0, Oct, 23, 2, -1));
+    add(hrs({2}, 1995, Mar, 26, 0, Oct, 22, 2, -1));
     // Mended: 2004 ends on its last Sunday of October; continued after 2010.
-    add(hrs({2}, {1985, Open}, Mar, LastSun, 0, Oct, LastSun, 2, -1));
+    add(hrs({2}, {1996, Open}, Mar, LastSun, 0, Oct, LastSun, 2, -1));
 
     // --- Code 13 (-1 h).
     const int ireland[][5] = {
@@ -577,8 +605,15 @@ std::vector<Line> build_lines() {
     add(hrs({13}, {1976, 1977}, Mar, Sun3, 2, Oct, Sun4, 3, -1));
     add(hrs({13}, {1978, 1980}, Mar, Sun3, 2, Oct, LastSun, 3, -1));
     add(hrs({13}, {1981, 1987}, Mar, LastSun, 1, Oct, Sun4, 2, -1));
+    // Mended (Europe/Dublin): until 1995 the end is the Sunday after the fourth Saturday of
+    // October: 23 October 1988, 24 October 1993, 23 October 1994, 22 October 1995.
+    add(hrs({13}, 1988, Mar, 27, 1, Oct, 23, 2, -1));
+    add(hrs({13}, {1989, 1992}, Mar, LastSun, 1, Oct, LastSun, 2, -1));
+    add(hrs({13}, 1993, Mar, 28, 1, Oct, 24, 2, -1));
+    add(hrs({13}, 1994, Mar, 27, 1, Oct, 23, 2, -1));
+    add(hrs({13}, 1995, Mar, 26, 1, Oct, 22, 2, -1));
     // Mended: 2004 ends on its last Sunday of October; continued after 2010.
-    add(hrs({13}, {1988, Open}, Mar, LastSun, 1, Oct, LastSun, 2, -1));
+    add(hrs({13}, {1996, Open}, Mar, LastSun, 1, Oct, LastSun, 2, -1));
 
     // --- Codes 15 and 16.
     add(hrs({15, 16}, 1980, Apr, 6, 2, Apr, 14, 2, 3));
@@ -647,7 +682,8 @@ std::vector<Line> build_lines() {
     add(fed({203}, 1974, Oct, 27, 2, Dec, 31, 24));
     add(fed({203}, 1975, Jan, 1, 0, Mar, 2, 2));
     add(fed({203}, 1983, Oct, 30, 2, Dec, 31, 24));
-    add(fed({203}, 1984, Jan, 1, 0, Apr, 1, 2));
+    // Mended (Australia/Perth: 3 March 1984 18:00 UTC): ends on 4 March.
+    add(fed({203}, 1984, Jan, 1, 0, Mar, 4, 2));
     return v;
 }
 
@@ -728,6 +764,7 @@ std::vector<EraRow> build_eras() {
     std_(6, jan1(1967), -1, 0);
     std_(6, jan1(1976), 0, 0);
     std_(6, jan1(1993), -1, 0);
+    std_(6, jan1(1997), 0, 0);  // mended: the country's own standard time again (tz database)
 
     std_(7, Always, -1, 0);
     ask(7, jan1(1894), 3);

@@ -212,7 +212,8 @@ TEST(NationalRuleSets, MendedDates) {
         {"code 26, 27 Oct 2004", {.zone = 26, .y = 2004, .m = 10, .d = 27}, gives(-2)},
         {"code 2, 24 Oct 2004", {.zone = 2, .y = 2004, .m = 10, .d = 24}, gives(-1)},
         {"code 2, 31 Oct 2004 2:00", {.zone = 2, .y = 2004, .m = 10, .d = 31, .h = 2}, gives(0)},
-        {"code 6, 24 Oct 2004", {.zone = 6, .y = 2004, .m = 10, .d = 24}, gives(-2)},
+        // Code 6 is back on its own standard time from 1996: summer time at -1 h.
+        {"code 6, 24 Oct 2004", {.zone = 6, .y = 2004, .m = 10, .d = 24}, gives(-1)},
         {"code 13, 24 Oct 2004", {.zone = 13, .y = 2004, .m = 10, .d = 24}, gives(-1)},
         {"code 21, 24 Oct 2004 4:00", {.zone = 21, .y = 2004, .m = 10, .d = 24, .h = 4}, gives(-3)},
         {"code 21, 31 Oct 2004 4:00", {.zone = 21, .y = 2004, .m = 10, .d = 31, .h = 4}, gives(-2)},
@@ -227,7 +228,7 @@ TEST(NationalRuleSets, MendedDates) {
         {"code 1, 27 Oct 2024 3:00", {.zone = 1, .y = 2024, .m = 10, .d = 27, .h = 3}, gives(-1)},
         {"code 1, 2024-12-01", {.zone = 1, .y = 2024, .m = 12}, gives(-1)},
         {"code 2, 2030-07-01", {.zone = 2, .y = 2030}, gives(-1)},
-        {"code 6, 2015-07-01", {.zone = 6, .y = 2015}, gives(-2)},
+        {"code 6, 2015-07-01", {.zone = 6, .y = 2015}, gives(-1)},
         {"code 13, 2015-07-01", {.zone = 13, .y = 2015}, gives(-1)},
         {"code 21, 2020-07-01", {.zone = 21, .y = 2020}, gives(-3)},
         {"code 8, 2020-07-01", {.zone = 8, .y = 2020}, gives(-2)},

@@ -30,8 +30,9 @@ constexpr PeriodLine kJoinOwn5[] = {dated(
     "1977: 2 Apr 23 h → 25 Sep 1 h; 1978: 2 Apr 2 h → 1 Oct 1 h; 1979: 1 Apr 2 h → 30 Sep 3 h",
     hours(-2))};
 constexpr TableUse kJoin5 = use(kCommon, from(1980));
+// 1977 ended on Sunday 25 September, not Saturday 24.
 constexpr PeriodLine kJoinOwn7[] = {dated(
-    "1975: 1 Jun 1 h → 28 Sep 3 h; 1976: 30 May 1 h → 26 Sep 3 h; 1977: 22 May 1 h → 24 Sep 3 h; "
+    "1975: 1 Jun 1 h → 28 Sep 3 h; 1976: 30 May 1 h → 26 Sep 3 h; 1977: 22 May 1 h → 25 Sep 3 h; "
     "1978: 28 May 1 h → 1 Oct 3 h; 1979: 27 May 2 h → 30 Sep 3 h",
     hours(-2))};
 constexpr TableUse kJoin7 = use(kCommon, from(1980));
@@ -59,23 +60,43 @@ constexpr TableUse kJoin26 = use(kCommon, from(1980)).without_exception(only(199
 // 1996-2010 of codes 6 and 21) go on past 2010. Code 21's "except 1983: 2 September 4 h" (a
 // Friday) and "except 2004: 24 October 4 h" are left out: both years ended on the line's own
 // last Sunday.
+//
+// Codes 2 and 13: until 1995 summer time ended on the Sunday after the fourth Saturday of
+// October, which is neither the fourth nor the last Sunday in every year: 29 October 1978,
+// 23 October 1988 and the fourth Sundays of 1993-1995. The lines of 1985-2010 and 1988-2010 are
+// split for it.
 constexpr PeriodLine kLater[] = {
-    line(years(1973, 1980), at(third(Sunday), Mar, 2), at(fourth(Sunday), Oct, 2), hours(-1)).for_codes("2"),
+    line(years(1973, 1980), at(third(Sunday), Mar, 2), at(fourth(Sunday), Oct, 2), hours(-1)).for_codes("2")
+        .except(1978, keep, at(29, Oct, 2)),
     line(years(1981, 1984), at(last(Sunday), Mar, 2), at(fourth(Sunday), Oct, 2), hours(-1)).for_codes("2"),
-    line(continued(years(1985, 2010)), at(last(Sunday), Mar, 0), at(last(Sunday), Oct, 2), hours(-1)).for_codes("2"),
+    line(years(1985, 1992), at(last(Sunday), Mar, 0), at(last(Sunday), Oct, 2), hours(-1)).for_codes("2")
+        .except(1988, keep, at(23, Oct, 2)),
+    line(years(1993, 1995), at(last(Sunday), Mar, 0), at(fourth(Sunday), Oct, 2), hours(-1)).for_codes("2"),
+    line(continued(years(1996, 2010)), at(last(Sunday), Mar, 0), at(last(Sunday), Oct, 2), hours(-1)).for_codes("2"),
     line(years(1972, 1975), at(third(Sunday), Mar, 2), at(last(Sunday), Oct, 3), hours(-1)).for_codes("13"), line(years(1978, 1980), at(third(Sunday), Mar, 2), at(last(Sunday), Oct, 3), hours(-1)).for_codes("13"),
     line(years(1976, 1977), at(third(Sunday), Mar, 2), at(fourth(Sunday), Oct, 3), hours(-1)).for_codes("13"),
     line(years(1981, 1987), at(last(Sunday), Mar, 1), at(fourth(Sunday), Oct, 2), hours(-1)).for_codes("13"),
-    line(continued(years(1988, 2010)), at(last(Sunday), Mar, 1), at(last(Sunday), Oct, 2), hours(-1)).for_codes("13"),
+    line(years(1988, 1992), at(last(Sunday), Mar, 1), at(last(Sunday), Oct, 2), hours(-1)).for_codes("13")
+        .except(1988, keep, at(23, Oct, 2)),
+    line(years(1993, 1995), at(last(Sunday), Mar, 1), at(fourth(Sunday), Oct, 2), hours(-1)).for_codes("13"),
+    line(continued(years(1996, 2010)), at(last(Sunday), Mar, 1), at(last(Sunday), Oct, 2), hours(-1)).for_codes("13"),
     line(only(1976), at(1, Jan, 0), at(26, Sep, 1), hours(-1)).for_codes("6"),
     line(only(1977), at(27, Mar, 0), at(25, Sep, 1), hours(-1)).for_codes("6"),
     line(only(1978), at(2, Apr, 0), at(1, Oct, 1), hours(-1)).for_codes("6"),
     line(only(1979), at(1, Apr, 0), at(30, Sep, 2), hours(-1)).for_codes("6"),
-    line(only(1980), at(30, Mar, 0), at(28, Sep, 2), hours(-1)).for_codes("6"),
+    // 1980 began on 6 April at 1 h, not on 30 March.
+    line(only(1980), at(6, Apr, 1), at(28, Sep, 2), hours(-1)).for_codes("6"),
     line(years(1981, 1992), at(last(Sunday), Mar, 1), at(last(Sunday), Sep, 2), hours(-1)).for_codes("6"),
-    line(only(1992), at(27, Sep, 4), at(31, Dec, 24), hours(-1)).for_codes("6"),
+    // The clocks did not move on 27 September 1992 (summer time became the new standard): no two
+    // hours at 0 h before the second period.
+    line(only(1992), at(27, Sep, 2), at(31, Dec, 24), hours(-1)).for_codes("6"),
     line(years(1993, 1995), at(last(Sunday), Mar, 1), at(last(Sunday), Sep, 2), hours(-2)).for_codes("6"),
-    line(continued(years(1996, 2010)), at(last(Sunday), Mar, 1), at(last(Sunday), Oct, 2), hours(-2)).for_codes("6"),
+    // The country went back to its own standard time in 1996: summer time at -1 h from 31 March,
+    // standard 0 h from 27 October, and from 1997 standard 0 h with summer time at -1 h on the
+    // European rule, going on past 2010.
+    line(only(1996), at(last(Sunday), Mar, 1), at(last(Sunday), Oct, 2), hours(-1)).for_codes("6"),
+    line(only(1996), at(last(Sunday), Oct, 2), at(31, Dec, 24), hours(0)).for_codes("6"),
+    line(continued(years(1997, 2010)), at(last(Sunday), Mar, 1), at(last(Sunday), Oct, 2), hours(-1)).for_codes("6"),
     line(only(1981), at(29, Mar, 2), at(27, Sep, 4), hours(-3)).for_codes("21"),
     line(years(1982, 1995), at(last(Sunday), Mar, 3), at(last(Sunday), Sep, 4), hours(-3)).for_codes("21"),
     line(continued(years(1996, 2010)), at(last(Sunday), Mar, 3), at(last(Sunday), Oct, 4), hours(-3)).for_codes("21"),
@@ -285,7 +306,8 @@ constexpr Era kPortugalEras[] = {
     standard(0, 0, until(1966)),
     standard(-1, 0, until(1975)),
     standard(0, 0, until(1992)),
-    standard(-1, 0, onwards),
+    standard(-1, 0, until(1996)),
+    standard(0, 0, onwards),
 };
 constexpr TableUse kPortugalUses[] = {use(history::kCode6), use(kPortugal), use(kLater)};
 }  // namespace
@@ -296,6 +318,8 @@ static_assert(well_formed(kZone6));
 // ---- Code 2: standard 0 h; changes at 2 h ----------------------------------------------------
 
 namespace {
+// 1968 was one hour ahead from 18 February to the end of the year, without double summer time
+// from 17 March to 27 October; 1971 ended on Sunday 31 October, not Monday 1 November.
 constexpr PeriodLine kUnitedKingdom[] = {dated(
     "1940: 25 Feb 2 h → 31 Dec 24 h; "
     "1941: 1 Jan 0 h → 4 May at −1 h, 4 May → 10 Aug at −2 h, 10 Aug → 31 Dec 24 h at −1 h; "
@@ -303,9 +327,9 @@ constexpr PeriodLine kUnitedKingdom[] = {dated(
     "1943: 1 Jan 0 h → 4 Apr at −1 h, 4 Apr → 15 Aug at −2 h, 15 Aug → 31 Dec 24 h at −1 h; "
     "1944: 1 Jan 0 h → 2 Apr at −1 h, 2 Apr → 17 Sep at −2 h, 17 Sep → 31 Dec 24 h at −1 h; "
     "1945: 1 Jan 0 h → 2 Apr at −1 h, 2 Apr → 15 Jul at −2 h, 15 Jul → 7 Oct at −1 h; "
-    "1968: 18 Feb → 17 Mar at −1 h, 17 Mar → 27 Oct at −2 h, 27 Oct → 31 Dec 24 h at −1 h; "
+    "1968: 18 Feb → 31 Dec 24 h at −1 h; "
     "1969–1970: the whole year at −1 h; "
-    "1971: 1 Jan 0 h → 1 Nov 2 h at −1 h, 1 Nov 2 h → 31 Dec 24 h at 0 h; "
+    "1971: 1 Jan 0 h → 31 Oct 2 h at −1 h, 31 Oct 2 h → 31 Dec 24 h at 0 h; "
     "1972: 1 Jan 0 h → 19 Mar 2 h at 0 h, 19 Mar 2 h → 29 Oct 2 h at −1 h",
     2, 2, hours(-1))};
 constexpr TableUse kUnitedKingdomUses[] = {use(history::kCode2), use(kUnitedKingdom), use(kLater)};
@@ -375,30 +399,34 @@ constexpr PeriodLine kNewZealand[] = {
     line(only(1974), at(3, Nov, 2), at(31, Dec, 24), hours(-13)),
 };
 // 1975 to 2010: 1 January 2 h -> spring end 2 h and autumn start 2 h -> 31 December 24 h, -13 h.
+// Rows that differ from documented history by a day or more are history's:
+// 1975's autumn start (Sunday 26 October, not Saturday 25), the spring ends of 1987-1989 (1, 6
+// and 5 March, not two weeks later) and the autumn starts of 1989-2006 (8 October 1989, then the
+// first Sunday of October), not the late October of the old rule.
 constexpr PeriodLine nz(std::int32_t year, int spring_day, Month spring_month, int autumn_day, Month autumn_month,
                         unsigned where = __builtin_LINE()) {
     return over_new_year(only(year), 2, at(spring_day, spring_month, 2), at(autumn_day, autumn_month, 2), hours(-13),
                          where);
 }
 constexpr PeriodLine kNewZealand1975To2010[] = {
-    nz(1975, 23, Feb, 25, Oct), nz(1993, 21, Mar, 31, Oct),
-    nz(1976, 7, Mar, 31, Oct), nz(1994, 20, Mar, 30, Oct),
-    nz(1977, 6, Mar, 30, Oct), nz(1995, 19, Mar, 29, Oct),
-    nz(1978, 5, Mar, 29, Oct), nz(1996, 17, Mar, 27, Oct),
-    nz(1979, 4, Mar, 28, Oct), nz(1997, 16, Mar, 26, Oct),
-    nz(1980, 2, Mar, 26, Oct), nz(1998, 15, Mar, 25, Oct),
-    nz(1981, 1, Mar, 25, Oct), nz(1999, 21, Mar, 31, Oct),
-    nz(1982, 7, Mar, 31, Oct), nz(2000, 19, Mar, 29, Oct),
-    nz(1983, 6, Mar, 30, Oct), nz(2001, 18, Mar, 28, Oct),
-    nz(1984, 4, Mar, 28, Oct), nz(2002, 17, Mar, 27, Oct),
-    nz(1985, 3, Mar, 27, Oct), nz(2003, 16, Mar, 26, Oct),
-    nz(1986, 2, Mar, 26, Oct), nz(2004, 21, Mar, 31, Oct),
-    nz(1987, 15, Mar, 25, Oct), nz(2005, 20, Mar, 30, Oct),
-    nz(1988, 20, Mar, 30, Oct), nz(2006, 19, Mar, 29, Oct),
-    nz(1989, 19, Mar, 29, Oct), nz(2007, 18, Mar, 28, Oct),
-    nz(1990, 18, Mar, 28, Oct), nz(2008, 16, Mar, 26, Oct),
-    nz(1991, 17, Mar, 27, Oct), nz(2009, 15, Mar, 25, Oct),
-    nz(1992, 15, Mar, 25, Oct), nz(2010, 20, Mar, 31, Oct),
+    nz(1975, 23, Feb, 26, Oct), nz(1993, 21, Mar, 3, Oct),
+    nz(1976, 7, Mar, 31, Oct), nz(1994, 20, Mar, 2, Oct),
+    nz(1977, 6, Mar, 30, Oct), nz(1995, 19, Mar, 1, Oct),
+    nz(1978, 5, Mar, 29, Oct), nz(1996, 17, Mar, 6, Oct),
+    nz(1979, 4, Mar, 28, Oct), nz(1997, 16, Mar, 5, Oct),
+    nz(1980, 2, Mar, 26, Oct), nz(1998, 15, Mar, 4, Oct),
+    nz(1981, 1, Mar, 25, Oct), nz(1999, 21, Mar, 3, Oct),
+    nz(1982, 7, Mar, 31, Oct), nz(2000, 19, Mar, 1, Oct),
+    nz(1983, 6, Mar, 30, Oct), nz(2001, 18, Mar, 7, Oct),
+    nz(1984, 4, Mar, 28, Oct), nz(2002, 17, Mar, 6, Oct),
+    nz(1985, 3, Mar, 27, Oct), nz(2003, 16, Mar, 5, Oct),
+    nz(1986, 2, Mar, 26, Oct), nz(2004, 21, Mar, 3, Oct),
+    nz(1987, 1, Mar, 25, Oct), nz(2005, 20, Mar, 2, Oct),
+    nz(1988, 6, Mar, 30, Oct), nz(2006, 19, Mar, 1, Oct),
+    nz(1989, 5, Mar, 8, Oct), nz(2007, 18, Mar, 28, Oct),
+    nz(1990, 18, Mar, 7, Oct), nz(2008, 16, Mar, 26, Oct),
+    nz(1991, 17, Mar, 6, Oct), nz(2009, 15, Mar, 25, Oct),
+    nz(1992, 15, Mar, 4, Oct), nz(2010, 20, Mar, 31, Oct),
 };
 // The rows 2007 to 2010 above still follow the rule abolished in 2007. From the spring of 2007
 // summer time began on the last Sunday of September, and from 2008 it ended on the first Sunday
@@ -446,9 +474,14 @@ constexpr PeriodLine kStates[] = {
     line(only(1974), at(27, Oct, 2), at(31, Dec, 24), kStatesSummer).for_codes("203"),
     line(only(1975), at(1, Jan, 0), at(2, Mar, 2), kStatesSummer).for_codes("203"),
     line(only(1983), at(30, Oct, 2), at(31, Dec, 24), kStatesSummer).for_codes("203"),
-    line(only(1984), at(1, Jan, 0), at(1, Apr, 2), kStatesSummer).for_codes("203"),
+    // 1984 ended on 4 March, not 1 April.
+    line(only(1984), at(1, Jan, 0), at(4, Mar, 2), kStatesSummer).for_codes("203"),
 };
 // Shared table: 1 January 0 h -> spring end at 2 h, autumn start at 2 h -> 31 December 24 h.
+// Where every state that uses it changed on one day that differs from the row, the row is that
+// day: 1977's autumn start (Sunday 30 October, not Monday 31), 1978's spring end (Sunday 5 March,
+// not Monday 6), 1984's (4 March, not 1 April) and the spring ends of 1996-2007 (the last Sunday
+// of March, 2 April in 2006). Where the states differed among themselves the row stands.
 constexpr PeriodLine states(std::int32_t year, int spring_day, Month spring_month, int autumn_day, Month autumn_month,
                             unsigned where = __builtin_LINE()) {
     return over_new_year(only(year), 0, at(spring_day, spring_month, 2), at(autumn_day, autumn_month, 2), kStatesSummer,
@@ -459,18 +492,18 @@ constexpr PeriodLine kStatesShared[] = {
     states(1974, 3, Mar, 27, Oct), states(1993, 21, Mar, 31, Oct),
     states(1975, 2, Mar, 26, Oct), states(1994, 20, Mar, 30, Oct),
     states(1976, 7, Mar, 31, Oct), states(1995, 19, Mar, 29, Oct),
-    states(1977, 6, Mar, 31, Oct), states(1996, 17, Mar, 27, Oct),
-    states(1978, 6, Mar, 29, Oct), states(1997, 16, Mar, 26, Oct),
-    states(1979, 4, Mar, 28, Oct), states(1998, 15, Mar, 25, Oct),
-    states(1980, 2, Mar, 26, Oct), states(1999, 21, Mar, 31, Oct),
-    states(1981, 1, Mar, 25, Oct), states(2000, 19, Mar, 29, Oct),
-    states(1982, 7, Mar, 31, Oct), states(2001, 18, Mar, 28, Oct),
-    states(1983, 6, Mar, 30, Oct), states(2002, 17, Mar, 27, Oct),
-    states(1984, 1, Apr, 28, Oct), states(2003, 16, Mar, 26, Oct),
-    states(1985, 3, Mar, 27, Oct), states(2004, 21, Mar, 31, Oct),
-    states(1986, 2, Mar, 19, Oct), states(2005, 20, Mar, 30, Oct),
-    states(1987, 15, Mar, 25, Oct), states(2006, 19, Mar, 29, Oct),
-    states(1988, 20, Mar, 30, Oct), states(2007, 18, Mar, 28, Oct),
+    states(1977, 6, Mar, 30, Oct), states(1996, 31, Mar, 27, Oct),
+    states(1978, 5, Mar, 29, Oct), states(1997, 30, Mar, 26, Oct),
+    states(1979, 4, Mar, 28, Oct), states(1998, 29, Mar, 25, Oct),
+    states(1980, 2, Mar, 26, Oct), states(1999, 28, Mar, 31, Oct),
+    states(1981, 1, Mar, 25, Oct), states(2000, 26, Mar, 29, Oct),
+    states(1982, 7, Mar, 31, Oct), states(2001, 25, Mar, 28, Oct),
+    states(1983, 6, Mar, 30, Oct), states(2002, 31, Mar, 27, Oct),
+    states(1984, 4, Mar, 28, Oct), states(2003, 30, Mar, 26, Oct),
+    states(1985, 3, Mar, 27, Oct), states(2004, 28, Mar, 31, Oct),
+    states(1986, 2, Mar, 19, Oct), states(2005, 27, Mar, 30, Oct),
+    states(1987, 15, Mar, 25, Oct), states(2006, 2, Apr, 29, Oct),
+    states(1988, 20, Mar, 30, Oct), states(2007, 25, Mar, 28, Oct),
     states(1989, 19, Mar, 29, Oct), states(2008, 16, Mar, 26, Oct),
     states(1990, 18, Mar, 28, Oct), states(2009, 15, Mar, 25, Oct),
     states(1991, 17, Mar, 27, Oct), states(2010, 20, Mar, 31, Oct),

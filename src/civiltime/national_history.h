@@ -61,9 +61,10 @@ inline constexpr PeriodLine kCode6[] = {dated(
     "1946: 6 Apr 23 h → 5 Oct 24 h",
     hours(-1))};
 
-// Code 7: standard -1 h; every period at -2 h.
+// Code 7: standard -1 h; every period at -2 h. 1966 ended at the end of 24 September, not at 1 h
+// that morning.
 inline constexpr PeriodLine kCode7[] = {dated(
-    "1966: 21 May 24 h → 24 Sep 1 h; 1967: 27 May 24 h → 24 Sep 1 h; 1968: 26 May 0 h → 22 Sep 1 h; "
+    "1966: 21 May 24 h → 24 Sep 24 h; 1967: 27 May 24 h → 24 Sep 1 h; 1968: 26 May 0 h → 22 Sep 1 h; "
     "1969: 1 Jun 0 h → 28 Sep 1 h; 1970: 31 May 0 h → 27 Sep 1 h; 1971: 23 May 0 h → 26 Sep 1 h; "
     "1972: 28 May 0 h → 1 Oct 1 h; 1973: 3 Jun 0 h → 30 Sep 1 h; 1974: 26 May 0 h → 29 Sep 1 h",
     hours(-2))};
