@@ -208,8 +208,11 @@ TEST_F(Cli, TimeZoneGivesTheClockOffsetOfTheDate) {
         int offset_hours, offset_minutes;
     };
     // Universal = local + offset, east negative; Paris keeps summer time, China did in 1986-1991.
+    // After 2037 the zone's standing rule goes on: Paris is on summer time in July 2040 and 2099.
     const Case cases[] = {
         {"Europe/Paris", "1990-07-01", "12:00", -2, 0}, {"Europe/Paris", "1990-12-01", "12:00", -1, 0},
+        {"Europe/Paris", "2040-07-01", "12:00", -2, 0}, {"Europe/Paris", "2099-12-01", "12:00", -1, 0},
+        {"America/New_York", "2071-07-04", "12:00", 4, 0}, {"Europe/Paris", "1880-07-01", "12:00", 0, -9},
         {"Asia/Shanghai", "1990-09-05", "14:35", -9, 0}, {"Asia/Shanghai", "1990-12-05", "14:35", -8, 0},
         {"America/New_York", "1984-01-10", "08:00", 5, 0}, {"Asia/Kolkata", "1975-03-01", "09:00", -5, -30},
     };
@@ -424,6 +427,9 @@ TEST_F(Cli, BadInputIsRefusedWithItsExitCodeAndNothingWritten) {
         {with({"natal", "--date", "1990-02-10", "--offset", "+1:00", "--lon", "2E00", "--lat", "91N00"}, birth), 2, "--lat"},
         {{"natal", "--date", "1990-02-10", "--time", "10:00", "--sex", "7", "--tz", "Europe/Paris", "--dir", "wang"}, 2, "--sex"},
         {with({"natal", "--date", "1990-02-10", "--tz", "Europe/Nowhere"}, birth), 2, "--tz"},
+        {with({"natal", "--date", "1990-02-10", "--tz", "zone1970.tab"}, birth), 2, "--tz"},
+        {with({"natal", "--date", "1990-02-10", "--tz", "../zoneinfo/Europe/Paris"}, birth), 2, "--tz"},
+        {with({"natal", "--date", "1990-02-10", "--tz", "Europe"}, birth), 2, "--tz"},
         {with({"natal", "--date", "1990-02-10", "--tz", "Europe/Paris", "--offset", "+1:00"}, birth), 2, "--tz"},
         {with({"natal", "--date", "1990-02-10"}, birth), 2, "--tz"},
         {with({"natal", "--date", "2140-05-01", "--tz", "Europe/Paris"}, birth), 4, "--date"},
