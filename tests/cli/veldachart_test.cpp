@@ -374,6 +374,48 @@ TEST_F(Cli, ForecastAfterANatalChart) {
     EXPECT_NE(t.out.find("Forecast 2024-02-15 09:05"), std::string::npos);
 }
 
+TEST_F(Cli, ForecastBeforeTheLunarNewYearTakesThePreviousYearsTable) {
+    ASSERT_EQ(run(kWang).exit, 0);
+    struct Case {
+        const char* date;
+        int lunar_month, lunar_day, stem, branch;
+        bool second_pass;
+    };
+    // Lunar year 2024 (jia chen) began on 10 February; the twelfth month of 2023 (gui mao), on
+    // 11 January 2024.
+    const Case cases[] = {{"2024-01-20", 12, 10, 10, 4, true}, {"2024-02-09", 12, 30, 10, 4, true},
+                          {"2024-02-10", 1, 1, 1, 5, false}};
+    for (const Case& c : cases) {
+        const Result r = run({"forecast", "--person", "905", "--date", c.date, "--time", "09:05", "--offset", "+8:00",
+                              "--dir", "wang", "--json"});
+        ASSERT_EQ(r.exit, 0) << c.date << " " << r.err;
+        const json j = json::parse(r.out);
+        const json& f = j["record"]["forecast_date"];
+        EXPECT_EQ(f["lunar_month"], c.lunar_month) << c.date;
+        EXPECT_EQ(f["lunar_day"], c.lunar_day) << c.date;
+        EXPECT_EQ(f["stem"], c.stem) << c.date;
+        EXPECT_EQ(f["branch"], c.branch) << c.date;
+        EXPECT_EQ(j["notes"].dump().find("Passe 2") != std::string::npos, c.second_pass) << c.date << " " << j["notes"];
+    }
+}
+
+TEST_F(Cli, LibraryResultsOtherThanAChartHaveTheirOwnExitCodes) {
+    // A chart file whose birth year no natal call stores: the forecast is refused with 901.
+    ASSERT_EQ(run(kWang).exit, 0);
+    std::string lys = slurp(root_ / "wang" / "905.LYS");
+    for (int i = 0; i < 4; ++i) lys[static_cast<std::size_t>(VELDA_LYS_ANNEE + i)] = static_cast<char>((70000 >> (8 * i)) & 0xFF);
+    std::ofstream(root_ / "wang" / "905.LYS", std::ios::binary) << lys;
+    const auto before = snapshot(root_);
+    const Result r = run({"forecast", "--person", "905", "--date", "2024-02-15", "--offset", "+8:00", "--dir", "wang"});
+    EXPECT_EQ(r.exit, 8) << r.err;
+    EXPECT_NE(r.err.find("901"), std::string::npos) << r.err;
+    EXPECT_EQ(r.err.find("unexpected"), std::string::npos) << r.err;
+    EXPECT_EQ(snapshot(root_), before);
+    // The exit codes are documented where a user looks for them.
+    const Result h = run({"natal", "--help"});
+    for (const char* code : {"8 forecast", "9 the library failed inside"}) EXPECT_NE(h.out.find(code), std::string::npos) << code;
+}
+
 TEST_F(Cli, BatchWritesOneLinePerRowAndReportsTheBadRow) {
     std::ofstream(root_ / "in.csv") << "date,time,sex,offset,lon,lat,name,first-name,person\n"
                                        "1990-09-05,14:35,f,+8:00,116E23,39N54,WANG,LI,905\n"

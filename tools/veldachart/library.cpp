@@ -282,6 +282,22 @@ void check_year(int year, const char* what) {
                                           " to " + std::to_string(kLastYear) + ")"};
 }
 
+// A result other than a chart, a question or a date outside the table, as the user reads it.
+Failure library_failure(std::int32_t r, const std::string& chart_file) {
+    switch (r) {
+        case VELDA_IO_ERROR:
+            return {kExitFolder, "the library could not read or write its files (result 900)"};
+        case VELDA_CHART_OUT_OF_RANGE:
+            return {kExitChartRange, chart_file + ": the birth date or time stored in the chart file is out of range "
+                                                  "(result 901); compute the chart again with veldachart natal"};
+        case VELDA_INTERNAL_ERROR:
+            return {kExitInternal, "the library failed inside the call, for instance for want of memory (result 902); "
+                                   "nothing was written"};
+        default:
+            return {kExitLibrary, "the library returned the unexpected result " + std::to_string(r)};
+    }
+}
+
 Record load_record(const fs::path& p) {
     Record r{};
     std::ifstream in(p, std::ios::binary);
@@ -329,7 +345,7 @@ Outcome run_natal(const Birth& b0, const Settings& s, const std::string& dir, bo
         out.table_year = b.year;
         out.passe = 1;
         std::int32_t r = natal_call(blk, b.year, b, 1);
-        if (r == VELDA_LUNAR_NOT_FOUND && b.month <= 2) {
+        if (r == VELDA_LUNAR_NOT_FOUND) {
             // Before the lunar new year: the previous lunar year's table, second pass.
             blk = block_for(b, question, reply);
             out.table_year = b.year - 1;
@@ -356,9 +372,8 @@ Outcome run_natal(const Birth& b0, const Settings& s, const std::string& dir, bo
         if (r == VELDA_LUNAR_NOT_FOUND)
             throw Failure{kExitOutOfData, "the lunar date of " + std::to_string(b.year) + "-" + std::to_string(b.month) +
                                               "-" + std::to_string(b.day) + " was not found in the calendar data"};
-        if (r == VELDA_IO_ERROR) throw Failure{kExitFolder, "the library could not write its files"};
-        if (r != VELDA_OK) throw Failure{kExitLibrary, "the library returned " + std::to_string(r)};
         const std::string lys = std::to_string(b.person) + ".LYS";
+        if (r != VELDA_OK) throw library_failure(r, lys);
         out.record = load_record(lys);
         if (scratch) {
             for (const char* f : {"THM.INI", "TMP.INI", "VELDABAS.OUT", "BASCHB11.out"}) scratch->carry(f);
@@ -376,13 +391,12 @@ ForecastOutcome run_forecast(const ForecastRequest& f, const std::string& dir) {
     if (!fs::is_regular_file(folder / lys, ec) || fs::file_size(folder / lys, ec) != VELDA_CHART_RECORD_SIZE)
         throw Failure{kExitNoChart, "--person: person " + std::to_string(f.person) + " has no chart file " +
                                         (folder / lys).string() + "; compute it with veldachart natal first"};
-    int year = f.year, month = f.month;
+    int year = f.year;
     if (f.today) {
         const std::time_t now = std::time(nullptr);
         std::tm tm{};
         localtime_r(&now, &tm);
         year = tm.tm_year + 1900;
-        month = tm.tm_mon + 1;
     }
     check_year(year, f.today ? "--today" : "--date");
     const Record natal = load_record(folder / lys);
@@ -423,16 +437,16 @@ ForecastOutcome run_forecast(const ForecastRequest& f, const std::string& dir) {
                                      t_name.data(), t_first.data(), &lng, &lat, 0, passe, &r);
         return r;
     };
+    // Before the lunar new year: the previous lunar year's table, second pass, as for a birth.
     std::int32_t r = call(year, 1);
-    if (r == VELDA_LUNAR_NOT_FOUND && month <= 2) {
+    if (r == VELDA_LUNAR_NOT_FOUND) {
         r = call(year - 1, 2);
         if (r == VELDA_OK)
             out.notes.push_back("before the lunar new year of " + std::to_string(year) + ": the table of lunar year " +
                                 std::to_string(year - 1) + " was used (Passe 2)");
     }
     if (r == VELDA_LUNAR_NOT_FOUND) throw Failure{kExitOutOfData, "the lunar date of the forecast was not found in the calendar data"};
-    if (r == VELDA_IO_ERROR) throw Failure{kExitFolder, "the library could not read or write the chart file"};
-    if (r != VELDA_OK) throw Failure{kExitLibrary, "the library returned " + std::to_string(r)};
+    if (r != VELDA_OK) throw library_failure(r, (folder / lys).string());
     out.record = load_record(lys);
     const std::string iii = std::to_string(f.person) + ".III";
     {
