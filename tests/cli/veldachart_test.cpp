@@ -308,20 +308,60 @@ std::string zone_with(const std::string& zones, const std::string& status) {
 }
 
 TEST_F(Cli, QuestionIsRefusedWithoutAnAnswerAndAnsweredByAnswer) {
-    const Result z = run({"zones"});
-    ASSERT_EQ(z.exit, 0);
-    if (z.out.find("France") == std::string::npos || zone_with(z.out, "no rule set yet") == "1")
-        GTEST_SKIP() << "code 1 has no rule set in this library yet";
-    // France before 1918 depends on the place: the library asks question 1.
-    const std::vector<std::string> args = {"natal", "--date", "1900-07-01", "--time", "12:00", "--sex", "m", "--zone-code",
-                                           "1", "--lon", "2E20", "--lat", "48N52", "--dir", "q"};
-    const Result no = run(args);
-    EXPECT_EQ(no.exit, 3);
-    EXPECT_NE(no.err.find("--answer 1=yes|no"), std::string::npos) << no.err;
-    EXPECT_FALSE(fs::exists(root_ / "q"));
-    const Result yes = run(with(args, {"--answer", "1=no"}));
-    ASSERT_EQ(yes.exit, 0) << yes.err;
-    // Paris time of 1900: nine minutes ahead of Greenwich.
+    struct Case {
+        const char *zone_code, *date, *lon, *lat;
+        int question, hours_if_yes, minutes_if_yes, hours_if_no, minutes_if_no;
+    };
+    // Each question of the library, where its two answers put the clock on different offsets.
+    const Case cases[] = {
+        // France before 1918: German time (one hour ahead) or Paris time (9 minutes ahead).
+        {"1", "1900-07-01", "2E20", "48N52", 1, -1, 0, 0, -9},
+        // France in February 1941: the occupied zone two hours ahead, the other one hour.
+        {"1", "1941-02-01", "2E20", "48N52", 2, -2, 0, -1, 0},
+        // Italy in the summer of 1917: summer time or not.
+        {"7", "1917-07-01", "12E29", "41N54", 3, -2, 0, -1, 0},
+        // Germany in December 1920: French time (Greenwich) or German time.
+        {"4", "1920-12-01", "7E06", "50N44", 4, 0, 0, -1, 0},
+        // Spain in June 1938: the Republican zone two hours ahead, the other one hour.
+        {"5", "1938-06-01", "3W42", "40N25", 6, -2, 0, -1, 0},
+    };
+    for (const Case& c : cases) {
+        const std::string q = std::to_string(c.question);
+        const std::vector<std::string> args = {"natal", "--date", c.date, "--time", "12:00", "--sex", "m", "--zone-code",
+                                               c.zone_code, "--lon", c.lon, "--lat", c.lat, "--dir", "q"};
+        const Result none = run(args);
+        EXPECT_EQ(none.exit, 3) << c.date << " " << none.err;
+        EXPECT_NE(none.err.find("--answer " + q + "=yes|no"), std::string::npos) << none.err;
+        EXPECT_EQ(std::count(none.err.begin(), none.err.end(), '\n'), 1) << none.err;
+        EXPECT_FALSE(fs::exists(root_ / "q")) << c.date;
+        for (const bool yes : {true, false}) {
+            const Result r = run(with(args, {"--answer", q + (yes ? "=yes" : "=no")}));
+            ASSERT_EQ(r.exit, 0) << c.date << " " << r.err;
+            const std::string lys = slurp(root_ / "q" / "1.LYS");
+            EXPECT_EQ(i32(lys, VELDA_LYS_OFFSET_HOURS), yes ? c.hours_if_yes : c.hours_if_no) << c.date << " " << yes;
+            EXPECT_EQ(i32(lys, VELDA_LYS_OFFSET_MINUTES), yes ? c.minutes_if_yes : c.minutes_if_no) << c.date << " " << yes;
+            EXPECT_NE(r.out.find("question " + q + " answered " + (yes ? "yes" : "no")), std::string::npos) << r.out;
+            fs::remove_all(root_ / "q");
+        }
+    }
+}
+
+TEST_F(Cli, QuestionIsAskedOnATerminal) {
+    // On a terminal (a pseudo-terminal made by script) the question is asked in words, asked
+    // again after an answer that is neither yes nor no, and the chart follows the answer.
+    const std::string cmd = "cd " + quote(root_.string()) + " && printf 'maybe\\nno\\n' | script -qec " +
+                            quote(quote(VELDACHART) + " natal --date 1900-07-01 --time 12:00 --sex m --zone-code 1" +
+                                  " --lon 2E20 --lat 48N52 --dir q --ascii") +
+                            " /dev/null > transcript.txt";
+    const int status = std::system(cmd.c_str());
+    ASSERT_TRUE(WIFEXITED(status)) << cmd;
+    ASSERT_EQ(WEXITSTATUS(status), 0) << slurp(root_ / "transcript.txt");
+    const std::string t = slurp(root_ / "transcript.txt");
+    EXPECT_NE(t.find("did the birth place keep German time"), std::string::npos) << t;
+    std::size_t asked = 0;
+    for (std::size_t at = t.find("Answer yes or no"); at != std::string::npos; at = t.find("Answer yes or no", at + 1)) ++asked;
+    EXPECT_EQ(asked, 2u) << t;
+    EXPECT_NE(t.find("question 1 answered no"), std::string::npos) << t;
     EXPECT_EQ(i32(slurp(root_ / "q" / "1.LYS"), VELDA_LYS_OFFSET_MINUTES), -9);
 }
 

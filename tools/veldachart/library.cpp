@@ -230,21 +230,27 @@ struct QuestionText {
 
 // What each of the library's questions means for the clock of the birth place.
 constexpr QuestionText kQuestions[] = {
-    {1, "Between 1870 and 10 November 1918, did the birth place keep German time (Alsace-Moselle)?",
-     "German time: local mean time until April 1894, then one hour ahead of Greenwich, with German summer times 1916-1918",
-     "French time: Paris mean time, Paris time (9 min ahead) from 1891, Greenwich time from March 1911, with French summer times 1916-1918"},
-    {2, "In 1940-1942, was the birth place in the zone where clocks went to German time on 15 June 1940?",
-     "two hours ahead of Greenwich from 15 June 1940 to 2 November 1942",
-     "one hour ahead from 24 February 1940, two hours ahead only in the summers of 1941 and 1942"},
-    {3, "Between 1894 and 1944, did the birth place keep Italy's summer times (1916-1920, 1940-1944)?",
-     "summer time two hours ahead of Greenwich in those years",
-     "one hour ahead of Greenwich all year in those years"},
-    {4, "Between 1919 and 1927, did the birth place keep French time (the occupied territories)?",
-     "Greenwich time with one hour of summer time each year",
-     "one hour ahead of Greenwich all year"},
-    {6, "Between 1937 and 1939, did the birth place follow the clock changes of the Republican zone?",
-     "summer time from 16 June 1937, two hours ahead from 30 April to 2 October 1938, summer time into 1939",
-     "summer time from 22 May 1937, 22 March 1938 and 15 April 1939, one hour ahead of Greenwich"},
+    {1, "Between 1870 and 10 November 1918, did the birth place keep German time (as Alsace and Moselle did)?",
+     "German time: local mean time until 31 March 1894, then one hour ahead of Greenwich, with the German summer "
+     "times of 1916-1918",
+     "French time: local mean time until 14 March 1891, Paris time (9 minutes ahead of Greenwich) from 15 March 1891, "
+     "Greenwich time from 11 March 1911, with the French summer times of 1916-1918"},
+    {2, "In 1940-1942, was the birth place in the zone whose clocks went to German time on 15 June 1940 (the occupied "
+        "zone)?",
+     "one hour ahead of Greenwich from 24 February 1940, two hours ahead from 15 June 1940 to 2 November 1942",
+     "one hour ahead of Greenwich from 24 February 1940, two hours ahead only from 4 May to 6 October 1941 and from "
+     "10 March to 2 November 1942"},
+    {3, "Between 1894 and 1944, did the birth place keep Italy's summer times (1916-1920 and 1940-1944)?",
+     "one hour ahead of Greenwich, two hours ahead during the summer times of 1916-1920 and 1940-1944",
+     "one hour ahead of Greenwich all year, without summer time, until 1944"},
+    {4, "Between 1919 and 1927, did the birth place keep French time (as the occupied Rhineland did)?",
+     "Greenwich time, one hour ahead during the summer time of each year",
+     "one hour ahead of Greenwich all year, without summer time"},
+    {6, "Between 1937 and 1939, did the birth place follow the clocks of the Republican zone?",
+     "summer time (one hour ahead of Greenwich) from 16 June 1937; from 2 April 1938 to 28 March 1939, two hours "
+     "ahead from 30 April to 2 October 1938; again from 15 April to 7 October 1939",
+     "summer time (one hour ahead of Greenwich) from 22 May to 2 October 1937, 22 March to 1 October 1938 and "
+     "15 April to 7 October 1939"},
 };
 
 const QuestionText* question_text(int q) {
