@@ -292,21 +292,6 @@ TEST_F(Cli, SkippedAndRepeatedLocalTimesAreRefusedUntilAnOffsetIsChosen) {
     }
 }
 
-// The first zone code the library reports as served, or without a rule set.
-std::string zone_with(const std::string& zones, const std::string& status) {
-    std::istringstream in(zones);
-    std::string line;
-    while (std::getline(in, line)) {
-        std::istringstream f(line);
-        std::string code;
-        f >> code;
-        if (!code.empty() && std::isdigit(static_cast<unsigned char>(code[0])) && line.size() >= status.size() &&
-            line.compare(line.size() - status.size(), status.size(), status) == 0)
-            return code.substr(0, code.find('-'));
-    }
-    return "";
-}
-
 TEST_F(Cli, QuestionIsRefusedWithoutAnAnswerAndAnsweredByAnswer) {
     struct Case {
         const char *zone_code, *date, *lon, *lat;
@@ -368,24 +353,54 @@ TEST_F(Cli, QuestionIsAskedOnATerminal) {
 TEST_F(Cli, ZoneCodesSayWhetherARuleSetServesThem) {
     const Result z = run({"zones"});
     ASSERT_EQ(z.exit, 0);
-    EXPECT_NE(z.out.find("1551-1599"), std::string::npos);
-    // Local mean time is served by the library today.
-    const std::size_t lmt_line = z.out.find("1551-1599");
-    ASSERT_NE(lmt_line, std::string::npos);
-    EXPECT_EQ(z.out.substr(z.out.find('\n', lmt_line) - 6, 6), "served") << z.out;
-    // A code the library has no rule set for is refused before anything is written: a listed
-    // code still waiting for its rules, or else a code the library does not know at all.
-    const std::string none = zone_with(z.out, "no rule set yet");
-    const Result r = run({"natal", "--date", "1990-07-01", "--time", "12:00", "--sex", "m", "--zone-code",
-                          none.empty() ? "17" : none, "--lon", "2E20", "--lat", "48N52", "--dir", "z"});
+    // Every listed code has its rule set, asked of the library line by line.
+    std::istringstream lines(z.out);
+    int listed = 0;
+    for (std::string line; std::getline(lines, line);) {
+        if (line.size() < 3 || !std::isdigit(static_cast<unsigned char>(line[2]))) continue;
+        ++listed;
+        EXPECT_NE(line.find("served"), std::string::npos) << line;
+        EXPECT_EQ(line.find("no rule set"), std::string::npos) << line;
+    }
+    EXPECT_EQ(listed, 45);
+    // The countries the rules name.
+    for (const char* place : {"France", "Switzerland", "Netherlands", "New Zealand", "Australia: the state on eight hours"})
+        EXPECT_NE(z.out.find(place), std::string::npos) << place;
+    // A code the library does not know is refused before anything is written.
+    const Result r = run({"natal", "--date", "1990-07-01", "--time", "12:00", "--sex", "m", "--zone-code", "17", "--lon",
+                          "2E20", "--lat", "48N52", "--dir", "z"});
     EXPECT_EQ(r.exit, 2);
-    EXPECT_NE(r.err.find(none.empty() ? "not accepted" : "no rule set"), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("--zone-code"), std::string::npos) << r.err;
     EXPECT_FALSE(fs::exists(root_ / "z"));
-    // A served code: local mean time of 2°20' E is 9 minutes ahead.
-    const Result lmt = run({"natal", "--date", "1990-07-01", "--time", "12:00", "--sex", "m", "--zone-code", "1560", "--lon",
-                         "2E20", "--lat", "48N52", "--dir", "z"});
-    ASSERT_EQ(lmt.exit, 0) << lmt.err;
-    EXPECT_EQ(i32(slurp(root_ / "z" / "1.LYS"), VELDA_LYS_OFFSET_MINUTES), -9);
+
+    struct Case {
+        const char *code, *date, *lon, *lat;
+        int hours, minutes;
+    };
+    // One code of each kind, the offset its rules give (universal = local + offset).
+    const Case cases[] = {
+        {"1", "1990-07-01", "2E20", "48N52", -2, 0},        // France, summer time
+        {"13", "1990-07-01", "6W15", "53N20", -1, 0},       // Ireland, summer time
+        {"22", "1990-07-01", "174E46", "41S17", -12, 0},    // New Zealand, its winter
+        {"201", "1990-01-15", "151E12", "33S52", -11, 0},   // ten hours, summer time
+        {"202", "1990-01-15", "138E36", "34S56", -10, -30}, // nine and a half hours, summer time
+        {"203", "1990-07-01", "115E51", "31S57", -8, 0},    // eight hours
+        {"205", "1990-01-15", "153E01", "27S28", -10, 0},   // no summer time after 1972
+        {"1300", "1990-07-01", "64W00", "45N00", 3, 0},     // east of 68 W: 4 h, summer time
+        {"1520", "1990-07-01", "114W04", "51N03", 7, 0},    // no summer time after 1945
+        {"1560", "1990-07-01", "2E20", "48N52", 0, -9},     // local mean time of 2 20 E
+        {"2000", "1990-07-01", "95W00", "45N00", 5, 0},     // west of 90 W: 6 h, summer time
+        {"2000", "1990-12-01", "95W00", "45N00", 6, 0},
+        {"3005", "1990-07-01", "135W00", "60N00", 9, 0},    // no summer time after 1945
+    };
+    for (const Case& c : cases) {
+        const Result n = run({"natal", "--date", c.date, "--time", "12:00", "--sex", "m", "--zone-code", c.code, "--lon",
+                              c.lon, "--lat", c.lat, "--dir", "z"});
+        ASSERT_EQ(n.exit, 0) << c.code << " " << n.err;
+        const std::string lys = slurp(root_ / "z" / "1.LYS");
+        EXPECT_EQ(i32(lys, VELDA_LYS_OFFSET_HOURS), c.hours) << c.code << " " << c.date;
+        EXPECT_EQ(i32(lys, VELDA_LYS_OFFSET_MINUTES), c.minutes) << c.code << " " << c.date;
+    }
 }
 
 TEST_F(Cli, ForecastAfterANatalChart) {

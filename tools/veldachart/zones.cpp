@@ -208,8 +208,8 @@ constexpr ZoneCodeInfo kZoneCodes[] = {
     {6, 6, "Portugal"},
     {7, 7, "Italy"},
     {8, 8, "a country of the national rules"},
-    {9, 9, "a country of the national rules"},
-    {10, 10, "a country of the national rules"},
+    {9, 9, "Switzerland"},
+    {10, 10, "Netherlands"},
     {11, 11, "a country of the national rules"},
     {12, 12, "a country of the national rules (the summer times of Germany)"},
     {13, 13, "Ireland"},
@@ -223,8 +223,15 @@ constexpr ZoneCodeInfo kZoneCodes[] = {
     {24, 24, "a country of the national rules"},
     {25, 25, "a country of the national rules"},
     {26, 26, "a country of the national rules"},
-    {201, 208, "eight states of one federation"},
-    {1113, 1499, "one eastern region (standard time by longitude, 68 W)"},
+    {201, 201, "Australia: a state or territory on ten hours, summer time"},
+    {202, 202, "Australia: one of the two on nine and a half hours, summer time"},
+    {203, 203, "Australia: the state on eight hours"},
+    {204, 204, "Australia: a state or territory on ten hours, summer time"},
+    {205, 205, "Australia: the one on ten hours without summer time after 1972"},
+    {206, 206, "Australia: the one with summer time in 1916 and from 1967"},
+    {207, 207, "Australia: a state or territory on ten hours, summer time"},
+    {208, 208, "Australia: one of the two on nine and a half hours, none after 1944"},
+    {1113, 1499, "an eastern region (standard time by longitude, 68 W)"},
     {1501, 1549, "a region, standard 7 h west"},
     {1551, 1599, "local mean time of the longitude"},
     {1601, 1649, "a region, standard 8 h west"},
@@ -232,7 +239,7 @@ constexpr ZoneCodeInfo kZoneCodes[] = {
     {1701, 1749, "a region, standard 6 h west"},
     {1751, 1799, "a region, standard 4 h west"},
     {1801, 1809, "a region, standard 3 h 30 min west"},
-    {1811, 1849, "a region, standard time by longitude"},
+    {1811, 1849, "a region, standard time by longitude (85, 102, 120 W)"},
     {1851, 1899, "a region, standard 4 h west"},
     {1901, 2399, "a region, standard time by longitude (90 W)"},
     {2401, 2499, "a region, standard 4 h west"},
@@ -262,7 +269,7 @@ std::string render_zones() {
         const std::string status = zone_code_status(z.lo);
         const std::string codes = z.lo == z.hi ? std::to_string(z.lo) : std::to_string(z.lo) + "-" + std::to_string(z.hi);
         char line[200];
-        std::snprintf(line, sizeof line, "  %-10s %-58s %s\n", codes.c_str(), z.place,
+        std::snprintf(line, sizeof line, "  %-10s %-66s %s\n", codes.c_str(), z.place,
                       status == "none" ? "no rule set yet" : status == "keeps" ? "served (keeps the given offset)" : "served");
         out += line;
     }
