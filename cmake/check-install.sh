@@ -53,4 +53,21 @@ fi
 "$prefix/bin/veldachart" natal --date 1984-06-15 --time 10:30 --offset +8:00 --lon 116E23 --lat 39N54 \
   --sex m --person 42 --dir "$work/run/chart" >/dev/null
 [ -s "$work/run/chart/42.LYS" ] || { echo "the installed veldachart wrote no chart" >&2; exit 1; }
+
+# The installed veldachart needs nothing of the source or build tree: moved elsewhere and run
+# from another folder, it computes a chart with a time zone and a forecast, and (where strace
+# is at hand) opens no file of either tree.
+src=$(cd "$(dirname "$0")/.." && pwd)
+mv "$prefix" "$work/moved"
+trace=()
+if command -v strace >/dev/null; then trace=(strace -f -qq -s 4096 -e trace=%file -o "$work/files.txt"); fi
+(cd "$work/run" && "${trace[@]}" "$work/moved/bin/veldachart" natal --date 1990-05-17 --time 14:30 --sex f \
+  --tz Europe/Paris --person 7 --dir moved >/dev/null \
+  && "$work/moved/bin/veldachart" forecast --person 7 --date 2024-01-20 --offset +1:00 --dir moved >/dev/null)
+[ -s "$work/run/moved/7.LYS" ] && [ -s "$work/run/moved/7.III" ] \
+  || { echo "the moved veldachart wrote no chart or report" >&2; exit 1; }
+if [ -f "$work/files.txt" ] && grep -e "$src/" -e "$(cd "$build" && pwd)/" "$work/files.txt" | grep -v -e "$work/" >&2; then
+  echo "the installed veldachart opens files of the source or build tree" >&2; exit 1
+fi
+mv "$work/moved" "$prefix"
 echo "the installed tree serves a host through $how"

@@ -208,8 +208,11 @@ TEST_F(Cli, TimeZoneGivesTheClockOffsetOfTheDate) {
         int offset_hours, offset_minutes;
     };
     // Universal = local + offset, east negative; Paris keeps summer time, China did in 1986-1991.
+    // After 2037 the zone's standing rule goes on: Paris is on summer time in July 2040 and 2099.
     const Case cases[] = {
         {"Europe/Paris", "1990-07-01", "12:00", -2, 0}, {"Europe/Paris", "1990-12-01", "12:00", -1, 0},
+        {"Europe/Paris", "2040-07-01", "12:00", -2, 0}, {"Europe/Paris", "2099-12-01", "12:00", -1, 0},
+        {"America/New_York", "2071-07-04", "12:00", 4, 0}, {"Europe/Paris", "1880-07-01", "12:00", 0, -9},
         {"Asia/Shanghai", "1990-09-05", "14:35", -9, 0}, {"Asia/Shanghai", "1990-12-05", "14:35", -8, 0},
         {"America/New_York", "1984-01-10", "08:00", 5, 0}, {"Asia/Kolkata", "1975-03-01", "09:00", -5, -30},
     };
@@ -289,60 +292,115 @@ TEST_F(Cli, SkippedAndRepeatedLocalTimesAreRefusedUntilAnOffsetIsChosen) {
     }
 }
 
-// The first zone code the library reports as served, or without a rule set.
-std::string zone_with(const std::string& zones, const std::string& status) {
-    std::istringstream in(zones);
-    std::string line;
-    while (std::getline(in, line)) {
-        std::istringstream f(line);
-        std::string code;
-        f >> code;
-        if (!code.empty() && std::isdigit(static_cast<unsigned char>(code[0])) && line.size() >= status.size() &&
-            line.compare(line.size() - status.size(), status.size(), status) == 0)
-            return code.substr(0, code.find('-'));
+TEST_F(Cli, QuestionIsRefusedWithoutAnAnswerAndAnsweredByAnswer) {
+    struct Case {
+        const char *zone_code, *date, *lon, *lat;
+        int question, hours_if_yes, minutes_if_yes, hours_if_no, minutes_if_no;
+    };
+    // Each question of the library, where its two answers put the clock on different offsets.
+    const Case cases[] = {
+        // France before 1918: German time (one hour ahead) or Paris time (9 minutes ahead).
+        {"1", "1900-07-01", "2E20", "48N52", 1, -1, 0, 0, -9},
+        // France in February 1941: the occupied zone two hours ahead, the other one hour.
+        {"1", "1941-02-01", "2E20", "48N52", 2, -2, 0, -1, 0},
+        // Italy in the summer of 1917: summer time or not.
+        {"7", "1917-07-01", "12E29", "41N54", 3, -2, 0, -1, 0},
+        // Germany in December 1920: French time (Greenwich) or German time.
+        {"4", "1920-12-01", "7E06", "50N44", 4, 0, 0, -1, 0},
+        // Spain in June 1938: the Republican zone two hours ahead, the other one hour.
+        {"5", "1938-06-01", "3W42", "40N25", 6, -2, 0, -1, 0},
+    };
+    for (const Case& c : cases) {
+        const std::string q = std::to_string(c.question);
+        const std::vector<std::string> args = {"natal", "--date", c.date, "--time", "12:00", "--sex", "m", "--zone-code",
+                                               c.zone_code, "--lon", c.lon, "--lat", c.lat, "--dir", "q"};
+        const Result none = run(args);
+        EXPECT_EQ(none.exit, 3) << c.date << " " << none.err;
+        EXPECT_NE(none.err.find("--answer " + q + "=yes|no"), std::string::npos) << none.err;
+        EXPECT_EQ(std::count(none.err.begin(), none.err.end(), '\n'), 1) << none.err;
+        EXPECT_FALSE(fs::exists(root_ / "q")) << c.date;
+        for (const bool yes : {true, false}) {
+            const Result r = run(with(args, {"--answer", q + (yes ? "=yes" : "=no")}));
+            ASSERT_EQ(r.exit, 0) << c.date << " " << r.err;
+            const std::string lys = slurp(root_ / "q" / "1.LYS");
+            EXPECT_EQ(i32(lys, VELDA_LYS_OFFSET_HOURS), yes ? c.hours_if_yes : c.hours_if_no) << c.date << " " << yes;
+            EXPECT_EQ(i32(lys, VELDA_LYS_OFFSET_MINUTES), yes ? c.minutes_if_yes : c.minutes_if_no) << c.date << " " << yes;
+            EXPECT_NE(r.out.find("question " + q + " answered " + (yes ? "yes" : "no")), std::string::npos) << r.out;
+            fs::remove_all(root_ / "q");
+        }
     }
-    return "";
 }
 
-TEST_F(Cli, QuestionIsRefusedWithoutAnAnswerAndAnsweredByAnswer) {
-    const Result z = run({"zones"});
-    ASSERT_EQ(z.exit, 0);
-    if (z.out.find("France") == std::string::npos || zone_with(z.out, "no rule set yet") == "1")
-        GTEST_SKIP() << "code 1 has no rule set in this library yet";
-    // France before 1918 depends on the place: the library asks question 1.
-    const std::vector<std::string> args = {"natal", "--date", "1900-07-01", "--time", "12:00", "--sex", "m", "--zone-code",
-                                           "1", "--lon", "2E20", "--lat", "48N52", "--dir", "q"};
-    const Result no = run(args);
-    EXPECT_EQ(no.exit, 3);
-    EXPECT_NE(no.err.find("--answer 1=yes|no"), std::string::npos) << no.err;
-    EXPECT_FALSE(fs::exists(root_ / "q"));
-    const Result yes = run(with(args, {"--answer", "1=no"}));
-    ASSERT_EQ(yes.exit, 0) << yes.err;
-    // Paris time of 1900: nine minutes ahead of Greenwich.
+TEST_F(Cli, QuestionIsAskedOnATerminal) {
+    // On a terminal (a pseudo-terminal made by script) the question is asked in words, asked
+    // again after an answer that is neither yes nor no, and the chart follows the answer.
+    const std::string cmd = "cd " + quote(root_.string()) + " && printf 'maybe\\nno\\n' | script -qec " +
+                            quote(quote(VELDACHART) + " natal --date 1900-07-01 --time 12:00 --sex m --zone-code 1" +
+                                  " --lon 2E20 --lat 48N52 --dir q --ascii") +
+                            " /dev/null > transcript.txt";
+    const int status = std::system(cmd.c_str());
+    ASSERT_TRUE(WIFEXITED(status)) << cmd;
+    ASSERT_EQ(WEXITSTATUS(status), 0) << slurp(root_ / "transcript.txt");
+    const std::string t = slurp(root_ / "transcript.txt");
+    EXPECT_NE(t.find("did the birth place keep German time"), std::string::npos) << t;
+    std::size_t asked = 0;
+    for (std::size_t at = t.find("Answer yes or no"); at != std::string::npos; at = t.find("Answer yes or no", at + 1)) ++asked;
+    EXPECT_EQ(asked, 2u) << t;
+    EXPECT_NE(t.find("question 1 answered no"), std::string::npos) << t;
     EXPECT_EQ(i32(slurp(root_ / "q" / "1.LYS"), VELDA_LYS_OFFSET_MINUTES), -9);
 }
 
 TEST_F(Cli, ZoneCodesSayWhetherARuleSetServesThem) {
     const Result z = run({"zones"});
     ASSERT_EQ(z.exit, 0);
-    EXPECT_NE(z.out.find("1551-1599"), std::string::npos);
-    // Local mean time is served by the library today.
-    const std::size_t lmt_line = z.out.find("1551-1599");
-    ASSERT_NE(lmt_line, std::string::npos);
-    EXPECT_EQ(z.out.substr(z.out.find('\n', lmt_line) - 6, 6), "served") << z.out;
-    // A code the library has no rule set for is refused before anything is written: a listed
-    // code still waiting for its rules, or else a code the library does not know at all.
-    const std::string none = zone_with(z.out, "no rule set yet");
-    const Result r = run({"natal", "--date", "1990-07-01", "--time", "12:00", "--sex", "m", "--zone-code",
-                          none.empty() ? "17" : none, "--lon", "2E20", "--lat", "48N52", "--dir", "z"});
+    // Every listed code has its rule set, asked of the library line by line.
+    std::istringstream lines(z.out);
+    int listed = 0;
+    for (std::string line; std::getline(lines, line);) {
+        if (line.size() < 3 || !std::isdigit(static_cast<unsigned char>(line[2]))) continue;
+        ++listed;
+        EXPECT_NE(line.find("served"), std::string::npos) << line;
+        EXPECT_EQ(line.find("no rule set"), std::string::npos) << line;
+    }
+    EXPECT_EQ(listed, 45);
+    // The countries the rules name.
+    for (const char* place : {"France", "Switzerland", "Netherlands", "New Zealand", "Australia: the state on eight hours"})
+        EXPECT_NE(z.out.find(place), std::string::npos) << place;
+    // A code the library does not know is refused before anything is written.
+    const Result r = run({"natal", "--date", "1990-07-01", "--time", "12:00", "--sex", "m", "--zone-code", "17", "--lon",
+                          "2E20", "--lat", "48N52", "--dir", "z"});
     EXPECT_EQ(r.exit, 2);
-    EXPECT_NE(r.err.find(none.empty() ? "not accepted" : "no rule set"), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("--zone-code"), std::string::npos) << r.err;
     EXPECT_FALSE(fs::exists(root_ / "z"));
-    // A served code: local mean time of 2°20' E is 9 minutes ahead.
-    const Result lmt = run({"natal", "--date", "1990-07-01", "--time", "12:00", "--sex", "m", "--zone-code", "1560", "--lon",
-                         "2E20", "--lat", "48N52", "--dir", "z"});
-    ASSERT_EQ(lmt.exit, 0) << lmt.err;
-    EXPECT_EQ(i32(slurp(root_ / "z" / "1.LYS"), VELDA_LYS_OFFSET_MINUTES), -9);
+
+    struct Case {
+        const char *code, *date, *lon, *lat;
+        int hours, minutes;
+    };
+    // One code of each kind, the offset its rules give (universal = local + offset).
+    const Case cases[] = {
+        {"1", "1990-07-01", "2E20", "48N52", -2, 0},        // France, summer time
+        {"13", "1990-07-01", "6W15", "53N20", -1, 0},       // Ireland, summer time
+        {"22", "1990-07-01", "174E46", "41S17", -12, 0},    // New Zealand, its winter
+        {"201", "1990-01-15", "151E12", "33S52", -11, 0},   // ten hours, summer time
+        {"202", "1990-01-15", "138E36", "34S56", -10, -30}, // nine and a half hours, summer time
+        {"203", "1990-07-01", "115E51", "31S57", -8, 0},    // eight hours
+        {"205", "1990-01-15", "153E01", "27S28", -10, 0},   // no summer time after 1972
+        {"1300", "1990-07-01", "64W00", "45N00", 3, 0},     // east of 68 W: 4 h, summer time
+        {"1520", "1990-07-01", "114W04", "51N03", 7, 0},    // no summer time after 1945
+        {"1560", "1990-07-01", "2E20", "48N52", 0, -9},     // local mean time of 2 20 E
+        {"2000", "1990-07-01", "95W00", "45N00", 5, 0},     // west of 90 W: 6 h, summer time
+        {"2000", "1990-12-01", "95W00", "45N00", 6, 0},
+        {"3005", "1990-07-01", "135W00", "60N00", 9, 0},    // no summer time after 1945
+    };
+    for (const Case& c : cases) {
+        const Result n = run({"natal", "--date", c.date, "--time", "12:00", "--sex", "m", "--zone-code", c.code, "--lon",
+                              c.lon, "--lat", c.lat, "--dir", "z"});
+        ASSERT_EQ(n.exit, 0) << c.code << " " << n.err;
+        const std::string lys = slurp(root_ / "z" / "1.LYS");
+        EXPECT_EQ(i32(lys, VELDA_LYS_OFFSET_HOURS), c.hours) << c.code << " " << c.date;
+        EXPECT_EQ(i32(lys, VELDA_LYS_OFFSET_MINUTES), c.minutes) << c.code << " " << c.date;
+    }
 }
 
 TEST_F(Cli, ForecastAfterANatalChart) {
@@ -369,6 +427,48 @@ TEST_F(Cli, ForecastAfterANatalChart) {
     ASSERT_EQ(t.exit, 0) << t.err;
     EXPECT_NE(t.out.find(">> year"), std::string::npos);
     EXPECT_NE(t.out.find("Forecast 2024-02-15 09:05"), std::string::npos);
+}
+
+TEST_F(Cli, ForecastBeforeTheLunarNewYearTakesThePreviousYearsTable) {
+    ASSERT_EQ(run(kWang).exit, 0);
+    struct Case {
+        const char* date;
+        int lunar_month, lunar_day, stem, branch;
+        bool second_pass;
+    };
+    // Lunar year 2024 (jia chen) began on 10 February; the twelfth month of 2023 (gui mao), on
+    // 11 January 2024.
+    const Case cases[] = {{"2024-01-20", 12, 10, 10, 4, true}, {"2024-02-09", 12, 30, 10, 4, true},
+                          {"2024-02-10", 1, 1, 1, 5, false}};
+    for (const Case& c : cases) {
+        const Result r = run({"forecast", "--person", "905", "--date", c.date, "--time", "09:05", "--offset", "+8:00",
+                              "--dir", "wang", "--json"});
+        ASSERT_EQ(r.exit, 0) << c.date << " " << r.err;
+        const json j = json::parse(r.out);
+        const json& f = j["record"]["forecast_date"];
+        EXPECT_EQ(f["lunar_month"], c.lunar_month) << c.date;
+        EXPECT_EQ(f["lunar_day"], c.lunar_day) << c.date;
+        EXPECT_EQ(f["stem"], c.stem) << c.date;
+        EXPECT_EQ(f["branch"], c.branch) << c.date;
+        EXPECT_EQ(j["notes"].dump().find("Passe 2") != std::string::npos, c.second_pass) << c.date << " " << j["notes"];
+    }
+}
+
+TEST_F(Cli, LibraryResultsOtherThanAChartHaveTheirOwnExitCodes) {
+    // A chart file whose birth year no natal call stores: the forecast is refused with 901.
+    ASSERT_EQ(run(kWang).exit, 0);
+    std::string lys = slurp(root_ / "wang" / "905.LYS");
+    for (int i = 0; i < 4; ++i) lys[static_cast<std::size_t>(VELDA_LYS_ANNEE + i)] = static_cast<char>((70000 >> (8 * i)) & 0xFF);
+    std::ofstream(root_ / "wang" / "905.LYS", std::ios::binary) << lys;
+    const auto before = snapshot(root_);
+    const Result r = run({"forecast", "--person", "905", "--date", "2024-02-15", "--offset", "+8:00", "--dir", "wang"});
+    EXPECT_EQ(r.exit, 8) << r.err;
+    EXPECT_NE(r.err.find("901"), std::string::npos) << r.err;
+    EXPECT_EQ(r.err.find("unexpected"), std::string::npos) << r.err;
+    EXPECT_EQ(snapshot(root_), before);
+    // The exit codes are documented where a user looks for them.
+    const Result h = run({"natal", "--help"});
+    for (const char* code : {"8 forecast", "9 the library failed inside"}) EXPECT_NE(h.out.find(code), std::string::npos) << code;
 }
 
 TEST_F(Cli, BatchWritesOneLinePerRowAndReportsTheBadRow) {
@@ -424,6 +524,9 @@ TEST_F(Cli, BadInputIsRefusedWithItsExitCodeAndNothingWritten) {
         {with({"natal", "--date", "1990-02-10", "--offset", "+1:00", "--lon", "2E00", "--lat", "91N00"}, birth), 2, "--lat"},
         {{"natal", "--date", "1990-02-10", "--time", "10:00", "--sex", "7", "--tz", "Europe/Paris", "--dir", "wang"}, 2, "--sex"},
         {with({"natal", "--date", "1990-02-10", "--tz", "Europe/Nowhere"}, birth), 2, "--tz"},
+        {with({"natal", "--date", "1990-02-10", "--tz", "zone1970.tab"}, birth), 2, "--tz"},
+        {with({"natal", "--date", "1990-02-10", "--tz", "../zoneinfo/Europe/Paris"}, birth), 2, "--tz"},
+        {with({"natal", "--date", "1990-02-10", "--tz", "Europe"}, birth), 2, "--tz"},
         {with({"natal", "--date", "1990-02-10", "--tz", "Europe/Paris", "--offset", "+1:00"}, birth), 2, "--tz"},
         {with({"natal", "--date", "1990-02-10"}, birth), 2, "--tz"},
         {with({"natal", "--date", "2140-05-01", "--tz", "Europe/Paris"}, birth), 4, "--date"},

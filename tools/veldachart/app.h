@@ -25,6 +25,8 @@ enum Exit : int {
     kExitNoChart = 5,     // the person has no chart file (forecast, inspect)
     kExitFolder = 6,      // the folder cannot be written, or a file operation failed
     kExitBatchRows = 7,   // batch: some rows were refused, the others were written
+    kExitChartRange = 8,  // forecast: the chart file holds a birth the library cannot date (901)
+    kExitInternal = 9,    // the library failed inside, e.g. out of memory (902); nothing written
 };
 
 // A refusal of the host: the message is one line for standard error.

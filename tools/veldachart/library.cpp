@@ -230,21 +230,27 @@ struct QuestionText {
 
 // What each of the library's questions means for the clock of the birth place.
 constexpr QuestionText kQuestions[] = {
-    {1, "Between 1870 and 10 November 1918, did the birth place keep German time (Alsace-Moselle)?",
-     "German time: local mean time until April 1894, then one hour ahead of Greenwich, with German summer times 1916-1918",
-     "French time: Paris mean time, Paris time (9 min ahead) from 1891, Greenwich time from March 1911, with French summer times 1916-1918"},
-    {2, "In 1940-1942, was the birth place in the zone where clocks went to German time on 15 June 1940?",
-     "two hours ahead of Greenwich from 15 June 1940 to 2 November 1942",
-     "one hour ahead from 24 February 1940, two hours ahead only in the summers of 1941 and 1942"},
-    {3, "Between 1894 and 1944, did the birth place keep Italy's summer times (1916-1920, 1940-1944)?",
-     "summer time two hours ahead of Greenwich in those years",
-     "one hour ahead of Greenwich all year in those years"},
-    {4, "Between 1919 and 1927, did the birth place keep French time (the occupied territories)?",
-     "Greenwich time with one hour of summer time each year",
-     "one hour ahead of Greenwich all year"},
-    {6, "Between 1937 and 1939, did the birth place follow the clock changes of the Republican zone?",
-     "summer time from 16 June 1937, two hours ahead from 30 April to 2 October 1938, summer time into 1939",
-     "summer time from 22 May 1937, 22 March 1938 and 15 April 1939, one hour ahead of Greenwich"},
+    {1, "Between 1870 and 10 November 1918, did the birth place keep German time (as Alsace and Moselle did)?",
+     "German time: local mean time until 31 March 1894, then one hour ahead of Greenwich, with the German summer "
+     "times of 1916-1918",
+     "French time: local mean time until 14 March 1891, Paris time (9 minutes ahead of Greenwich) from 15 March 1891, "
+     "Greenwich time from 11 March 1911, with the French summer times of 1916-1918"},
+    {2, "In 1940-1942, was the birth place in the zone whose clocks went to German time on 15 June 1940 (the occupied "
+        "zone)?",
+     "one hour ahead of Greenwich from 24 February 1940, two hours ahead from 15 June 1940 to 2 November 1942",
+     "one hour ahead of Greenwich from 24 February 1940, two hours ahead only from 4 May to 6 October 1941 and from "
+     "10 March to 2 November 1942"},
+    {3, "Between 1894 and 1944, did the birth place keep Italy's summer times (1916-1920 and 1940-1944)?",
+     "one hour ahead of Greenwich, two hours ahead during the summer times of 1916-1920 and 1940-1944",
+     "one hour ahead of Greenwich all year, without summer time, until 1944"},
+    {4, "Between 1919 and 1927, did the birth place keep French time (as the occupied Rhineland did)?",
+     "Greenwich time, one hour ahead during the summer time of each year",
+     "one hour ahead of Greenwich all year, without summer time"},
+    {6, "Between 1937 and 1939, did the birth place follow the clocks of the Republican zone?",
+     "summer time (one hour ahead of Greenwich) from 16 June 1937; from 2 April 1938 to 28 March 1939, two hours "
+     "ahead from 30 April to 2 October 1938; again from 15 April to 7 October 1939",
+     "summer time (one hour ahead of Greenwich) from 22 May to 2 October 1937, 22 March to 1 October 1938 and "
+     "15 April to 7 October 1939"},
 };
 
 const QuestionText* question_text(int q) {
@@ -280,6 +286,22 @@ void check_year(int year, const char* what) {
         throw Failure{kExitOutOfData, std::string(what) + ": the year " + std::to_string(year) +
                                           " is outside the lunar calendar data (" + std::to_string(kFirstYear) +
                                           " to " + std::to_string(kLastYear) + ")"};
+}
+
+// A result other than a chart, a question or a date outside the table, as the user reads it.
+Failure library_failure(std::int32_t r, const std::string& chart_file) {
+    switch (r) {
+        case VELDA_IO_ERROR:
+            return {kExitFolder, "the library could not read or write its files (result 900)"};
+        case VELDA_CHART_OUT_OF_RANGE:
+            return {kExitChartRange, chart_file + ": the birth date or time stored in the chart file is out of range "
+                                                  "(result 901); compute the chart again with veldachart natal"};
+        case VELDA_INTERNAL_ERROR:
+            return {kExitInternal, "the library failed inside the call, for instance for want of memory (result 902); "
+                                   "nothing was written"};
+        default:
+            return {kExitLibrary, "the library returned the unexpected result " + std::to_string(r)};
+    }
 }
 
 Record load_record(const fs::path& p) {
@@ -329,7 +351,7 @@ Outcome run_natal(const Birth& b0, const Settings& s, const std::string& dir, bo
         out.table_year = b.year;
         out.passe = 1;
         std::int32_t r = natal_call(blk, b.year, b, 1);
-        if (r == VELDA_LUNAR_NOT_FOUND && b.month <= 2) {
+        if (r == VELDA_LUNAR_NOT_FOUND) {
             // Before the lunar new year: the previous lunar year's table, second pass.
             blk = block_for(b, question, reply);
             out.table_year = b.year - 1;
@@ -356,9 +378,8 @@ Outcome run_natal(const Birth& b0, const Settings& s, const std::string& dir, bo
         if (r == VELDA_LUNAR_NOT_FOUND)
             throw Failure{kExitOutOfData, "the lunar date of " + std::to_string(b.year) + "-" + std::to_string(b.month) +
                                               "-" + std::to_string(b.day) + " was not found in the calendar data"};
-        if (r == VELDA_IO_ERROR) throw Failure{kExitFolder, "the library could not write its files"};
-        if (r != VELDA_OK) throw Failure{kExitLibrary, "the library returned " + std::to_string(r)};
         const std::string lys = std::to_string(b.person) + ".LYS";
+        if (r != VELDA_OK) throw library_failure(r, lys);
         out.record = load_record(lys);
         if (scratch) {
             for (const char* f : {"THM.INI", "TMP.INI", "VELDABAS.OUT", "BASCHB11.out"}) scratch->carry(f);
@@ -376,13 +397,12 @@ ForecastOutcome run_forecast(const ForecastRequest& f, const std::string& dir) {
     if (!fs::is_regular_file(folder / lys, ec) || fs::file_size(folder / lys, ec) != VELDA_CHART_RECORD_SIZE)
         throw Failure{kExitNoChart, "--person: person " + std::to_string(f.person) + " has no chart file " +
                                         (folder / lys).string() + "; compute it with veldachart natal first"};
-    int year = f.year, month = f.month;
+    int year = f.year;
     if (f.today) {
         const std::time_t now = std::time(nullptr);
         std::tm tm{};
         localtime_r(&now, &tm);
         year = tm.tm_year + 1900;
-        month = tm.tm_mon + 1;
     }
     check_year(year, f.today ? "--today" : "--date");
     const Record natal = load_record(folder / lys);
@@ -423,16 +443,16 @@ ForecastOutcome run_forecast(const ForecastRequest& f, const std::string& dir) {
                                      t_name.data(), t_first.data(), &lng, &lat, 0, passe, &r);
         return r;
     };
+    // Before the lunar new year: the previous lunar year's table, second pass, as for a birth.
     std::int32_t r = call(year, 1);
-    if (r == VELDA_LUNAR_NOT_FOUND && month <= 2) {
+    if (r == VELDA_LUNAR_NOT_FOUND) {
         r = call(year - 1, 2);
         if (r == VELDA_OK)
             out.notes.push_back("before the lunar new year of " + std::to_string(year) + ": the table of lunar year " +
                                 std::to_string(year - 1) + " was used (Passe 2)");
     }
     if (r == VELDA_LUNAR_NOT_FOUND) throw Failure{kExitOutOfData, "the lunar date of the forecast was not found in the calendar data"};
-    if (r == VELDA_IO_ERROR) throw Failure{kExitFolder, "the library could not read or write the chart file"};
-    if (r != VELDA_OK) throw Failure{kExitLibrary, "the library returned " + std::to_string(r)};
+    if (r != VELDA_OK) throw library_failure(r, (folder / lys).string());
     out.record = load_record(lys);
     const std::string iii = std::to_string(f.person) + ".III";
     {

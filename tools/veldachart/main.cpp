@@ -17,10 +17,12 @@ namespace veldachart {
 namespace {
 
 constexpr const char* kExitHelp =
-    "Exit codes: 0 done; 1 the library returned an unexpected code; 2 an option or value was refused\n"
-    "(nothing written); 3 the library asked a question that was not answered (use --answer N=yes|no);\n"
-    "4 the date lies outside the lunar calendar data (1600 to 2100); 5 the person has no chart file;\n"
-    "6 the folder cannot be written; 7 batch: some rows were refused, the others were written.";
+    "Exit codes: 0 done; 1 the library returned a result code this program does not know;\n"
+    "2 an option or value was refused (nothing written); 3 the library asked a question that was not\n"
+    "answered (use --answer N=yes|no); 4 the date lies outside the lunar calendar data (1600 to 2100);\n"
+    "5 the person has no chart file; 6 the folder cannot be written; 7 batch: some rows were refused,\n"
+    "the others were written; 8 forecast: the chart file holds a birth date or time out of range;\n"
+    "9 the library failed inside the call (for instance for want of memory), nothing written.";
 
 Failure refuse(const std::string& option, const std::string& value, const std::string& form) {
     return Failure{kExitUsage, option + ": \"" + value + "\" is not accepted; expected " + form};

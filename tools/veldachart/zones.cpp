@@ -1,11 +1,16 @@
-// Time zones of the system's tz database (through Howard Hinnant's tz library), the principal
-// places of its zone table, and the library's own zone codes.
-#include <chrono>
+// Time zones of the system's tz database (through the C library's TZ support, which reads
+// the one zone file asked for), the principal places of its zone table, and the library's own
+// zone codes.
+#include <cctype>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <sstream>
-
-#include <date/tz.h>
+#include <vector>
 
 #include "app.h"
 
@@ -15,13 +20,68 @@ namespace fs = std::filesystem;
 
 namespace {
 
-const date::time_zone* find_zone(const std::string& name) {
-    try {
-        return date::locate_zone(name);
-    } catch (const std::exception&) {
-        throw Failure{kExitUsage, "--tz: unknown time zone \"" + name +
-                                      "\" (an IANA name such as Europe/Paris or Asia/Shanghai)"};
+std::string tz_dir() {
+    const char* d = std::getenv("TZDIR");
+    return d && *d ? d : "/usr/share/zoneinfo";
+}
+
+Failure unknown_zone(const std::string& name) {
+    return Failure{kExitUsage, "--tz: unknown time zone \"" + name +
+                                   "\" (an IANA name such as Europe/Paris or Asia/Shanghai)"};
+}
+
+// A zone name is a relative path inside the tz database naming one of its zone files (the
+// C library would take anything else for UTC, or for a rule of its own).
+void check_zone(const std::string& name) {
+    bool ok = !name.empty() && name[0] != '/' && name.find("..") == std::string::npos;
+    for (char c : name)
+        ok = ok && (std::isalnum(static_cast<unsigned char>(c)) || std::strchr("/_+-", c));
+    if (ok) {
+        std::ifstream f(tz_dir() + "/" + name, std::ios::binary);
+        char magic[4] = {};
+        ok = f.read(magic, 4) && std::memcmp(magic, "TZif", 4) == 0;
     }
+    if (!ok) throw unknown_zone(name);
+}
+
+// The process's clock set to one zone while it lives; the previous setting comes back after.
+class ZoneClock {
+public:
+    explicit ZoneClock(const std::string& name) {
+        if (const char* old = std::getenv("TZ")) old_ = old;
+        setenv("TZ", (":" + name).c_str(), 1);
+        tzset();
+    }
+    ~ZoneClock() {
+        if (old_) setenv("TZ", old_->c_str(), 1);
+        else unsetenv("TZ");
+        tzset();
+    }
+    ZoneClock(const ZoneClock&) = delete;
+    ZoneClock& operator=(const ZoneClock&) = delete;
+
+    struct At {
+        long offset;  // seconds east of Greenwich
+        std::string abbreviation;
+    };
+    static At at(long long universal) {
+        const std::time_t t = static_cast<std::time_t>(universal);
+        std::tm tm{};
+        if (!localtime_r(&t, &tm)) return {0, "UTC"};
+        return {tm.tm_gmtoff, tm.tm_zone ? tm.tm_zone : ""};
+    }
+
+private:
+    std::optional<std::string> old_;
+};
+
+long long days_from_civil(long long y, unsigned m, unsigned d) {
+    y -= m <= 2;
+    const long long era = (y >= 0 ? y : y - 399) / 400;
+    const unsigned yoe = static_cast<unsigned>(y - era * 400);
+    const unsigned doy = (153 * (m > 2 ? m - 3 : m + 9) + 2) / 5 + d - 1;
+    const unsigned doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
+    return era * 146097 + static_cast<long long>(doe) - 719468;
 }
 
 // "+4852" / "+485200" (latitude) or "+00220" / "+0022000" (longitude) as degrees and minutes.
@@ -48,23 +108,30 @@ std::optional<Angle> iso6709(const std::string& s, int degree_digits, char plus,
 }  // namespace
 
 ZoneResult zone_offset(const std::string& zone, const Birth& b, std::optional<int> choose) {
-    const date::time_zone* tz = find_zone(zone);
-    using namespace std::chrono;
-    const date::local_seconds lt =
-        date::local_days{date::year{b.year} / b.month / b.day} + hours{b.hour} + minutes{b.minute};
-    const date::local_info info = tz->get_info(lt);
-    auto as_minutes = [](const date::sys_info& i) { return static_cast<int>(duration_cast<minutes>(i.offset).count()); };
-    if (info.result == date::local_info::unique) return {as_minutes(info.first), info.first.abbrev};
-    const int a = as_minutes(info.first), c = as_minutes(info.second);
+    check_zone(zone);
+    ZoneClock clock(zone);
+    // The local time read as if it were universal; an offset o fits it when the zone's clock
+    // shows o at local - o. The offsets in force a day before and a day after are the only
+    // candidates: no clock changes twice within a day.
+    const long long local = days_from_civil(b.year, static_cast<unsigned>(b.month), static_cast<unsigned>(b.day)) * 86400 +
+                            b.hour * 3600LL + b.minute * 60LL;
+    const ZoneClock::At before = ZoneClock::at(local - 86400), after = ZoneClock::at(local + 86400);
+    std::vector<ZoneClock::At> fits;
+    for (const ZoneClock::At& c : {before, after}) {
+        const ZoneClock::At there = ZoneClock::at(local - c.offset);
+        if (there.offset == c.offset && (fits.empty() || fits[0].offset != c.offset)) fits.push_back(there);
+    }
+    // Whole minutes, toward zero, as the library takes them (local mean times have seconds).
+    auto minutes = [](long seconds) { return static_cast<int>(seconds / 60); };
+    if (fits.size() == 1) return {minutes(fits[0].offset), fits[0].abbreviation};
+    const int a = minutes(before.offset), c = minutes(after.offset);
     if (choose && (*choose == a || *choose == c)) {
-        const date::sys_info& i = *choose == a ? info.first : info.second;
-        return {*choose, i.abbrev};
+        const ZoneClock::At& i = *choose == a ? before : after;
+        return {*choose, i.abbreviation};
     }
     char when[32];
     std::snprintf(when, sizeof when, "%04d-%02d-%02d %02d:%02d", b.year, b.month, b.day, b.hour, b.minute);
-    const std::string what = info.result == date::local_info::nonexistent
-                                 ? "was skipped by the clocks"
-                                 : "happened twice";
+    const std::string what = fits.empty() ? "was skipped by the clocks" : "happened twice";
     throw Failure{kExitUsage, "--time: " + std::string(when) + " in " + zone + " " + what +
                                   ": the offset was " + format_utc_offset(a) + " before and " +
                                   format_utc_offset(c) + " after; choose one with --choose-offset " +
@@ -73,15 +140,15 @@ ZoneResult zone_offset(const std::string& zone, const Birth& b, std::optional<in
 }
 
 std::optional<Place> principal_place(const std::string& zone) {
-    const date::time_zone* tz = find_zone(zone);
+    check_zone(zone);
     // A link (Asia/Calcutta) names its target's row: the system's links are symbolic links.
-    std::string target = std::string(tz->name());
+    std::string target = zone;
     std::error_code ec;
-    const fs::path dir = fs::canonical("/usr/share/zoneinfo", ec);
-    const fs::path file = fs::canonical(fs::path("/usr/share/zoneinfo") / zone, ec);
+    const fs::path dir = fs::canonical(tz_dir(), ec);
+    const fs::path file = fs::canonical(fs::path(tz_dir()) / zone, ec);
     if (!ec && !dir.empty()) target = fs::relative(file, dir, ec).string();
     const std::string names[] = {zone, target};
-    std::ifstream tab("/usr/share/zoneinfo/zone1970.tab");
+    std::ifstream tab(tz_dir() + "/zone1970.tab");
     std::string line;
     while (std::getline(tab, line)) {
         if (line.empty() || line[0] == '#') continue;
@@ -103,11 +170,29 @@ std::optional<Place> principal_place(const std::string& zone) {
 }
 
 std::string system_zone() {
-    try {
-        return std::string(date::current_zone()->name());
-    } catch (const std::exception&) {
-        return "Etc/UTC";
+    // TZ when it names a zone of the database, else the zone /etc/localtime links to.
+    if (const char* tz = std::getenv("TZ"); tz && *tz) {
+        const std::string name = tz[0] == ':' ? tz + 1 : tz;
+        try {
+            check_zone(name);
+            return name;
+        } catch (const Failure&) {
+        }
     }
+    std::error_code ec;
+    const fs::path link = fs::canonical("/etc/localtime", ec);
+    const std::string s = link.string(), marker = "/zoneinfo/";
+    const std::size_t at = s.rfind(marker);
+    if (!ec && at != std::string::npos) {
+        std::string name = s.substr(at + marker.size());
+        if (name.rfind("posix/", 0) == 0) name = name.substr(6);
+        try {
+            check_zone(name);
+            return name;
+        } catch (const Failure&) {
+        }
+    }
+    return "Etc/UTC";
 }
 
 namespace {
@@ -123,8 +208,8 @@ constexpr ZoneCodeInfo kZoneCodes[] = {
     {6, 6, "Portugal"},
     {7, 7, "Italy"},
     {8, 8, "a country of the national rules"},
-    {9, 9, "a country of the national rules"},
-    {10, 10, "a country of the national rules"},
+    {9, 9, "Switzerland"},
+    {10, 10, "Netherlands"},
     {11, 11, "a country of the national rules"},
     {12, 12, "a country of the national rules (the summer times of Germany)"},
     {13, 13, "Ireland"},
@@ -138,8 +223,15 @@ constexpr ZoneCodeInfo kZoneCodes[] = {
     {24, 24, "a country of the national rules"},
     {25, 25, "a country of the national rules"},
     {26, 26, "a country of the national rules"},
-    {201, 208, "eight states of one federation"},
-    {1113, 1499, "one eastern region (standard time by longitude, 68 W)"},
+    {201, 201, "Australia: a state or territory on ten hours, summer time"},
+    {202, 202, "Australia: one of the two on nine and a half hours, summer time"},
+    {203, 203, "Australia: the state on eight hours"},
+    {204, 204, "Australia: a state or territory on ten hours, summer time"},
+    {205, 205, "Australia: the one on ten hours without summer time after 1972"},
+    {206, 206, "Australia: the one with summer time in 1916 and from 1967"},
+    {207, 207, "Australia: a state or territory on ten hours, summer time"},
+    {208, 208, "Australia: one of the two on nine and a half hours, none after 1944"},
+    {1113, 1499, "an eastern region (standard time by longitude, 68 W)"},
     {1501, 1549, "a region, standard 7 h west"},
     {1551, 1599, "local mean time of the longitude"},
     {1601, 1649, "a region, standard 8 h west"},
@@ -147,7 +239,7 @@ constexpr ZoneCodeInfo kZoneCodes[] = {
     {1701, 1749, "a region, standard 6 h west"},
     {1751, 1799, "a region, standard 4 h west"},
     {1801, 1809, "a region, standard 3 h 30 min west"},
-    {1811, 1849, "a region, standard time by longitude"},
+    {1811, 1849, "a region, standard time by longitude (85, 102, 120 W)"},
     {1851, 1899, "a region, standard 4 h west"},
     {1901, 2399, "a region, standard time by longitude (90 W)"},
     {2401, 2499, "a region, standard 4 h west"},
@@ -177,7 +269,7 @@ std::string render_zones() {
         const std::string status = zone_code_status(z.lo);
         const std::string codes = z.lo == z.hi ? std::to_string(z.lo) : std::to_string(z.lo) + "-" + std::to_string(z.hi);
         char line[200];
-        std::snprintf(line, sizeof line, "  %-10s %-58s %s\n", codes.c_str(), z.place,
+        std::snprintf(line, sizeof line, "  %-10s %-66s %s\n", codes.c_str(), z.place,
                       status == "none" ? "no rule set yet" : status == "keeps" ? "served (keeps the given offset)" : "served");
         out += line;
     }
