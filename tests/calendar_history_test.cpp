@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "calendar/julian.h"
+#include "day_count.h"
 #include "interface/pipeline.h"
 #include "state/state.h"
 #include "lunar_table.h"
@@ -25,40 +26,13 @@ namespace {
 
 // ---- independent references ----
 
-struct Date {
-    int y, m, d;
-};
-
-bool operator==(const Date& a, const Date& b) { return a.y == b.y && a.m == b.m && a.d == b.d; }
+using test::civil_from_days;
+using test::Date;
+using test::days_from_civil;
+using test::floor_div;
 
 std::string text(const Date& t) {
     return std::to_string(t.y) + "-" + std::to_string(t.m) + "-" + std::to_string(t.d);
-}
-
-long long floor_div(long long a, long long n) { return a >= 0 ? a / n : -((-a + n - 1) / n); }
-
-// Days since 1970-01-01 in the proleptic Gregorian calendar (H. Hinnant's days_from_civil):
-// years counted from March so that the leap day ends the year.
-long long days_from_civil(int year, int month, int day) {
-    const long long y = year - (month <= 2 ? 1 : 0);
-    const long long era = floor_div(y, 400);
-    const long long yoe = y - era * 400;                                   // 0..399
-    const long long doy = (153 * (month > 2 ? month - 3 : month + 9) + 2) / 5 + day - 1;  // 0..365
-    const long long doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;           // 0..146096
-    return era * 146097 + doe - 719468;
-}
-
-Date civil_from_days(long long z) {
-    z += 719468;
-    const long long era = floor_div(z, 146097);
-    const long long doe = z - era * 146097;
-    const long long yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
-    const long long doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
-    const long long mp = (5 * doy + 2) / 153;
-    const long long d = doy - (153 * mp + 2) / 5 + 1;
-    const long long m = mp < 10 ? mp + 3 : mp - 9;
-    const long long y = yoe + era * 400 + (m <= 2 ? 1 : 0);
-    return {static_cast<int>(y), static_cast<int>(m), static_cast<int>(d)};
 }
 
 // The same count for a date of the Julian calendar: a leap day every fourth year, and Julian
