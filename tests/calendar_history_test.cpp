@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "birth_fill.h"
 #include "calendar/julian.h"
 #include "day_count.h"
 #include "interface/pipeline.h"
@@ -220,28 +221,10 @@ protected:
         auto rec = allocate_records();
         BD_Ind& bi = rec->birth;
         BD_Chin& c = rec->chart;
-        bi.Annee = t.y;
-        bi.Mois = t.m;
-        bi.Jour = t.d;
-        bi.Heure = 12;
-        bi.Minute = 0;
-        bi.offset_hours = -8;
-        bi.offset_minutes = 0;
-        bi.zone_code = 0;
-        bi.lng_degrees = 116;
-        bi.lng_minutes = 23;
-        bi.Lng_Ext = 'E';
-        put(c, chart::Annee, t.y);
-        put(c, chart::Mois, t.m);
-        put(c, chart::Jour, t.d);
-        put(c, chart::Heure, 12);
-        put(c, chart::Minute, 0);
-        put(c, chart::OffsetHours, -8);
-        put(c, chart::OffsetMinutes, 0);
-        put(c, chart::ZoneCode, 0);
-        put(c, chart::LngDegrees, 116);
-        put(c, chart::LngMinutes, 23);
-        put(c, chart::LngLetter, 'E');
+        test::put_moment(*rec, t.y, t.m, t.d, 12, 0);
+        test::put_offset(*rec, -8, 0);
+        test::put_zone(*rec, 0);
+        test::put_longitude(*rec, 116, 23, 'E');
         put(c, chart::LunarMonth, std::uint8_t{99});
         put(c, chart::LunarDay, 77);
         bool ok = true;
