@@ -18,6 +18,7 @@
 #include "day_count.h"
 #include "interface/pipeline.h"
 #include "state/state.h"
+#include "lunar_fixture.h"
 #include "lunar_table.h"
 #include "records/records.h"
 #include "test_support.h"
@@ -187,15 +188,7 @@ TEST(CalendarHistoryShift, EveryDayOfLeapAndCommonYears) {
 
 using Table = std::array<std::int16_t, 73>;
 
-const std::vector<tools::LunarMonthRow>& all_lunar_months() {
-    static const std::vector<tools::LunarMonthRow> rows = [] {
-        const auto path = std::filesystem::path(VELDA_TEST_DATA).parent_path().parent_path() / "data" /
-                          "lunar-months.tsv";
-        std::ifstream in(path);
-        return tools::parse_lunar_months(in);
-    }();
-    return rows;
-}
+using test::all_lunar_months;
 
 class CalendarHistoryLunar : public ::testing::Test {
 protected:
