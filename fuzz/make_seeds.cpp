@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "host_support.h"
 #include "inputs.h"
 #include "lunar_table.h"
 #include "records/chart_record.h"
@@ -56,27 +57,13 @@ struct Forecast {
 };
 constexpr Forecast kForecasts[] = {{2024, 2, 15, 9, 5}, {2024, 11, 30, 23, 40}, {2025, 1, 28, 0, 5}};
 
-void put_word(std::vector<std::uint8_t>& blk, int off, int v) {
-    blk[static_cast<std::size_t>(off)] = static_cast<std::uint8_t>(v & 0xFF);
-    blk[static_cast<std::size_t>(off) + 1] = static_cast<std::uint8_t>((v >> 8) & 0xFF);
-}
+using velda::host::put_word;
 
-std::vector<std::uint8_t> block_of(const Birth& b) {
-    std::vector<std::uint8_t> blk(VELDA_BLOCK_MIN_SIZE, 0);
-    put_word(blk, VELDA_BLK_DAY, b.day);
-    put_word(blk, VELDA_BLK_MONTH, b.month);
-    put_word(blk, VELDA_BLK_YEAR, b.year);
-    put_word(blk, VELDA_BLK_SEX, b.sex);
-    put_word(blk, VELDA_BLK_OFFSET_HOURS, b.offset_h);
-    put_word(blk, VELDA_BLK_OFFSET_MINUTES, b.offset_m);
-    put_word(blk, VELDA_BLK_ZONE, b.zone);
-    put_word(blk, VELDA_BLK_HOUR, b.hour);
-    put_word(blk, VELDA_BLK_MINUTE, b.minute);
-    put_word(blk, VELDA_BLK_LAT_DEGREES, b.lat_d);
-    put_word(blk, VELDA_BLK_LAT_MINUTES, b.lat_m);
-    put_word(blk, VELDA_BLK_LNG_DEGREES, b.lng_d);
-    put_word(blk, VELDA_BLK_LNG_MINUTES, b.lng_m);
-    return blk;
+velda::host::Block block_of(const Birth& b) {
+    return velda::host::block_of({.day = b.day, .month = b.month, .year = b.year, .sex = b.sex,
+                                  .offset_hours = b.offset_h, .offset_minutes = b.offset_m, .zone = b.zone,
+                                  .hour = b.hour, .minute = b.minute, .lat_degrees = b.lat_d,
+                                  .lat_minutes = b.lat_m, .lng_degrees = b.lng_d, .lng_minutes = b.lng_m});
 }
 
 void append(std::vector<std::uint8_t>& out, const void* p, std::size_t n) {
@@ -129,7 +116,7 @@ int main(int argc, char** argv) {
         for (std::uint8_t settings : {std::uint8_t{1}, std::uint8_t{2}, std::uint8_t{3},
                                       std::uint8_t{2 | 4}, std::uint8_t{3 | 16}, std::uint8_t{1 | 8}}) {
             write_text("THM.INI", velda::fuzz::settings_file(settings));
-            std::vector<std::uint8_t> blk = block_of(b);
+            velda::host::Block blk = block_of(b);
             int passe = 1;
             auto table = velda::tools::lunar_table_for(rows, b.year);
             std::array<std::int16_t, 73> none{};
@@ -220,7 +207,7 @@ int main(int argc, char** argv) {
 
     // A simulation: the host's own lunar values in the block.
     {
-        std::vector<std::uint8_t> blk = block_of(kBirths[0]);
+        velda::host::Block blk = block_of(kBirths[0]);
         put_word(blk, VELDA_BLK_SIM_YEAR, 1984);
         put_word(blk, VELDA_BLK_SIM_LUNAR_MONTH, 5);
         put_word(blk, VELDA_BLK_SIM_LUNAR_DAY, 17);

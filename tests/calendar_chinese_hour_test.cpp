@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "birth_fill.h"
 #include "calendar/chinese_hour.h"
 #include "state/state.h"
 #include "platform/platform.h"
@@ -64,16 +65,9 @@ struct HourCase {
 template <class Case>
 BD_Ind birth_of(const Case& c) {
     BD_Ind bi;
-    bi.Annee = c.year;
-    bi.Mois = c.month;
-    bi.Jour = c.day;
-    bi.Heure = c.hour;
-    bi.Minute = c.minute;
-    bi.offset_hours = c.off_h;
-    bi.offset_minutes = c.off_m;
-    bi.lng_degrees = c.lng_deg;
-    bi.lng_minutes = c.lng_min;
-    bi.Lng_Ext = c.letter;
+    test::set_moment(bi, c.year, c.month, c.day, c.hour, c.minute);
+    test::set_offset(bi, c.off_h, c.off_m);
+    test::set_longitude(bi, c.lng_deg, c.lng_min, c.letter);
     return bi;
 }
 

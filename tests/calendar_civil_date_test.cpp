@@ -3,6 +3,7 @@
 #include <stdexcept>
 
 #include "calendar/date_move.h"
+#include "day_count.h"
 #include "records/records.h"
 
 namespace velda {
@@ -21,16 +22,7 @@ static_assert(day_moved({1900, 2, 28}, +1) == CivilDate{1900, 3, 1});
 static_assert(day_moved({2000, 3, 1}, -1) == CivilDate{2000, 2, 29});
 static_assert(!EstBissextile(4000) && EstBissextile(2000) && !EstBissextile(2100) && EstBissextile(2024));
 
-// Days since 1 January 1970 of a proleptic Gregorian date, counted independently of the
-// library's carries.
-long long days_from_civil(long long y, long long m, long long d) {
-    y -= m <= 2;
-    const long long era = (y >= 0 ? y : y - 399) / 400;
-    const long long yoe = y - era * 400;
-    const long long doy = (153 * (m + (m > 2 ? -3 : 9)) + 2) / 5 + d - 1;
-    const long long doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
-    return era * 146097 + doe - 719468;
-}
+using test::days_from_civil;  // counted independently of the library's carries
 
 TEST(CivilDate, DayMovesFollowTheDayCountFrom1600To2030) {
     CivilDate d{1600, 1, 1};

@@ -13,9 +13,12 @@
 #include <string>
 #include <vector>
 
+#include "birth_fill.h"
 #include "calendar/julian.h"
+#include "day_count.h"
 #include "interface/pipeline.h"
 #include "state/state.h"
+#include "lunar_fixture.h"
 #include "lunar_table.h"
 #include "records/records.h"
 #include "test_support.h"
@@ -25,40 +28,13 @@ namespace {
 
 // ---- independent references ----
 
-struct Date {
-    int y, m, d;
-};
-
-bool operator==(const Date& a, const Date& b) { return a.y == b.y && a.m == b.m && a.d == b.d; }
+using test::civil_from_days;
+using test::Date;
+using test::days_from_civil;
+using test::floor_div;
 
 std::string text(const Date& t) {
     return std::to_string(t.y) + "-" + std::to_string(t.m) + "-" + std::to_string(t.d);
-}
-
-long long floor_div(long long a, long long n) { return a >= 0 ? a / n : -((-a + n - 1) / n); }
-
-// Days since 1970-01-01 in the proleptic Gregorian calendar (H. Hinnant's days_from_civil):
-// years counted from March so that the leap day ends the year.
-long long days_from_civil(int year, int month, int day) {
-    const long long y = year - (month <= 2 ? 1 : 0);
-    const long long era = floor_div(y, 400);
-    const long long yoe = y - era * 400;                                   // 0..399
-    const long long doy = (153 * (month > 2 ? month - 3 : month + 9) + 2) / 5 + day - 1;  // 0..365
-    const long long doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;           // 0..146096
-    return era * 146097 + doe - 719468;
-}
-
-Date civil_from_days(long long z) {
-    z += 719468;
-    const long long era = floor_div(z, 146097);
-    const long long doe = z - era * 146097;
-    const long long yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
-    const long long doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
-    const long long mp = (5 * doy + 2) / 153;
-    const long long d = doy - (153 * mp + 2) / 5 + 1;
-    const long long m = mp < 10 ? mp + 3 : mp - 9;
-    const long long y = yoe + era * 400 + (m <= 2 ? 1 : 0);
-    return {static_cast<int>(y), static_cast<int>(m), static_cast<int>(d)};
 }
 
 // The same count for a date of the Julian calendar: a leap day every fourth year, and Julian
@@ -212,15 +188,7 @@ TEST(CalendarHistoryShift, EveryDayOfLeapAndCommonYears) {
 
 using Table = std::array<std::int16_t, 73>;
 
-const std::vector<tools::LunarMonthRow>& all_lunar_months() {
-    static const std::vector<tools::LunarMonthRow> rows = [] {
-        const auto path = std::filesystem::path(VELDA_TEST_DATA).parent_path().parent_path() / "data" /
-                          "lunar-months.tsv";
-        std::ifstream in(path);
-        return tools::parse_lunar_months(in);
-    }();
-    return rows;
-}
+using test::all_lunar_months;
 
 class CalendarHistoryLunar : public ::testing::Test {
 protected:
@@ -246,28 +214,10 @@ protected:
         auto rec = allocate_records();
         BD_Ind& bi = rec->birth;
         BD_Chin& c = rec->chart;
-        bi.Annee = t.y;
-        bi.Mois = t.m;
-        bi.Jour = t.d;
-        bi.Heure = 12;
-        bi.Minute = 0;
-        bi.offset_hours = -8;
-        bi.offset_minutes = 0;
-        bi.zone_code = 0;
-        bi.lng_degrees = 116;
-        bi.lng_minutes = 23;
-        bi.Lng_Ext = 'E';
-        put(c, chart::Annee, t.y);
-        put(c, chart::Mois, t.m);
-        put(c, chart::Jour, t.d);
-        put(c, chart::Heure, 12);
-        put(c, chart::Minute, 0);
-        put(c, chart::OffsetHours, -8);
-        put(c, chart::OffsetMinutes, 0);
-        put(c, chart::ZoneCode, 0);
-        put(c, chart::LngDegrees, 116);
-        put(c, chart::LngMinutes, 23);
-        put(c, chart::LngLetter, 'E');
+        test::put_moment(*rec, t.y, t.m, t.d, 12, 0);
+        test::put_offset(*rec, -8, 0);
+        test::put_zone(*rec, 0);
+        test::put_longitude(*rec, 116, 23, 'E');
         put(c, chart::LunarMonth, std::uint8_t{99});
         put(c, chart::LunarDay, 77);
         bool ok = true;

@@ -7,6 +7,7 @@
 #include <string>
 #include <utility>
 
+#include "birth_fill.h"
 #include "calendar/julian.h"
 #include "calendar/lunar.h"
 #include "state/state.h"
@@ -190,25 +191,14 @@ protected:
               int minute = 0, int lng_deg = 0, char letter = 'E') {
         BD_Ind& b = rec->birth;
         BD_Chin& c = rec->chart;
-        b.Annee = year;
-        b.Mois = month;
-        b.Jour = day;
-        b.Heure = hour;
-        b.Minute = minute;
-        b.lng_degrees = lng_deg;
-        b.Lng_Ext = letter;
-        put(c, chart::Annee, year);
-        put(c, chart::Mois, month);
-        put(c, chart::Jour, day);
-        put(c, chart::Heure, hour);
-        put(c, chart::Minute, minute);
-        put(c, chart::LngDegrees, lng_deg);
-        put(c, chart::LngLetter, letter);
+        test::put_moment(*rec, year, month, day, hour, minute);
         if (stored_longitude) {
-            b.lng_degrees = stored_longitude->first;
-            b.lng_minutes = stored_longitude->second;
-            put(c, chart::LngDegrees, stored_longitude->first);
-            put(c, chart::LngMinutes, stored_longitude->second);
+            test::put_longitude(*rec, stored_longitude->first, stored_longitude->second, letter);
+        } else {  // the minutes of longitude stay as they are
+            b.lng_degrees = lng_deg;
+            b.Lng_Ext = letter;
+            put(c, chart::LngDegrees, lng_deg);
+            put(c, chart::LngLetter, letter);
         }
         BlocLunaire bl;
         ConvLL(t.data(), bl);

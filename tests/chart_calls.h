@@ -12,7 +12,7 @@
 #include "host_block.h"
 #include "interface/drivers.h"
 #include "interface/result_code.h"
-#include "lunar_table.h"
+#include "lunar_fixture.h"
 #include "records/records.h"
 #include "test_support.h"
 #include "veldalibd.h"
@@ -42,19 +42,6 @@ struct Place {
     int lng_deg = 0, lng_min = 0;
     char letter = 'E';
 };
-
-using LunarTable = std::array<std::int16_t, VELDA_LUNAR_TABLE_WORDS>;
-
-// The table a host passes for a lunar year, built from the project's calendar data.
-inline LunarTable lunar_table_of(int year) {
-    static const std::vector<tools::LunarMonthRow> rows = [] {
-        std::ifstream in(data_file("../../data/lunar-months.tsv"));
-        return tools::parse_lunar_months(in);
-    }();
-    const auto t = tools::lunar_table_for(rows, year);
-    if (!t) throw std::runtime_error("no lunar table for " + std::to_string(year));
-    return *t;
-}
 
 inline Block block_for(const Moment& m, const Place& p) {
     return block_of({.day = m.day, .month = m.month, .year = m.year, .sex = 0, .offset_hours = m.off_h,

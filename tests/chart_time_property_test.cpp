@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "chart_calls.h"
+#include "day_count.h"
 #include "state/state.h"
 #include "records/records.h"
 #include "test_support.h"
@@ -22,37 +23,12 @@ namespace velda {
 namespace {
 
 using test::ChartSettings;
+using test::civil_from_days;
+using test::Date;
+using test::days_from_civil;
+using test::floor_div;
 using test::Moment;
 using test::Place;
-
-// ---- dates as day counts (proleptic Gregorian; every date here is after 1600) ----
-
-long long floor_div(long long a, long long n) { return a >= 0 ? a / n : -((-a + n - 1) / n); }
-
-long long days_from_civil(int year, int month, int day) {
-    const long long y = year - (month <= 2 ? 1 : 0);
-    const long long era = floor_div(y, 400);
-    const long long yoe = y - era * 400;
-    const long long doy = (153 * (month > 2 ? month - 3 : month + 9) + 2) / 5 + day - 1;
-    const long long doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
-    return era * 146097 + doe - 719468;
-}
-
-struct Date {
-    int y, m, d;
-};
-
-Date civil_from_days(long long z) {
-    z += 719468;
-    const long long era = floor_div(z, 146097);
-    const long long doe = z - era * 146097;
-    const long long yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
-    const long long doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
-    const long long mp = (5 * doy + 2) / 153;
-    const long long d = doy - (153 * mp + 2) / 5 + 1;
-    const long long m = mp < 10 ? mp + 3 : mp - 9;
-    return {static_cast<int>(yoe + era * 400 + (m <= 2 ? 1 : 0)), static_cast<int>(m), static_cast<int>(d)};
-}
 
 // ---- the calendar data, read here on its own ----
 

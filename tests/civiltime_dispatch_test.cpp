@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "birth_fill.h"
 #include "civiltime/heure_bas.h"
 #include "civiltime/served_codes.h"
 
@@ -9,19 +10,10 @@ namespace {
 using civil::Dispatch;
 
 BD_Ind caller_birth(std::int32_t zone) {
-    BD_Ind bi;
-    bi.zone_code = zone;
-    bi.Annee = 1950;
-    bi.Mois = 7;
-    bi.Jour = 1;
-    bi.Heure = 12;
-    bi.offset_hours = 3;
-    bi.offset_minutes = 17;
-    bi.QQQ = 0;
-    bi.RRR = ' ';
-    bi.lng_degrees = 2;
-    bi.lng_minutes = 20;
-    bi.Lng_Ext = 'E';
+    BD_Ind bi = test::birth_at(zone, 1950, 7, 1, 12, 0);
+    test::set_offset(bi, 3, 17);
+    test::set_question(bi, 0, ' ');
+    test::set_longitude(bi, 2, 20, 'E');
     return bi;
 }
 

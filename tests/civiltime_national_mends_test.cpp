@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "birth_fill.h"
 #include "civiltime/heure_bas.h"
 #include "records/records.h"
 
@@ -121,12 +122,8 @@ TEST(NationalMends, EachCorrectedWindowGivesTheOffsetOfHistory) {
             BD_Ind bi;
             reset_birth(bi);
             bi.zone_code = code;
-            bi.Annee = c.year;
-            bi.Mois = c.month;
-            bi.Jour = c.day;
-            bi.Heure = c.hour;
-            bi.QQQ = 0;
-            bi.RRR = ' ';
+            test::set_moment(bi, c.year, c.month, c.day, c.hour, 0);
+            test::set_question(bi, 0, ' ');
             const std::string what = std::to_string(code) + ", " + c.why;
             ASSERT_EQ(CalculHeureBas(bi), 0) << what;
             EXPECT_EQ(bi.zone_code, code) << what;

@@ -30,6 +30,7 @@
 #include <string>
 #include <vector>
 
+#include "birth_fill.h"
 #include "civiltime/heure_bas.h"
 
 namespace velda {
@@ -934,20 +935,10 @@ Expect model(const Probe& p) {
 }
 
 Expect run(const Probe& p) {
-    BD_Ind bi;
-    bi.zone_code = p.code;
-    bi.Annee = p.at.y;
-    bi.Mois = p.at.mo;
-    bi.Jour = p.at.d;
-    bi.Heure = p.at.h;
-    bi.Minute = p.at.mi;
-    bi.offset_hours = CallerHours;
-    bi.offset_minutes = CallerMinutes;
-    bi.QQQ = p.ans.q;
-    bi.RRR = p.ans.reply;
-    bi.lng_degrees = p.lng.deg;
-    bi.lng_minutes = p.lng.min;
-    bi.Lng_Ext = p.lng.letter;
+    BD_Ind bi = test::birth_at(p.code, p.at.y, p.at.mo, p.at.d, p.at.h, p.at.mi);
+    test::set_offset(bi, CallerHours, CallerMinutes);
+    test::set_question(bi, p.ans.q, p.ans.reply);
+    test::set_longitude(bi, p.lng.deg, p.lng.min, p.lng.letter);
     if (p.berlin) bi.place_name.assign("BERLIN        ");
     const int result = CalculHeureBas(bi);
     return {result, bi.offset_hours, bi.offset_minutes, bi.QQQ, bi.RRR};

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "birth_fill.h"
 #include "civiltime/heure_bas.h"
 #include "civiltime/national.h"
 
@@ -15,15 +16,10 @@ namespace {
 
 using namespace civil;
 
-struct Birth {
-    std::int32_t zone = 1;
-    int y = 1950, m = 7, d = 1, h = 12, min = 0;
-    int lng_deg = 2, lng_min = 20;
-    char letter = 'E';
-    const char* place = "";
-    int question = 0;  // the answer state the caller passes
-    char reply = ' ';
-};
+using Birth = test::ZoneBirth;
+using test::kCallerHours;
+using test::kCallerMinutes;
+using test::record_of;
 
 struct Expected {
     std::int16_t result = 0;
@@ -36,27 +32,6 @@ struct Edge {
     Birth birth;
     Expected expected;
 };
-
-constexpr int kCallerHours = 7, kCallerMinutes = 7;
-
-BD_Ind record_of(const Birth& b) {
-    BD_Ind bi;
-    bi.zone_code = b.zone;
-    bi.Annee = b.y;
-    bi.Mois = b.m;
-    bi.Jour = b.d;
-    bi.Heure = b.h;
-    bi.Minute = b.min;
-    bi.lng_degrees = b.lng_deg;
-    bi.lng_minutes = b.lng_min;
-    bi.Lng_Ext = b.letter;
-    bi.place_name.assign(b.place);
-    bi.offset_hours = kCallerHours;
-    bi.offset_minutes = kCallerMinutes;
-    bi.QQQ = b.question;
-    bi.RRR = b.reply;
-    return bi;
-}
 
 void check(const Edge& e) {
     BD_Ind bi = record_of(e.birth);

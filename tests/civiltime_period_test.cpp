@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "birth_fill.h"
 #include "civiltime/canada.h"
 
 namespace velda {
@@ -7,11 +8,7 @@ namespace {
 
 BD_Ind at_local(std::int32_t month, std::int32_t day, std::int32_t hour, std::int32_t minute = 0) {
     BD_Ind bi;
-    bi.Annee = 1950;
-    bi.Mois = month;
-    bi.Jour = day;
-    bi.Heure = hour;
-    bi.Minute = minute;
+    test::set_moment(bi, 1950, month, day, hour, minute);
     return bi;
 }
 

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "birth_fill.h"
 #include "civiltime/canada.h"
 #include "civiltime/canada2.h"
 #include "civiltime/heure_bas.h"
@@ -172,18 +173,9 @@ TEST(RegionalData, BadInputGivesAnOffset) {
         {1520, 1900, 13, 40, 12, 400, 26, 40},
     };
     for (const Case& c : cases) {
-        BD_Ind bi;
-        bi.zone_code = c.zone;
-        bi.Annee = c.y;
-        bi.Mois = c.m;
-        bi.Jour = c.d;
-        bi.Heure = c.h;
-        bi.Minute = 0;
-        bi.lng_degrees = c.lng;
-        bi.lng_minutes = 0;
-        bi.Lng_Ext = 'O';
-        bi.QQQ = 0;
-        bi.RRR = ' ';
+        BD_Ind bi = test::birth_at(c.zone, c.y, c.m, c.d, c.h, 0);
+        test::set_longitude(bi, c.lng, 0, 'O');
+        test::set_question(bi, 0, ' ');
         EXPECT_EQ(CalculHeureBas(bi), 0) << c.zone;
         EXPECT_EQ(bi.zone_code, c.zone);
         EXPECT_EQ(bi.offset_hours, c.hours) << c.zone << " " << c.y << "-" << c.m << "-" << c.d;
@@ -218,12 +210,7 @@ TEST(YearsWithGaps, HeldOnlyInTheListedYearsAndCheckedThere) {
                                          {1929, false}, {1930, true}, {1931, false}};
     for (const auto& [y, in] : held) {
         EXPECT_EQ(kGapLines[0].years.holds(y), in) << y;
-        BD_Ind bi;
-        bi.zone_code = 1;
-        bi.Annee = y;
-        bi.Mois = 7;
-        bi.Jour = 1;
-        bi.Heure = 12;
+        BD_Ind bi = test::birth_at(1, y, 7, 1, 12, 0);
         evaluate(kGaps, bi);
         EXPECT_EQ(bi.offset_hours, in ? 4 : 5) << y;
     }

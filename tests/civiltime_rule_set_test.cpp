@@ -3,6 +3,7 @@
 #include <cmath>
 #include <string>
 
+#include "birth_fill.h"
 #include "calendar/julian.h"
 #include "civiltime/rule_set.h"
 
@@ -175,32 +176,7 @@ constexpr Era kAskingEras[] = {
 constexpr RuleSet kAsking{.eras = kAskingEras, .horizon = 2010};
 static_assert(well_formed(kAsking));
 
-struct Birth {
-    std::int32_t zone = 1;
-    int y = 1950, m = 7, d = 1, h = 12, min = 0;
-    int lng_deg = 2, lng_min = 20;
-    char letter = 'E';
-    const char* place = "";
-};
-
-BD_Ind make(const Birth& b) {
-    BD_Ind bi;
-    bi.zone_code = b.zone;
-    bi.Annee = b.y;
-    bi.Mois = b.m;
-    bi.Jour = b.d;
-    bi.Heure = b.h;
-    bi.Minute = b.min;
-    bi.lng_degrees = b.lng_deg;
-    bi.lng_minutes = b.lng_min;
-    bi.Lng_Ext = b.letter;
-    bi.place_name.assign(b.place);
-    bi.offset_hours = 7;  // the caller's offset
-    bi.offset_minutes = 7;
-    bi.QQQ = 0;
-    bi.RRR = ' ';
-    return bi;
-}
+using Birth = test::ZoneBirth;
 
 struct Case {
     const char* what;
@@ -210,7 +186,7 @@ struct Case {
 };
 
 void check(const Case& c) {
-    BD_Ind bi = make(c.birth);
+    BD_Ind bi = test::record_of(c.birth);
     EXPECT_EQ(evaluate(*c.rules, bi), 0) << c.what;
     EXPECT_EQ(bi.offset_hours, c.hours) << c.what;
     EXPECT_EQ(bi.offset_minutes, c.minutes) << c.what;
@@ -365,7 +341,7 @@ TEST(QuestionProtocol, AskedAnsweredOrAskedAgain) {
         {"the day after: no question, state kept", {.y = 1918, .m = 11, .d = 11, .h = 0}, 2, 'N', 0, 2, 'N', 0, 0},
     };
     for (const auto& c : cases) {
-        BD_Ind bi = make(c.birth);
+        BD_Ind bi = test::record_of(c.birth);
         bi.QQQ = c.qqq_in;
         bi.RRR = c.reply_in;
         EXPECT_EQ(evaluate(kAsking, bi), c.result) << c.what;
@@ -491,13 +467,7 @@ TEST(TableUse, DeviationsOfOneUse) {
         {"outside the use's years", &kPlain, 1, 1980, 7, 1, 12, 0, -1},
     };
     for (const auto& c : cases) {
-        BD_Ind bi;
-        bi.zone_code = c.zone;
-        bi.Annee = c.y;
-        bi.Mois = c.m;
-        bi.Jour = c.d;
-        bi.Heure = c.h;
-        bi.Minute = c.min;
+        BD_Ind bi = test::birth_at(c.zone, c.y, c.m, c.d, c.h, c.min);
         EXPECT_EQ(evaluate(*c.rules, bi), 0) << c.what;
         EXPECT_EQ(bi.offset_hours, c.hours) << c.what;
         EXPECT_EQ(bi.offset_minutes, 0) << c.what;
@@ -515,13 +485,7 @@ TEST(TableUse, ContinuedLinesGoOnPastTheHorizon) {
         {"the earlier line", &kContinued, 1, 1990, 9, 29, 12, 0, -2},
     };
     for (const auto& c : cases) {
-        BD_Ind bi;
-        bi.zone_code = c.zone;
-        bi.Annee = c.y;
-        bi.Mois = c.m;
-        bi.Jour = c.d;
-        bi.Heure = c.h;
-        bi.Minute = c.min;
+        BD_Ind bi = test::birth_at(c.zone, c.y, c.m, c.d, c.h, c.min);
         EXPECT_EQ(evaluate(*c.rules, bi), 0) << c.what;
         EXPECT_EQ(bi.offset_hours, c.hours) << c.what;
     }
@@ -544,13 +508,7 @@ TEST(FamilyTable, AtTheTablesOwnHours) {
         {"a year the row does not list", &kTableHoursRegion, 1852, 1946, 7, 1, 12, 0, 4},
     };
     for (const auto& c : cases) {
-        BD_Ind bi;
-        bi.zone_code = c.zone;
-        bi.Annee = c.y;
-        bi.Mois = c.m;
-        bi.Jour = c.d;
-        bi.Heure = c.h;
-        bi.Minute = c.min;
+        BD_Ind bi = test::birth_at(c.zone, c.y, c.m, c.d, c.h, c.min);
         EXPECT_EQ(evaluate(*c.rules, bi), 0) << c.what;
         EXPECT_EQ(bi.offset_hours, c.hours) << c.what;
     }
@@ -796,16 +754,8 @@ TEST(EraBounds, UntilAndBeforeAsWorded) {
         {1920, 6, 1, 2, 0, 0, 30},
     };
     for (const auto& c : cases) {
-        BD_Ind bi;
-        bi.zone_code = 1;
-        bi.Annee = c.y;
-        bi.Mois = c.m;
-        bi.Jour = c.d;
-        bi.Heure = c.h;
-        bi.Minute = c.min;
-        bi.lng_degrees = 2;
-        bi.lng_minutes = 20;
-        bi.Lng_Ext = 'E';
+        BD_Ind bi = test::birth_at(1, c.y, c.m, c.d, c.h, c.min);
+        test::set_longitude(bi, 2, 20, 'E');
         EXPECT_EQ(evaluate(rules, bi), 0);
         EXPECT_EQ(bi.offset_hours, c.hours) << c.y << "-" << c.m << "-" << c.d << " " << c.h << ":" << c.min;
         EXPECT_EQ(bi.offset_minutes, c.minutes) << c.y << "-" << c.m << "-" << c.d << " " << c.h << ":" << c.min;
@@ -843,13 +793,7 @@ TEST(TableUse, EndsStatedByEachUse) {
         {"1945 ends 30 Sep 2 h", &kRangeA, 1520, 1945, 9, 30, 2, 0, 7},
     };
     for (const auto& c : cases) {
-        BD_Ind bi;
-        bi.zone_code = c.zone;
-        bi.Annee = c.y;
-        bi.Mois = c.m;
-        bi.Jour = c.d;
-        bi.Heure = c.h;
-        bi.Minute = c.min;
+        BD_Ind bi = test::birth_at(c.zone, c.y, c.m, c.d, c.h, c.min);
         EXPECT_EQ(evaluate(*c.rules, bi), 0) << c.what;
         EXPECT_EQ(bi.offset_hours, c.hours) << c.what;
     }

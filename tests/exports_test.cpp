@@ -17,6 +17,7 @@
 #include "interface/result_code.h"
 #include "state/state.h"
 #include "host_block.h"
+#include "host_calls.h"
 #include "test_support.h"
 #include "veldalibd.h"
 
@@ -38,20 +39,16 @@ Block birth_block() {
                           /*patterned=*/true);
 }
 
-struct NatalCall {
-    Block block = birth_block();
-    std::array<std::int16_t, VELDA_LUNAR_TABLE_WORDS> table{};
-    std::int32_t person = 42;
-    Text name = text("DUPONT");
-    Text prenom = text("JEAN");
-    char lng = 'E';
-    char lat = 'N';
-    std::int32_t result = -12345;
+// The host's natal call for that birth, with a table of zeros.
+struct NatalCall : test::HostCall {
+    test::LunarTable table{};
 
-    std::int16_t run() {
-        return VorpaneChin_M1B_DLL(block.data(), table.data(), person, name.data(), prenom.data(),
-                                   &lng, &lat, 1, &result);
+    NatalCall() {
+        block = birth_block();
+        name = text("DUPONT");
+        prenom = text("JEAN");
     }
+    std::int16_t run() { return natal(table); }
 };
 
 class Exports : public ::testing::Test {

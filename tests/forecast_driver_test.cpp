@@ -19,6 +19,7 @@
 #include "platform/platform.h"
 #include "records/records.h"
 #include "host_block.h"
+#include "host_calls.h"
 #include "test_support.h"
 #include "veldalibd.h"
 
@@ -27,6 +28,8 @@ namespace {
 
 namespace fs = std::filesystem;
 using test::Block;
+using test::lunar_table_of;
+using test::LunarTable;
 using test::put_word;
 using test::Text;
 using test::text;
@@ -84,17 +87,6 @@ Block forecast_block() {
                           /*patterned=*/true);
 }
 
-// The host's lunar table of a year, from the project's calendar data.
-std::array<std::int16_t, VELDA_LUNAR_TABLE_WORDS> lunar_table(int year) {
-    static const std::vector<tools::LunarMonthRow> rows = [] {
-        std::ifstream in(test::data_file("../../data/lunar-months.tsv"));
-        return tools::parse_lunar_months(in);
-    }();
-    const auto table = tools::lunar_table_for(rows, year);
-    if (!table) throw std::runtime_error("no lunar table for " + std::to_string(year));
-    return *table;
-}
-
 // The settings a host normally keeps in THM.INI.
 void write_settings() {
     test::write_text("THM.INI",
@@ -102,24 +94,17 @@ void write_settings() {
                      "SYSTEME=PEKIN\r\n");
 }
 
-struct ForecastCall {
-    Block block = forecast_block();
-    std::array<std::int16_t, VELDA_LUNAR_TABLE_WORDS> table = lunar_table(2024);
-    std::int32_t person = 42;
-    Text name = text("DUPONT");
-    Text prenom = text("JEAN");
-    char lng = 'E';
-    char lat = 'N';
-    std::int32_t result = -12345;
+// The host's call for that person: the forecast with the lunar table of 2024 unless told.
+struct ForecastCall : test::HostCall {
+    LunarTable table = lunar_table_of(2024);
 
+    ForecastCall() {
+        block = forecast_block();
+        name = text("DUPONT");
+        prenom = text("JEAN");
+    }
     std::int16_t on(int day, int month, int year, int hour, int minute) {
-        return VorpaneChin_M1BPREV2_DLL(block.data(), table.data(), person,
-                                        static_cast<std::uint32_t>(day),
-                                        static_cast<std::uint32_t>(month),
-                                        static_cast<std::uint32_t>(year),
-                                        static_cast<std::uint32_t>(hour),
-                                        static_cast<std::uint32_t>(minute), name.data(),
-                                        prenom.data(), &lng, &lat, 0, 1, &result);
+        return forecast(table, day, month, year, hour, minute);
     }
     std::int16_t today() {
         return VorpaneChin_M1BPREV_DLL(block.data(), table.data(), person, name.data(),
@@ -279,7 +264,7 @@ TEST_F(ForecastDriver, ForecastWithoutLunarValues) {
         write_settings();
         store_chart(natal_chart(), "42.LYS");
         ForecastCall call;
-        call.table = lunar_table(c.table_year);
+        call.table = lunar_table_of(c.table_year);
         EXPECT_EQ(call.on(1, c.month, c.year, 12, 0), c.code);
         EXPECT_EQ(call.result, c.code);
         const BD_Chin r = stored();
@@ -319,7 +304,7 @@ TEST_F(ForecastDriver, TwoForecastsInARowLeaveNothingOfTheFirst) {
         test::ScratchDir dir("forecast_second_alone");
         store_chart(natal_chart(), "42.LYS");
         ForecastCall call;
-        call.table = lunar_table(2025);
+        call.table = lunar_table_of(2025);
         EXPECT_EQ(call.on(1, 7, 2025, 18, 30), 0);
         alone_chart = test::read_bytes("42.LYS");
         alone_report = test::read_bytes("42.III");
@@ -331,7 +316,7 @@ TEST_F(ForecastDriver, TwoForecastsInARowLeaveNothingOfTheFirst) {
     const BD_Chin after_first = stored();
     expect_moving_stars_consistent(after_first);
     ForecastCall second;
-    second.table = lunar_table(2025);
+    second.table = lunar_table_of(2025);
     EXPECT_EQ(second.on(1, 7, 2025, 18, 30), 0);
     const BD_Chin after_second = stored();
     EXPECT_EQ(get(after_second, chart::forecast.year()), 2025);

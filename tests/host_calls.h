@@ -13,23 +13,11 @@
 #include <vector>
 
 #include "host_block.h"
-#include "lunar_table.h"
+#include "lunar_fixture.h"
 #include "test_support.h"
 #include "veldalibd.h"
 
 namespace velda::test {
-
-using LunarTable = std::array<std::int16_t, VELDA_LUNAR_TABLE_WORDS>;
-
-inline LunarTable lunar_table_of(int year) {
-    static const std::vector<tools::LunarMonthRow> rows = [] {
-        std::ifstream in(data_file("../../data/lunar-months.tsv"));
-        return tools::parse_lunar_months(in);
-    }();
-    const auto table = tools::lunar_table_for(rows, year);
-    if (!table) throw std::runtime_error("no lunar table for " + std::to_string(year));
-    return *table;
-}
 
 inline void write_host_settings(int methode = 1) {
     write_text("THM.INI", "[CHINOIS]\r\nHEURE_DU_RAT=1\r\nNIVEAU=1\r\nLGV=1\r\nMETHODE=" +

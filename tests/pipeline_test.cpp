@@ -4,6 +4,7 @@
 #include <array>
 #include <string>
 
+#include "birth_fill.h"
 #include "interface/pipeline.h"
 #include "veldalibd.h"
 #include "state/state.h"
@@ -41,30 +42,10 @@ protected:
     // The birth as the fill step leaves it in both records; zone code 0 is served by no rule
     // set, so the caller's offset stands.
     void set_birth(const Birth& b) {
-        BD_Ind& bi = rec->birth;
-        BD_Chin& c = rec->chart;
-        bi.Annee = b.year;
-        bi.Mois = b.month;
-        bi.Jour = b.day;
-        bi.Heure = b.hour;
-        bi.Minute = b.minute;
-        bi.offset_hours = b.off_h;
-        bi.offset_minutes = b.off_m;
-        bi.zone_code = 0;
-        bi.lng_degrees = b.lng_deg;
-        bi.lng_minutes = b.lng_min;
-        bi.Lng_Ext = b.letter;
-        put(c, chart::Annee, b.year);
-        put(c, chart::Mois, b.month);
-        put(c, chart::Jour, b.day);
-        put(c, chart::Heure, b.hour);
-        put(c, chart::Minute, b.minute);
-        put(c, chart::OffsetHours, b.off_h);
-        put(c, chart::OffsetMinutes, b.off_m);
-        put(c, chart::ZoneCode, 0);
-        put(c, chart::LngDegrees, b.lng_deg);
-        put(c, chart::LngMinutes, b.lng_min);
-        put(c, chart::LngLetter, b.letter);
+        test::put_moment(*rec, b.year, b.month, b.day, b.hour, b.minute);
+        test::put_offset(*rec, b.off_h, b.off_m);
+        test::put_zone(*rec, 0);
+        test::put_longitude(*rec, b.lng_deg, b.lng_min, b.letter);
     }
 
     std::int16_t run(const Table& t, int passe = 1, bool natal = true) {

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "birth_fill.h"
 #include "civiltime/heure_bas.h"
 
 namespace velda::regional {
@@ -70,20 +71,10 @@ struct Result {
 };
 
 inline Result evaluate(std::int32_t zone, int degrees, int arc_minutes, char letter, const Instant& t) {
-    BD_Ind bi;
-    bi.zone_code = zone;
-    bi.Annee = t.year;
-    bi.Mois = t.month;
-    bi.Jour = t.day;
-    bi.Heure = t.hour;
-    bi.Minute = t.minute;
-    bi.offset_hours = kCallerOffset.hours;
-    bi.offset_minutes = kCallerOffset.minutes;
-    bi.QQQ = 0;
-    bi.RRR = ' ';
-    bi.lng_degrees = degrees;
-    bi.lng_minutes = arc_minutes;
-    bi.Lng_Ext = letter;
+    BD_Ind bi = test::birth_at(zone, t.year, t.month, t.day, t.hour, t.minute);
+    test::set_offset(bi, kCallerOffset.hours, kCallerOffset.minutes);
+    test::set_question(bi, 0, ' ');
+    test::set_longitude(bi, degrees, arc_minutes, letter);
     const std::int16_t code = CalculHeureBas(bi);
     return {code, bi.zone_code, {bi.offset_hours, bi.offset_minutes}};
 }

@@ -19,6 +19,7 @@
 #include <string>
 
 #include "civiltime/heure_bas.h"
+#include "host_support.h"
 #include "records/records.h"
 
 namespace {
@@ -50,12 +51,6 @@ BD_Ind birth(std::int32_t code, int y, int mo, int d, int h, int mi, int lng_d, 
     bi.QQQ = 0;
     bi.RRR = ' ';
     return bi;
-}
-
-int days_in_month(int y, int m) {
-    static const int days[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-    const bool leap = (y % 4 == 0 && y % 100 != 0) || y % 400 == 0;
-    return m == 2 && leap ? 29 : days[m - 1];
 }
 
 Answer ask(BD_Ind bi) {
@@ -116,7 +111,7 @@ int changes(int argc, char** argv) {
     Answer before;
     for (int y = from_year; y <= to_year; ++y) {
         for (int mo = 1; mo <= 12; ++mo) {
-            const int days = days_in_month(y, mo);
+            const int days = velda::host::days_in_month(y, mo);
             for (int d = 1; d <= days; ++d) {
                 for (int h = 0; h < 24; ++h) {
                     const Answer now = ask(birth(code, y, mo, d, h, 0, lng_d, lng_m, letter));
