@@ -285,8 +285,10 @@ constexpr Step kSteps[] = {
          const auto c = r.lib.today(blk.data(), table.data(), 43, kName.data(), kFirst.data(), &kEast, &kNorth, 0, 1, &res);
          if (c != res || (c != 0 && c != VELDA_LUNAR_NOT_FOUND))
              r.fail("09-today: returned " + std::to_string(c) + ", stored " + std::to_string(res));
+         // Its files carry the clock's time, which the two runs need not share.
          std::remove("43.III");
          std::remove("43.LYS");
+         std::remove("BASCHB11.out");
      }},
 };
 
