@@ -230,7 +230,7 @@ void BM_ChartComputation(benchmark::State& st) {
     velda::BD_Chin r;
     for (auto _ : st) {
         r = computed;
-        velda::ConstruireMaisons(r, 33);
+        velda::PlacerMaisons(r, 33);
         benchmark::DoNotOptimize(r.b.data());
     }
 }

@@ -1,5 +1,6 @@
 #include "calendar/chinese_hour.h"
 
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 
@@ -47,7 +48,10 @@ std::string num(std::int32_t v) { return std::to_string(v); }
 class Trace {
 public:
     Trace() : file_(std::string(kChineseHourTrace)) {}
-    void line(const std::string& text) { file_.write(text + "\r\n"); }
+    void line(const std::string& text) {
+        file_.write(text);
+        file_.write("\r\n");
+    }
     void flush() { file_.flush(); }
     void close() { file_.close(); }
 
@@ -76,8 +80,31 @@ void move_date_one_day(std::int32_t& year, std::int32_t& month, std::int32_t& da
     AjouterTemps(year, month, day, hour, minute, direction > 0 ? 24 : -24, 0);
 }
 
-std::string trace_real(long double x) {
-    // The traced values are whole seconds, exact in a double, which every C runtime prints.
+namespace {
+
+// The traced values are whole seconds of a few digits. Those are written here digit by digit
+// (a whole number of at most 15 digits needs no rounding); any other goes through the C
+// runtime.
+constexpr long double kExactWhole = 1e15L;
+
+bool exact_whole(long double x) {
+    return x > -kExactWhole && x < kExactWhole && x == static_cast<long double>(static_cast<long long>(x));
+}
+
+// The digits of |x|, most significant first; their count.
+std::size_t whole_digits(long double x, char (&digits)[20]) {
+    unsigned long long v = static_cast<unsigned long long>(x < 0 ? -x : x);
+    char rev[20];
+    std::size_t n = 0;
+    do {
+        rev[n++] = static_cast<char>('0' + v % 10);
+        v /= 10;
+    } while (v != 0);
+    for (std::size_t i = 0; i < n; ++i) digits[i] = rev[n - 1 - i];
+    return n;
+}
+
+std::string trace_real_printed(long double x) {
     char buf[48];
     std::snprintf(buf, sizeof buf, "%.14E", static_cast<double>(x));
     std::string s(buf);
@@ -91,7 +118,39 @@ std::string trace_real(long double x) {
     return mantissa + 'E' + sign + exp_digits;
 }
 
+}  // namespace
+
+std::string trace_real(long double x) {
+    if (!exact_whole(x)) return trace_real_printed(x);
+    // " d.ddddddddddddddE+dddd": the sign, 15 significant digits, the exponent in four digits.
+    std::string s(23, '0');
+    s[0] = std::signbit(x) ? '-' : ' ';
+    s[2] = '.';
+    s[17] = 'E';
+    s[18] = '+';
+    if (x != 0) {
+        char digits[20];
+        const std::size_t n = whole_digits(x, digits);
+        s[1] = digits[0];
+        for (std::size_t i = 1; i < n; ++i) s[2 + i] = digits[i];
+        const std::size_t exponent = n - 1;
+        s[21] = static_cast<char>('0' + exponent / 10);
+        s[22] = static_cast<char>('0' + exponent % 10);
+    }
+    return s;
+}
+
 std::string trace_real3(long double x) {
+    if (exact_whole(x)) {
+        char digits[20];
+        const std::size_t n = whole_digits(x, digits);
+        std::string s;
+        s.reserve(n + 5);
+        if (std::signbit(x)) s += '-';
+        s.append(digits, n);
+        s += ".000";
+        return s;
+    }
     char buf[64];
     std::snprintf(buf, sizeof buf, "%.3f", static_cast<double>(x));
     return buf;

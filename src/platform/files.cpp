@@ -1,5 +1,6 @@
 // File code shared by both backends: the written-once text file, the failure seam and the
 // names of temporary files.
+#include <charconv>
 #include <string>
 #include <utility>
 #include <vector>
@@ -95,7 +96,15 @@ std::optional<std::vector<std::uint8_t>> read_prefix(const std::string& path, st
 }
 
 std::string temporary_name(const std::string& path, unsigned attempt) {
-    return path + "." + std::to_string(process_number()) + "-" + std::to_string(attempt) + ".tmp";
+    char process[16], number[16];
+    const char* const process_end = std::to_chars(process, process + sizeof process, process_number()).ptr;
+    const char* const number_end = std::to_chars(number, number + sizeof number, attempt).ptr;
+    std::string name;
+    name.reserve(path.size() + static_cast<std::size_t>(process_end - process) +
+                 static_cast<std::size_t>(number_end - number) + 6);
+    name.append(path).append(1, '.').append(process, static_cast<std::size_t>(process_end - process));
+    name.append(1, '-').append(number, static_cast<std::size_t>(number_end - number)).append(".tmp");
+    return name;
 }
 
 bool try_replace_file(const std::string& path, const std::uint8_t* bytes,

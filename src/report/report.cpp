@@ -1,6 +1,7 @@
 #include "report/report.h"
 
 #include <algorithm>
+#include <charconv>
 
 #include "platform/platform.h"
 
@@ -10,19 +11,194 @@ namespace {
 
 bool in_house(const BD_Chin& bc, int code, int n) { return get(bc, chart::star(code).house()) == n; }
 
+// A value of the report as it is built: never longer than a good-stars value, which holds at
+// most the house prefix (45 characters) and 64 items of at most 8 ("code/digit/", each number
+// cut to 3).
+class Value {
+public:
+    static constexpr std::size_t kLongest = 45 + (std::size(kEmptyHouseMarkers) + std::size(kGoodStarOrder)) * 8;
+
+    void add(char c) {
+        if (n_ < sizeof buf_) buf_[n_++] = c;
+    }
+    void add(std::string_view s) {
+        const std::size_t k = std::min(s.size(), sizeof buf_ - n_);
+        std::copy_n(s.data(), k, buf_ + n_);
+        n_ += k;
+    }
+    void blanks(std::size_t k) {
+        k = std::min(k, sizeof buf_ - n_);
+        std::fill_n(buf_ + n_, k, ' ');
+        n_ += k;
+    }
+    // A number in decimal, cut to its first three characters.
+    void plain(std::int64_t n) {
+        // Codes, houses and value digits: nearly every number is one of 0..999.
+        if (n >= 0 && n < 1000) {
+            if (n >= 100) add(static_cast<char>('0' + n / 100));
+            if (n >= 10) add(static_cast<char>('0' + n / 10 % 10));
+            add(static_cast<char>('0' + n % 10));
+            return;
+        }
+        char buf[24];
+        const auto end = std::to_chars(buf, buf + sizeof buf, n).ptr;
+        add(std::string_view(buf, std::min<std::size_t>(static_cast<std::size_t>(end - buf), 3)));
+    }
+    // Right-aligned in w characters with blanks, then cut to its first `cut` characters.
+    void in(std::int64_t n, std::size_t w, std::size_t cut) {
+        char buf[24];
+        const auto len = static_cast<std::size_t>(std::to_chars(buf, buf + sizeof buf, n).ptr - buf);
+        const std::size_t pad = len < w ? w - len : 0;
+        blanks(std::min(pad, cut));
+        if (cut > pad) add(std::string_view(buf, std::min(len, cut - pad)));
+    }
+
+    std::size_t size() const { return n_; }
+    void cut(std::size_t n) { n_ = std::min(n, n_); }
+    std::string_view view() const { return {buf_, n_}; }
+    std::string str() const { return std::string(view()); }
+
+private:
+    char buf_[1024];
+    std::size_t n_ = 0;
+};
+static_assert(Value::kLongest <= 1024);
+
 // "code/value digit/"
-std::string star_item(const BD_Chin& bc, int shown_code, int value_of) {
-    return plain_number(shown_code) + "/" + plain_number(get(bc, chart::star(value_of).Etat())) + "/";
+void add_star_item(Value& v, const BD_Chin& bc, int shown_code, int value_of) {
+    v.plain(shown_code);
+    v.add('/');
+    v.plain(get(bc, chart::star(value_of).Etat()));
+    v.add('/');
+}
+
+void add_house_prefix(Value& v, const BD_Chin& bc, int n) {
+    const auto slot = chart::house(n);
+    const int longevity = EtoileLongevite(bc, n);
+    const std::int32_t age = get(bc, slot.first_age());
+    v.add(in_house(bc, 71, n) ? "71" : "0");
+    v.add("/BC/");
+    v.add(in_house(bc, 72, n) ? "72" : "0");
+    v.add("/BN/");
+    v.plain(std::int64_t{get(bc, slot.number())} + 141);
+    v.add("/MAISON/");
+    v.plain(longevity == kNoLongevityStar ? 154 : longevity + 78);
+    v.add("/LONGEVITE/");
+    v.in(age, 3, 3);
+    v.add('-');
+    v.in(std::int64_t{age} + 9, 3, 3);
+    v.add('/');
+}
+
+void add_good_stars(Value& v, const BD_Chin& bc, int n) {
+    for (int marker : kEmptyHouseMarkers)
+        if (in_house(bc, marker, n)) add_star_item(v, bc, 119, 119);
+    for (int code : kGoodStarOrder)
+        if (in_house(bc, code, n)) add_star_item(v, bc, code, code);
+}
+
+void add_bad_stars(Value& v, const BD_Chin& bc, int n) {
+    for (int code : kBadStarOrder)
+        if (in_house(bc, code, n)) add_star_item(v, bc, code, code);
+}
+
+void add_general(Value& v, const BD_Chin& bc) {
+    using namespace chart;
+    const std::int64_t items[] = {
+        get(bc, natal.branch()),       get(bc, natal.stem()),    get(bc, natal.chinese_hour()),
+        get(bc, natal.lunar_day()),    get(bc, natal.lunar_month()), get(bc, natal.element()),
+        get(bc, natal.cycle30_minus1()), get(bc, natal.polarity()), get(bc, Sexe),
+        get(bc, natal.Bureau()),       get(bc, natal.Element_Bureau()),
+    };
+    for (std::int64_t item : items) {
+        v.plain(item);
+        v.add('/');
+    }
+
+    const std::int64_t hour = get(bc, Heure), minute = get(bc, Minute);
+    v.in(get(bc, Jour), 2, 2);
+    v.add('/');
+    v.in(get(bc, Mois), 2, 2);
+    v.add('/');
+    v.in(get(bc, Annee), 4, 4);
+    v.add("/ ");
+    v.in(hour, 2, 2);
+    v.add("H ");
+    v.in(minute, 2, 2);
+    v.add(" LEG ");
+
+    // Universal time of birth, brought back once into the day.
+    std::int64_t t = hour * 60 + std::int64_t{get(bc, OffsetHours)} * 60 + minute +
+                     get(bc, OffsetMinutes);
+    if (t < 0)
+        t += 1440;
+    else if (t >= 1440)
+        t -= 1440;
+    v.add('(');
+    v.in(t / 60, 2, 2);
+    v.add("H ");
+    v.in(t % 60, 2, 2);
+    v.add(" GMT)/");
+
+    v.in(std::int64_t{get(bc, forecast.year())} - get(bc, Annee), 3, 4);
+    v.add('/');
+    v.add(get_str(bc, Nom));
+    v.add(' ');
+    v.add(get_str(bc, Prenom));
+    v.add('/');
+}
+
+void add_moving_stars(Value& v, const BD_Chin& bc) {
+    using namespace chart;
+    for (int code = 110; code <= 118; ++code) {
+        v.plain(code);
+        v.add('/');
+        v.plain(get(bc, star(code).house()));
+        v.add('/');
+        v.plain(get(bc, star(code).Etat()));
+        v.add('/');
+    }
+    v.in(get(bc, forecast.day()), 2, 2);
+    v.add('/');
+    v.in(get(bc, forecast.month()), 2, 2);
+    v.add('/');
+    v.in(get(bc, forecast.year()), 4, 4);
+    v.add("/  ");
+    v.in(get(bc, forecast.hour()), 2, 2);
+    v.add("H ");
+    v.in(get(bc, forecast.minute()), 2, 2);
+    v.add('/');
+    for (int i : {0, 2, 3, 4}) {
+        v.plain(get(bc, forecast.result(i)));
+        v.add('/');
+    }
+}
+
+// "K", the letter, the house number 1..12.
+std::string_view key_name(char (&buf)[4], char letter, int n) {
+    buf[0] = 'K';
+    buf[1] = letter;
+    if (n < 10) {
+        buf[2] = static_cast<char>('0' + n);
+        return {buf, 3};
+    }
+    buf[2] = '1';
+    buf[3] = static_cast<char>('0' + n - 10);
+    return {buf, 4};
 }
 
 }  // namespace
 
-std::string plain_number(std::int64_t n) { return std::to_string(n).substr(0, 3); }
+std::string plain_number(std::int64_t n) {
+    Value v;
+    v.plain(n);
+    return v.str();
+}
 
 std::string number_in(std::int64_t n, std::size_t w, std::size_t cut) {
-    std::string s = std::to_string(n);
-    if (s.size() < w) s.insert(0, w - s.size(), ' ');
-    return s.substr(0, cut);
+    Value v;
+    v.in(n, w, cut);
+    return v.str();
 }
 
 bool EstBonneEtoile(int code) {
@@ -38,78 +214,35 @@ int EtoileLongevite(const BD_Chin& bc, int n) {
 }
 
 std::string house_prefix(const BD_Chin& bc, int n) {
-    const auto slot = chart::house(n);
-    const int longevity = EtoileLongevite(bc, n);
-    const std::int32_t age = get(bc, slot.first_age());
-    std::string v;
-    v += in_house(bc, 71, n) ? "71" : "0";
-    v += "/BC/";
-    v += in_house(bc, 72, n) ? "72" : "0";
-    v += "/BN/";
-    v += plain_number(std::int64_t{get(bc, slot.number())} + 141) + "/MAISON/";
-    v += plain_number(longevity == kNoLongevityStar ? 154 : longevity + 78) + "/LONGEVITE/";
-    v += number_in(age, 3, 3) + "-" + number_in(std::int64_t{age} + 9, 3, 3) + "/";
-    return v;
+    Value v;
+    add_house_prefix(v, bc, n);
+    return v.str();
 }
 
 std::string good_stars_value(const BD_Chin& bc, int n) {
-    std::string v = house_prefix(bc, n);
-    for (int marker : kEmptyHouseMarkers)
-        if (in_house(bc, marker, n)) v += star_item(bc, 119, 119);
-    for (int code : kGoodStarOrder)
-        if (in_house(bc, code, n)) v += star_item(bc, code, code);
-    return v;
+    Value v;
+    add_house_prefix(v, bc, n);
+    add_good_stars(v, bc, n);
+    return v.str();
 }
 
 std::string bad_stars_value(const BD_Chin& bc, int n) {
-    std::string v = house_prefix(bc, n);
-    for (int code : kBadStarOrder)
-        if (in_house(bc, code, n)) v += star_item(bc, code, code);
-    return v;
+    Value v;
+    add_house_prefix(v, bc, n);
+    add_bad_stars(v, bc, n);
+    return v.str();
 }
 
 std::string general_value(const BD_Chin& bc) {
-    using namespace chart;
-    std::string v;
-    const std::int64_t items[] = {
-        get(bc, natal.branch()),       get(bc, natal.stem()),    get(bc, natal.chinese_hour()),
-        get(bc, natal.lunar_day()),    get(bc, natal.lunar_month()), get(bc, natal.element()),
-        get(bc, natal.cycle30_minus1()), get(bc, natal.polarity()), get(bc, Sexe),
-        get(bc, natal.Bureau()),       get(bc, natal.Element_Bureau()),
-    };
-    for (std::int64_t item : items) v += plain_number(item) + "/";
-
-    const std::int64_t hour = get(bc, Heure), minute = get(bc, Minute);
-    v += number_in(get(bc, Jour), 2, 2) + "/" + number_in(get(bc, Mois), 2, 2) + "/" +
-         number_in(get(bc, Annee), 4, 4) + "/ " + number_in(hour, 2, 2) + "H " +
-         number_in(minute, 2, 2) + " LEG ";
-
-    // Universal time of birth, brought back once into the day.
-    std::int64_t t = hour * 60 + std::int64_t{get(bc, OffsetHours)} * 60 + minute +
-                     get(bc, OffsetMinutes);
-    if (t < 0)
-        t += 1440;
-    else if (t >= 1440)
-        t -= 1440;
-    v += "(" + number_in(t / 60, 2, 2) + "H " + number_in(t % 60, 2, 2) + " GMT)/";
-
-    v += number_in(std::int64_t{get(bc, forecast.year())} - get(bc, Annee), 3, 4) + "/";
-    v += get_str(bc, Nom) + " " + get_str(bc, Prenom) + "/";
-    return v;
+    Value v;
+    add_general(v, bc);
+    return v.str();
 }
 
 std::string moving_stars_value(const BD_Chin& bc) {
-    using namespace chart;
-    std::string v;
-    for (int code = 110; code <= 118; ++code)
-        v += plain_number(code) + "/" + plain_number(get(bc, star(code).house())) + "/" +
-             plain_number(get(bc, star(code).Etat())) + "/";
-    v += number_in(get(bc, forecast.day()), 2, 2) + "/" + number_in(get(bc, forecast.month()), 2, 2) +
-         "/" + number_in(get(bc, forecast.year()), 4, 4) + "/  " +
-         number_in(get(bc, forecast.hour()), 2, 2) + "H " + number_in(get(bc, forecast.minute()), 2, 2) +
-         "/";
-    for (int i : {0, 2, 3, 4}) v += plain_number(get(bc, forecast.result(i))) + "/";
-    return v;
+    Value v;
+    add_moving_stars(v, bc);
+    return v.str();
 }
 
 void EcrireCleIni(const std::string& path, std::string_view key, std::string_view section,
@@ -121,12 +254,25 @@ PreparedReport prepare_report(const BD_Chin& bc, const std::string& path) {
     platform::Profile file(path);
     if (file.kind() == platform::FileKind::other) throw IoError("not a regular file: " + path);
     // The order of the writes gives a new file its order of sections and keys.
+    Value v;
+    char key[4];
     for (int n = 1; n <= 12; ++n) {
-        file.write("Bonnes", "KB" + std::to_string(n), good_stars_value(bc, n));
-        file.write("Mauvaises", "KM" + std::to_string(n), bad_stars_value(bc, n));
+        // The prefix is built once for both values of the house.
+        v.cut(0);
+        add_house_prefix(v, bc, n);
+        const std::size_t prefix = v.size();
+        add_good_stars(v, bc, n);
+        file.write("Bonnes", key_name(key, 'B', n), v.view());
+        v.cut(prefix);
+        add_bad_stars(v, bc, n);
+        file.write("Mauvaises", key_name(key, 'M', n), v.view());
     }
-    file.write("Milieu", "KMil", general_value(bc));
-    file.write("Mobiles", "KMob", moving_stars_value(bc));
+    v.cut(0);
+    add_general(v, bc);
+    file.write("Milieu", "KMil", v.view());
+    v.cut(0);
+    add_moving_stars(v, bc);
+    file.write("Mobiles", "KMob", v.view());
     file.prepare();
     return PreparedReport(std::move(file));
 }
