@@ -85,21 +85,23 @@ namespace {
 // The traced values are whole seconds of a few digits. Those are written here digit by digit
 // (a whole number of at most 15 digits needs no rounding); any other goes through the C
 // runtime.
-constexpr long double kExactWhole = 1e15L;
-
-bool exact_whole(long double x) {
-    return x > -kExactWhole && x < kExactWhole && x == static_cast<long double>(static_cast<long long>(x));
+bool exact_whole(long double x, long long& whole) {
+    constexpr long double kExact = 1e15L;
+    if (!(x > -kExact && x < kExact)) return false;
+    whole = static_cast<long long>(x);
+    return static_cast<long double>(whole) == x;
 }
 
-// The digits of |x|, most significant first; their count.
-std::size_t whole_digits(long double x, char (&digits)[20]) {
-    unsigned long long v = static_cast<unsigned long long>(x < 0 ? -x : x);
+// The digits of |v|, most significant first; their count.
+std::size_t whole_digits(long long v, char (&digits)[20]) {
+    const auto magnitude = static_cast<unsigned long long>(v);
+    unsigned long long u = v < 0 ? 0ULL - magnitude : magnitude;
     char rev[20];
     std::size_t n = 0;
     do {
-        rev[n++] = static_cast<char>('0' + v % 10);
-        v /= 10;
-    } while (v != 0);
+        rev[n++] = static_cast<char>('0' + u % 10);
+        u /= 10;
+    } while (u != 0);
     for (std::size_t i = 0; i < n; ++i) digits[i] = rev[n - 1 - i];
     return n;
 }
@@ -121,16 +123,17 @@ std::string trace_real_printed(long double x) {
 }  // namespace
 
 std::string trace_real(long double x) {
-    if (!exact_whole(x)) return trace_real_printed(x);
+    long long whole;
+    if (!exact_whole(x, whole)) return trace_real_printed(x);
     // " d.ddddddddddddddE+dddd": the sign, 15 significant digits, the exponent in four digits.
     std::string s(23, '0');
     s[0] = std::signbit(x) ? '-' : ' ';
     s[2] = '.';
     s[17] = 'E';
     s[18] = '+';
-    if (x != 0) {
+    if (whole != 0) {
         char digits[20];
-        const std::size_t n = whole_digits(x, digits);
+        const std::size_t n = whole_digits(whole, digits);
         s[1] = digits[0];
         for (std::size_t i = 1; i < n; ++i) s[2 + i] = digits[i];
         const std::size_t exponent = n - 1;
@@ -141,9 +144,10 @@ std::string trace_real(long double x) {
 }
 
 std::string trace_real3(long double x) {
-    if (exact_whole(x)) {
+    long long whole;
+    if (exact_whole(x, whole)) {
         char digits[20];
-        const std::size_t n = whole_digits(x, digits);
+        const std::size_t n = whole_digits(whole, digits);
         std::string s;
         s.reserve(n + 5);
         if (std::signbit(x)) s += '-';

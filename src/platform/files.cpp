@@ -61,6 +61,8 @@ OutputFile::~OutputFile() = default;
 
 void OutputFile::write(std::string_view bytes) {
     if (!open_) throw IoError("write to closed file " + path_);
+    // Room for a whole trace at the first write, rather than growing line by line.
+    if (text_.capacity() < 512) text_.reserve(512);
     text_.append(bytes);
 }
 
@@ -107,10 +109,10 @@ std::string temporary_name(const std::string& path, unsigned attempt) {
     return name;
 }
 
-bool try_replace_file(const std::string& path, const std::uint8_t* bytes,
-                      std::size_t size) noexcept {
+bool try_replace_file(const std::string& path, const std::uint8_t* bytes, std::size_t size,
+                      Target target) noexcept {
     try {
-        replace_file(path, bytes, size);
+        replace_file(path, bytes, size, target);
         return true;
     } catch (...) {
         return false;

@@ -130,14 +130,22 @@ public:
 // IoError.
 void write_in_place(const std::string& path, std::string_view bytes);
 
+// What a caller knows of the name a file replaces.
+enum class Target {
+    unknown,
+    // Read by this call, and found a regular file (or nothing there): not looked at again.
+    examined,
+};
+
 // Replaces the file with exactly `bytes`: written to a temporary file of its own, created
 // exclusively in the same folder, and renamed over the target, so that a failure leaves the
 // previous file as it was and two writers never share a temporary. A target name held by
 // something other than a regular file or a link is refused. Throws IoError.
-void replace_file(const std::string& path, const std::uint8_t* bytes, std::size_t size);
+void replace_file(const std::string& path, const std::uint8_t* bytes, std::size_t size,
+                  Target target = Target::unknown);
 // The same, false instead of an exception.
-bool try_replace_file(const std::string& path, const std::uint8_t* bytes,
-                      std::size_t size) noexcept;
+bool try_replace_file(const std::string& path, const std::uint8_t* bytes, std::size_t size,
+                      Target target = Target::unknown) noexcept;
 
 // The name of the `attempt`-th temporary file this process tries for `path`.
 std::string temporary_name(const std::string& path, unsigned attempt);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <span>
 
 #include "platform/platform.h"
 
@@ -72,13 +73,46 @@ void add_star_item(Value& v, const BD_Chin& bc, int shown_code, int value_of) {
     v.add('/');
 }
 
-void add_house_prefix(Value& v, const BD_Chin& bc, int n) {
+// Where each star lies, read once, and the stars of each list sorted by house, each house's
+// in the order of its list.
+class StarsByHouse {
+public:
+    explicit StarsByHouse(const BD_Chin& bc) {
+        for (int c = 1; c <= chart::kStarCount; ++c) house_[c] = get(bc, chart::star(c).house());
+        for (std::uint8_t code : kGoodStarOrder) good_.add(house_[code], code);
+        for (std::uint8_t code : kBadStarOrder) bad_.add(house_[code], code);
+    }
+    bool in_house(int code, int n) const { return house_[code] == n; }
+    int longevity(int n) const {
+        int found = kNoLongevityStar;
+        for (int code = 76; code <= 87; ++code)
+            if (in_house(code, n)) found = code;
+        return found;
+    }
+    std::span<const std::uint8_t> good(int n) const { return good_.of(n); }
+    std::span<const std::uint8_t> bad(int n) const { return bad_.of(n); }
+
+private:
+    struct Lists {
+        std::uint8_t codes[13][std::size(kGoodStarOrder)];
+        std::uint8_t count[13] = {};
+        void add(std::uint8_t house, std::uint8_t code) {
+            if (house >= 1 && house <= 12) codes[house][count[house]++] = code;
+        }
+        std::span<const std::uint8_t> of(int n) const { return {codes[n], count[n]}; }
+    };
+    static_assert(std::size(kBadStarOrder) <= std::size(kGoodStarOrder));
+    std::uint8_t house_[chart::kStarCount + 1] = {};
+    Lists good_, bad_;
+};
+
+void add_house_prefix(Value& v, const BD_Chin& bc, const StarsByHouse& stars, int n) {
     const auto slot = chart::house(n);
-    const int longevity = EtoileLongevite(bc, n);
+    const int longevity = stars.longevity(n);
     const std::int32_t age = get(bc, slot.first_age());
-    v.add(in_house(bc, 71, n) ? "71" : "0");
+    v.add(stars.in_house(71, n) ? "71" : "0");
     v.add("/BC/");
-    v.add(in_house(bc, 72, n) ? "72" : "0");
+    v.add(stars.in_house(72, n) ? "72" : "0");
     v.add("/BN/");
     v.plain(std::int64_t{get(bc, slot.number())} + 141);
     v.add("/MAISON/");
@@ -90,16 +124,14 @@ void add_house_prefix(Value& v, const BD_Chin& bc, int n) {
     v.add('/');
 }
 
-void add_good_stars(Value& v, const BD_Chin& bc, int n) {
+void add_good_stars(Value& v, const BD_Chin& bc, const StarsByHouse& stars, int n) {
     for (int marker : kEmptyHouseMarkers)
-        if (in_house(bc, marker, n)) add_star_item(v, bc, 119, 119);
-    for (int code : kGoodStarOrder)
-        if (in_house(bc, code, n)) add_star_item(v, bc, code, code);
+        if (stars.in_house(marker, n)) add_star_item(v, bc, 119, 119);
+    for (int code : stars.good(n)) add_star_item(v, bc, code, code);
 }
 
-void add_bad_stars(Value& v, const BD_Chin& bc, int n) {
-    for (int code : kBadStarOrder)
-        if (in_house(bc, code, n)) add_star_item(v, bc, code, code);
+void add_bad_stars(Value& v, const BD_Chin& bc, const StarsByHouse& stars, int n) {
+    for (int code : stars.bad(n)) add_star_item(v, bc, code, code);
 }
 
 void add_general(Value& v, const BD_Chin& bc) {
@@ -215,21 +247,23 @@ int EtoileLongevite(const BD_Chin& bc, int n) {
 
 std::string house_prefix(const BD_Chin& bc, int n) {
     Value v;
-    add_house_prefix(v, bc, n);
+    add_house_prefix(v, bc, StarsByHouse(bc), n);
     return v.str();
 }
 
 std::string good_stars_value(const BD_Chin& bc, int n) {
+    const StarsByHouse stars(bc);
     Value v;
-    add_house_prefix(v, bc, n);
-    add_good_stars(v, bc, n);
+    add_house_prefix(v, bc, stars, n);
+    add_good_stars(v, bc, stars, n);
     return v.str();
 }
 
 std::string bad_stars_value(const BD_Chin& bc, int n) {
+    const StarsByHouse stars(bc);
     Value v;
-    add_house_prefix(v, bc, n);
-    add_bad_stars(v, bc, n);
+    add_house_prefix(v, bc, stars, n);
+    add_bad_stars(v, bc, stars, n);
     return v.str();
 }
 
@@ -254,17 +288,18 @@ PreparedReport prepare_report(const BD_Chin& bc, const std::string& path) {
     platform::Profile file(path);
     if (file.kind() == platform::FileKind::other) throw IoError("not a regular file: " + path);
     // The order of the writes gives a new file its order of sections and keys.
+    const StarsByHouse stars(bc);
     Value v;
     char key[4];
     for (int n = 1; n <= 12; ++n) {
         // The prefix is built once for both values of the house.
         v.cut(0);
-        add_house_prefix(v, bc, n);
+        add_house_prefix(v, bc, stars, n);
         const std::size_t prefix = v.size();
-        add_good_stars(v, bc, n);
+        add_good_stars(v, bc, stars, n);
         file.write("Bonnes", key_name(key, 'B', n), v.view());
         v.cut(prefix);
-        add_bad_stars(v, bc, n);
+        add_bad_stars(v, bc, stars, n);
         file.write("Mauvaises", key_name(key, 'M', n), v.view());
     }
     v.cut(0);

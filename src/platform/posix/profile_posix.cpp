@@ -55,7 +55,8 @@ struct Line {
     Eol eol = Eol::none;
     Kind kind = Kind::other;
     bool blank = false;      // nothing but blanks
-    std::string_view name;   // a header's section name, a key line's key
+    bool split = false;      // a key line's key and value found
+    std::string_view name;   // a header's section name, a key line's key (its text until split)
     std::string_view value;  // a key line's raw value
 };
 
@@ -75,20 +76,27 @@ Line make_line(std::string_view text, Eol eol) {
         l.kind = Kind::header;
         return l;
     }
+    l.name = t;
+    l.kind = Kind::key;
+    return l;
+}
+
+// A key line's key and value, found when the line is first looked at.
+const Line& split_key(Line& l) {
+    if (l.split) return l;
+    const std::string_view t = l.name;
     const std::size_t eq = t.find('=');
-    if (eq == std::string_view::npos) {
-        l.name = t;
-    } else {
+    if (eq != std::string_view::npos) {
         l.name = trim(t.substr(0, eq));
         l.value = trim(t.substr(eq + 1));
     }
-    l.kind = Kind::key;
+    l.split = true;
     return l;
 }
 
 std::vector<Line> split_lines(std::string_view all) {
     std::vector<Line> lines;
-    lines.reserve(32);
+    lines.reserve(static_cast<std::size_t>(std::count(all.begin(), all.end(), '\n')) + 1);
     std::size_t at = 0;
     while (at < all.size()) {
         std::size_t nl = all.find('\n', at);
@@ -115,20 +123,6 @@ std::string unquote(std::string_view v) {
     return std::string(v);
 }
 
-// Index of the first header of `section`, or npos.
-std::size_t find_section(const std::vector<Line>& lines, std::string_view section) {
-    for (std::size_t i = 0; i < lines.size(); ++i)
-        if (lines[i].kind == Kind::header && same_name(lines[i].name, section)) return i;
-    return std::string::npos;
-}
-
-// One past the last line of the section whose header is at `header`.
-std::size_t section_end(const std::vector<Line>& lines, std::size_t header) {
-    std::size_t i = header + 1;
-    while (i < lines.size() && lines[i].kind != Kind::header) ++i;
-    return i;
-}
-
 // The Windows functions take C strings: a text ends at its first zero byte.
 std::string_view c_string(std::string_view s) {
     const std::size_t nul = s.find('\0');
@@ -145,9 +139,31 @@ struct Profile::Impl {
     char* next = nullptr;                         // the free end of the last block
     std::size_t room = 0;                         // and its size
     std::vector<Line> lines;
+    std::vector<std::size_t> headers;  // where the section headers are, once found
+    bool headers_known = false;
     bool changed = false;
     bool prepared = false;
     std::string out;  // the new content, once prepared
+
+    // Index of the first header of `section`, or npos.
+    std::size_t find_section(std::string_view section) {
+        if (!headers_known) {
+            headers.clear();
+            for (std::size_t i = 0; i < lines.size(); ++i)
+                if (lines[i].kind == Kind::header) headers.push_back(i);
+            headers_known = true;
+        }
+        for (std::size_t h : headers)
+            if (same_name(lines[h].name, section)) return h;
+        return std::string::npos;
+    }
+
+    // One past the last line of the section whose header is at `header`.
+    std::size_t section_end(std::size_t header) const {
+        for (std::size_t h : headers)
+            if (h > header) return h;
+        return lines.size();
+    }
 
     // Room for a text that stays where it is as long as the profile lives.
     char* reserve(std::size_t size) {
@@ -196,15 +212,15 @@ FileKind Profile::kind() const { return impl_->kind; }
 
 std::string Profile::read(std::string_view section, std::string_view key,
                           std::string_view fallback, std::size_t buffer_size) const {
-    const std::vector<Line>& lines = impl_->lines;
+    std::vector<Line>& lines = impl_->lines;
     std::string_view found = fallback;
     bool quoted = false;
-    const std::size_t header = find_section(lines, section);
+    const std::size_t header = impl_->find_section(section);
     if (header != std::string::npos) {
         const std::string_view wanted = trim(key);
-        const std::size_t end = section_end(lines, header);
+        const std::size_t end = impl_->section_end(header);
         for (std::size_t i = header + 1; i < end; ++i)
-            if (lines[i].kind == Kind::key && same_name(lines[i].name, wanted)) {
+            if (lines[i].kind == Kind::key && same_name(split_key(lines[i]).name, wanted)) {
                 found = lines[i].value;
                 quoted = true;
                 break;
@@ -225,20 +241,22 @@ void Profile::write(std::string_view section, std::string_view key, std::string_
     im.prepared = false;
     const std::string_view wanted_key = trim(key);
     const std::string_view wanted_section = trim(section);
-    std::size_t header = find_section(lines, wanted_section);
+    const std::size_t header = im.find_section(wanted_section);
     if (header == std::string::npos) {
         const Line h = make_line(im.keep({"[", wanted_section, "]"}), Eol::crlf);
         const Line k = make_line(im.keep({wanted_key, "=", value}), Eol::crlf);
         if (!lines.empty()) end_line(lines.back());
+        im.headers_known = false;
         lines.push_back(h);
         lines.push_back(k);
         return;
     }
-    const std::size_t end = section_end(lines, header);
+    const std::size_t end = im.section_end(header);
     for (std::size_t i = header + 1; i < end; ++i) {
         Line& l = lines[i];
-        if (l.kind == Kind::key && same_name(l.name, wanted_key)) {
+        if (l.kind == Kind::key && same_name(split_key(l).name, wanted_key)) {
             l = make_line(im.keep({l.name, "=", value}), l.eol);
+            if (l.kind != Kind::key) im.headers_known = false;
             return;
         }
     }
@@ -247,6 +265,7 @@ void Profile::write(std::string_view section, std::string_view key, std::string_
     while (at > header + 1 && lines[at - 1].blank) --at;
     const Line k = make_line(im.keep({wanted_key, "=", value}), Eol::crlf);
     end_line(lines[at - 1]);
+    im.headers_known = false;
     lines.insert(lines.begin() + static_cast<std::ptrdiff_t>(at), k);
 }
 
@@ -273,8 +292,9 @@ bool Profile::commit() noexcept {
             return false;
         }
     }
+    // The file was read when the profile was made: a regular file or nothing.
     return try_replace_file(impl_->path, reinterpret_cast<const std::uint8_t*>(impl_->out.data()),
-                            impl_->out.size());
+                            impl_->out.size(), Target::examined);
 }
 
 }  // namespace velda::platform

@@ -156,9 +156,11 @@ void write_in_place(const std::string& path, std::string_view text) {
     if (!ok) throw IoError("cannot write " + path);
 }
 
-void replace_file(const std::string& path, const std::uint8_t* bytes, std::size_t size) {
+void replace_file(const std::string& path, const std::uint8_t* bytes, std::size_t size,
+                  Target target) {
     struct stat st {};
-    if (::lstat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode) && !S_ISLNK(st.st_mode))
+    if (target == Target::unknown && ::lstat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode) &&
+        !S_ISLNK(st.st_mode))
         throw IoError("not a regular file: " + path);
     // The temporary sits beside the target so that the rename stays within one file system;
     // an exclusive creation never opens a file that is already there, link or not.

@@ -145,8 +145,10 @@ void write_in_place(const std::string& path, std::string_view text) {
     if (!ok) throw IoError("cannot write " + path);
 }
 
-void replace_file(const std::string& path, const std::uint8_t* bytes, std::size_t size) {
-    const DWORD attr = GetFileAttributesA(path.c_str());
+void replace_file(const std::string& path, const std::uint8_t* bytes, std::size_t size,
+                  Target target) {
+    const DWORD attr = target == Target::unknown ? GetFileAttributesA(path.c_str())
+                                                 : INVALID_FILE_ATTRIBUTES;
     if (attr != INVALID_FILE_ATTRIBUTES && (attr & FILE_ATTRIBUTE_DIRECTORY))
         throw IoError("not a regular file: " + path);
     std::string tmp;
