@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cstring>
 #include <span>
 
 #include "platform/platform.h"
@@ -26,6 +27,17 @@ public:
         const std::size_t k = std::min(s.size(), sizeof buf_ - n_);
         std::copy_n(s.data(), k, buf_ + n_);
         n_ += k;
+    }
+    // A marker of the report: copied as a block of known length.
+    template <std::size_t N>
+    void add(const char (&text)[N]) {
+        constexpr std::size_t k = N - 1;
+        if (n_ + k <= sizeof buf_) {
+            std::memcpy(buf_ + n_, text, k);
+            n_ += k;
+        } else {
+            add(std::string_view(text, k));
+        }
     }
     void blanks(std::size_t k) {
         k = std::min(k, sizeof buf_ - n_);
@@ -110,10 +122,14 @@ void add_house_prefix(Value& v, const BD_Chin& bc, const StarsByHouse& stars, in
     const auto slot = chart::house(n);
     const int longevity = stars.longevity(n);
     const std::int32_t age = get(bc, slot.first_age());
-    v.add(stars.in_house(71, n) ? "71" : "0");
-    v.add("/BC/");
-    v.add(stars.in_house(72, n) ? "72" : "0");
-    v.add("/BN/");
+    if (stars.in_house(71, n))
+        v.add("71/BC/");
+    else
+        v.add("0/BC/");
+    if (stars.in_house(72, n))
+        v.add("72/BN/");
+    else
+        v.add("0/BN/");
     v.plain(std::int64_t{get(bc, slot.number())} + 141);
     v.add("/MAISON/");
     v.plain(longevity == kNoLongevityStar ? 154 : longevity + 78);
