@@ -64,6 +64,8 @@ public:
     // Reads the file. A missing file or one that is not a regular file reads as empty (see
     // kind()). Throws IoError when it cannot be read or is larger than kProfileMaxBytes.
     explicit Profile(std::string path);
+    // The same, from what read_file(path, kProfileMaxBytes) gave.
+    Profile(std::string path, ReadResult read);
     ~Profile();
     Profile(Profile&&) noexcept;
     Profile& operator=(Profile&&) noexcept;
@@ -85,6 +87,15 @@ private:
     struct Impl;
     std::unique_ptr<Impl> impl_;
 };
+
+// Whether the profile files are this library's own reading and writing (not the system's), so
+// that a caller that knows what its writes give may write the bytes itself.
+inline constexpr bool kOwnProfiles =
+#if defined(_WIN32)
+    false;
+#else
+    true;
+#endif
 
 // One read or one write of a profile file, for callers that need no more.
 std::string profile_read(const std::string& path, std::string_view section, std::string_view key,

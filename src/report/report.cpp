@@ -300,30 +300,131 @@ void EcrireCleIni(const std::string& path, std::string_view key, std::string_vie
     (void)platform::profile_write(path, section, key, value);
 }
 
-PreparedReport prepare_report(const BD_Chin& bc, const std::string& path) {
-    platform::Profile file(path);
-    if (file.kind() == platform::FileKind::other) throw IoError("not a regular file: " + path);
-    // The order of the writes gives a new file its order of sections and keys.
+namespace {
+
+// The sections and keys of the report, in the order of the writes.
+constexpr const char* kSections[4] = {"Bonnes", "Mauvaises", "Milieu", "Mobiles"};
+
+// The key of the report's entry i: KB1..KB12, KM1..KM12 (in the order they are written,
+// alternating), KMil, KMob.
+std::string_view entry_key(char (&buf)[4], int i) {
+    if (i == 24) return "KMil";
+    if (i == 25) return "KMob";
+    return key_name(buf, i % 2 == 0 ? 'B' : 'M', i / 2 + 1);
+}
+std::string_view entry_section(int i) { return kSections[i < 24 ? i % 2 : i - 22]; }
+
+// The 26 values, in the order of the writes, each as a profile write takes it (a text ends at
+// its first zero byte).
+struct Values {
+    std::string text;
+    std::size_t end[26];
+    std::string_view operator[](int i) const {
+        const std::size_t from = i == 0 ? 0 : end[i - 1];
+        return std::string_view(text).substr(from, end[i] - from);
+    }
+};
+
+Values report_values(const BD_Chin& bc) {
     const StarsByHouse stars(bc);
+    Values out;
+    out.text.reserve(2048);
     Value v;
-    char key[4];
+    int i = 0;
+    auto take = [&] {
+        const std::string_view s = v.view();
+        out.text.append(s.substr(0, std::min(s.find('\0'), s.size())));
+        out.end[i++] = out.text.size();
+    };
     for (int n = 1; n <= 12; ++n) {
         // The prefix is built once for both values of the house.
         v.cut(0);
         add_house_prefix(v, bc, stars, n);
         const std::size_t prefix = v.size();
         add_good_stars(v, bc, stars, n);
-        file.write("Bonnes", key_name(key, 'B', n), v.view());
+        take();
         v.cut(prefix);
         add_bad_stars(v, bc, stars, n);
-        file.write("Mauvaises", key_name(key, 'M', n), v.view());
+        take();
     }
     v.cut(0);
     add_general(v, bc);
-    file.write("Milieu", "KMil", v.view());
+    take();
     v.cut(0);
     add_moving_stars(v, bc);
-    file.write("Mobiles", "KMob", v.view());
+    take();
+    return out;
+}
+
+// The order of the 30 lines that the writes give a file without them, section by section.
+template <class Line>
+void for_each_fresh_line(Line&& line) {
+    for (int s = 0; s < 4; ++s) {
+        line(s, -1);  // the header
+        const int count = s < 2 ? 12 : 1;
+        for (int k = 0; k < count; ++k) line(s, s < 2 ? 2 * k + s : 24 + (s - 2));
+    }
+}
+
+// Whether the file holds exactly what the writes give a file without them: the four sections
+// in their order, each with its keys in their order and nothing else, every line ended by
+// CR LF. The writes then replace the values and leave everything else, so the new content is
+// that same shape with the new values.
+bool fresh_shape(std::string_view file) {
+    std::size_t at = 0;
+    bool ok = true;
+    char buf[4];
+    for_each_fresh_line([&](int s, int entry) {
+        if (!ok) return;
+        if (entry < 0) {
+            const std::string_view name = kSections[s];
+            ok = file.size() - at >= name.size() + 4 && file[at] == '[' &&
+                 file.substr(at + 1, name.size()) == name &&
+                 file.substr(at + 1 + name.size(), 3) == "]\r\n";
+            at += name.size() + 4;
+            return;
+        }
+        const std::string_view key = entry_key(buf, entry);
+        ok = file.size() - at > key.size() && file.substr(at, key.size()) == key &&
+             file[at + key.size()] == '=';
+        if (!ok) return;
+        const std::size_t nl = file.find('\n', at + key.size() + 1);
+        ok = nl != std::string_view::npos && file[nl - 1] == '\r' && nl - 1 >= at + key.size() + 1;
+        at = nl + 1;
+    });
+    return ok && at == file.size();
+}
+
+std::string fresh_content(const Values& values) {
+    std::string out;
+    out.reserve(values.text.size() + 26 * 8 + 4 * 14);
+    char buf[4];
+    for_each_fresh_line([&](int s, int entry) {
+        if (entry < 0) {
+            out.append(1, '[').append(kSections[s]).append("]\r\n");
+            return;
+        }
+        out.append(entry_key(buf, entry)).append(1, '=').append(values[entry]).append("\r\n");
+    });
+    return out;
+}
+
+}  // namespace
+
+PreparedReport prepare_report(const BD_Chin& bc, const std::string& path) {
+    platform::ReadResult read = platform::read_file(path, platform::kProfileMaxBytes);
+    if (read.more) throw IoError("profile file too large: " + path);
+    if (read.kind == platform::FileKind::other) throw IoError("not a regular file: " + path);
+    const Values values = report_values(bc);
+    if (platform::kOwnProfiles &&
+        (read.kind == platform::FileKind::missing ||
+         fresh_shape(std::string_view(reinterpret_cast<const char*>(read.bytes.data()), read.bytes.size()))))
+        return PreparedReport(path, fresh_content(values));
+
+    platform::Profile file(path, std::move(read));
+    // The order of the writes gives a new file its order of sections and keys.
+    char buf[4];
+    for (int i = 0; i < 26; ++i) file.write(entry_section(i), entry_key(buf, i), values[i]);
     file.prepare();
     return PreparedReport(std::move(file));
 }

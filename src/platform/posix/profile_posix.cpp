@@ -191,10 +191,12 @@ struct Profile::Impl {
     }
 };
 
-Profile::Profile(std::string path) : impl_(std::make_unique<Impl>()) {
+Profile::Profile(std::string path)
+    : Profile(path, path.empty() ? ReadResult{} : read_file(path, kProfileMaxBytes)) {}
+
+Profile::Profile(std::string path, ReadResult r) : impl_(std::make_unique<Impl>()) {
     impl_->path = std::move(path);
     if (impl_->path.empty()) return;
-    ReadResult r = read_file(impl_->path, kProfileMaxBytes);
     if (r.more) throw IoError("profile file too large: " + impl_->path);
     impl_->kind = r.kind;
     if (r.kind == FileKind::regular) {

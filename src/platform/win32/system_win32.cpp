@@ -186,11 +186,13 @@ struct Profile::Impl {
     std::vector<Write> writes;
 };
 
-Profile::Profile(std::string path) : impl_(std::make_unique<Impl>()) {
+Profile::Profile(std::string path)
+    : Profile(path, path.empty() ? ReadResult{} : read_file(path, kProfileMaxBytes)) {}
+
+Profile::Profile(std::string path, ReadResult r) : impl_(std::make_unique<Impl>()) {
     impl_->path = profile_path(path);
     if (path.empty()) return;
     // Only looked at here: its size and kind decide, the system's functions read it.
-    ReadResult r = read_file(path, kProfileMaxBytes);
     if (r.more) throw IoError("profile file too large: " + path);
     impl_->kind = r.kind;
 }
