@@ -8,7 +8,7 @@
 
 #include "fuzz_support.h"
 #include "inputs.h"
-#include "interface/state.h"
+#include "state/state.h"
 #include "veldalibd.h"
 
 namespace {
