@@ -73,6 +73,13 @@ void write_trace(const char* name, const std::string& bytes) {
     ::close(fd);
 }
 
+// The name a file replaces, looked at without following a link: a folder, FIFO or device there
+// is refused rather than replaced.
+void examine_target(const char* name) {
+    struct stat st {};
+    if (::lstat(name, &st) == 0 && !S_ISREG(st.st_mode) && !S_ISLNK(st.st_mode)) std::abort();
+}
+
 // Atomic replace: a temporary of its own, created exclusively beside the target, renamed over.
 void replace_whole(const char* name, const std::string& bytes) {
     static unsigned counter = 0;
@@ -186,6 +193,8 @@ void BM_NatalFloor(benchmark::State& st, const std::string& kind) {
         read_whole("THM.INI");
         write_trace("BASCHB11.out", out.baschb);
         read_whole("TMP.INI");
+        // Nothing of this call has read the chart file's name yet.
+        examine_target("42.LYS");
         replace_whole("42.LYS", out.chart);
     }
 }

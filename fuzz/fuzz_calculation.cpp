@@ -3,7 +3,7 @@
 // hour, the lunar search (with the second pass of method 2) and the construction of the houses
 // and stars, then into the values of the report. Nothing may crash, overflow or go out of
 // bounds. The working folder holds no profile file, so the settings stay those of the input;
-// the Chinese-hour trace is the only file written, on tmpfs.
+// the Chinese-hour trace is held back and dropped, so no file is written.
 #include <cstdint>
 #include <string>
 
@@ -12,9 +12,10 @@
 #include "inputs.h"
 #include "interface/driver_steps.h"
 #include "interface/pipeline.h"
-#include "state/state.h"
+#include "platform/platform.h"
 #include "records/records.h"
 #include "report/report.h"
+#include "state/state.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     using namespace velda;
@@ -50,6 +51,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     b.RRR = reply == 1 ? 'O' : reply == 2 ? 'N' : ' ';
 
     // As the natal call: simulated lunar values, or the pipeline, then the houses and stars.
+    // The trace is kept in memory and never written.
+    const platform::TextFilesOnce traces;
     bool ok = true;
     std::int16_t result = 0;
     if (is_simulation(r))

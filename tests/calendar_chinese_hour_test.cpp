@@ -34,6 +34,33 @@ TEST(ChineseHourTraceReal, FixedPointWithThreeDecimals) {
     EXPECT_EQ(trace_real3(560.0L), "560.000");
 }
 
+// Whole numbers of up to 15 digits, the largest among them, the first beyond, the sign of a
+// negative zero, and values that are no whole number.
+TEST(ChineseHourTraceReal, EveryMagnitudeAndSign) {
+    const struct {
+        long double x;
+        const char* text;
+    } cases[] = {
+        {10.0L, " 1.00000000000000E+0001"},
+        {-86400.0L, "-8.64000000000000E+0004"},
+        {123456789012345.0L, " 1.23456789012345E+0014"},
+        {999999999999999.0L, " 9.99999999999999E+0014"},
+        {-999999999999999.0L, "-9.99999999999999E+0014"},
+        {1e15L, " 1.00000000000000E+0015"},
+        {1234567890123456.0L, " 1.23456789012346E+0015"},
+        {-0.0L, "-0.00000000000000E+0000"},
+        {27940.5L, " 2.79405000000000E+0004"},
+        {1.0L / 3.0L, " 3.33333333333333E-0001"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(trace_real(c.x), c.text) << static_cast<double>(c.x);
+
+    const std::pair<long double, const char*> fixed[] = {
+        {123456789.0L, "123456789.000"}, {-27940.0L, "-27940.000"}, {-0.0L, "-0.000"},
+        {0.5L, "0.500"},                 {-2.25L, "-2.250"},         {1e15L, "1000000000000000.000"},
+    };
+    for (const auto& [x, text] : fixed) EXPECT_EQ(trace_real3(x), text) << static_cast<double>(x);
+}
+
 // Each double hour spans 120 minutes, its first minute just after an even hour (Rat at 0:00)
 // or an odd hour (Rat at 23:00).
 TEST(ChineseHourClasses, TableFollowsTheTwoHourRule) {

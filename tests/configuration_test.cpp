@@ -75,6 +75,30 @@ TEST_F(Configuration, AllKeysRead) {
     EXPECT_EQ(settings().Systeme, "TOKYO");
 }
 
+// Whole numbers of every length, with blanks around them, and the 32-bit limits.
+TEST(IniNumber, WholeNumbers) {
+    const std::pair<const char*, std::int32_t> cases[] = {
+        {"0", 0},
+        {"-0", 0},
+        {"0012", 12},
+        {"7 ", 7},
+        {" -12\t", -12},
+        {"999999999", 999999999},
+        {"-999999999", -999999999},
+        {"1234567890", 1234567890},
+        {"2147483647", 2147483647},
+        {"2147483648", 2147483647},
+        {"-2147483648", -2147483647 - 1},
+        {"-2147483649", -2147483647 - 1},
+        {"99999999999999999999", 2147483647},
+        {"12a", 0},
+        {"1 2", 0},
+        {"-", 0},
+        {" ", 0},
+    };
+    for (const auto& [value, number] : cases) EXPECT_EQ(ini_number(value), number) << value;
+}
+
 TEST_F(Configuration, NumbersAreTruncatedTowardZero) {
     const std::pair<const char*, std::int32_t> cases[] = {
         {"12.9", 12}, {"-3.7", -3}, {"", 0},     {"abc", 0},   {"  7", 7},

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <optional>
 #include <set>
 #include <string>
 
@@ -267,6 +268,74 @@ TEST(Report, LongValueIsWrittenWhole) {
     const std::string text = test::read_text(path);
     EXPECT_NE(text.find("KB2=" + value), std::string::npos);
     EXPECT_EQ(platform::profile_read(path, "Bonnes", "KB2", "", 1024), value);
+}
+
+// The report over an existing file is what the 26 profile writes, one after the other, make of
+// it: for a file of just the report's own sections and keys (which the library writes whole)
+// as for any other the host may have changed.
+TEST(Report, GivesWhatItsProfileWritesGive) {
+    BD_Chin earlier = report_chart();
+    place(earlier, 12, 91, 3);
+    BD_Chin r = report_chart();
+    // A name that holds a zero byte, where every profile write ends the value.
+    put_str(r, chart::Prenom, std::string("LI\0X", 4));
+
+    test::ScratchDir dir("report_as_writes");
+    EcrirePrevisions(earlier, platform::in_current_directory("own.III"));
+    const std::string own = test::read_text("own.III");
+    auto edited = [&](const std::string& from, const std::string& to) {
+        std::string s = own;
+        const auto at = s.find(from);
+        EXPECT_NE(at, std::string::npos) << from;
+        if (at != std::string::npos) s.replace(at, from.size(), to);
+        return s;
+    };
+    const struct {
+        const char* what;
+        std::optional<std::string> before;
+    } cases[] = {
+        {"no file", std::nullopt},
+        {"empty file", ""},
+        {"the library's own report", own},
+        {"a key of other case", edited("KB3=", "kb3=")},
+        {"a blank before the equals sign", edited("KM2=", "KM2 =")},
+        {"a host's key", edited("[Milieu]\r\n", "[Milieu]\r\nNote=1\r\n")},
+        {"a host's section first", "[Hote]\r\nVu=1\r\n" + own},
+        {"a blank line at the end", own + "\r\n"},
+        {"no line end at the end", own.substr(0, own.size() - 2)},
+        {"line feeds only", [&] {
+             std::string s;
+             for (char c : own)
+                 if (c != '\r') s += c;
+             return s;
+         }()},
+        {"values holding equals signs and carriage returns", edited("KMob=", "KMob=a=b\rc")},
+        {"a section twice", own + "[Bonnes]\r\nKB1=x\r\n"},
+        {"a section of other case", edited("[Mobiles]", "[MOBILES]")},
+        {"the sections in another order", [&] {
+             const auto at = own.find("[Milieu]");
+             return own.substr(at) + own.substr(0, at);
+         }()},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (const char* f : {"42.III", "expected.III"}) {
+            std::error_code ec;
+            fs::remove(f, ec);
+            if (c.before) test::write_text(f, *c.before);
+        }
+        EcrirePrevisions(r, platform::in_current_directory("42.III"));
+
+        platform::Profile expected("expected.III");
+        for (int n = 1; n <= 12; ++n) {
+            expected.write("Bonnes", "KB" + std::to_string(n), good_stars_value(r, n));
+            expected.write("Mauvaises", "KM" + std::to_string(n), bad_stars_value(r, n));
+        }
+        expected.write("Milieu", "KMil", general_value(r));
+        expected.write("Mobiles", "KMob", moving_stars_value(r));
+        ASSERT_TRUE(expected.commit());
+        EXPECT_EQ(test::read_text("42.III"), test::read_text("expected.III"));
+    }
 }
 
 TEST(Report, WriteFailureIsIgnored) {

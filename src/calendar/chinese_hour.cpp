@@ -1,5 +1,6 @@
 #include "calendar/chinese_hour.h"
 
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <limits>
@@ -57,7 +58,10 @@ std::string num(std::int32_t v) { return std::to_string(v); }
 class Trace {
 public:
     Trace() : file_(std::string(kChineseHourTrace)) {}
-    void line(const std::string& text) { file_.write(text + "\r\n"); }
+    void line(const std::string& text) {
+        file_.write(text);
+        file_.write("\r\n");
+    }
     void flush() { file_.flush(); }
     void close() { file_.close(); }
 
@@ -80,8 +84,33 @@ std::uint8_t chinese_hour_of(std::int32_t t, std::int32_t heure_du_rat) {
     return heure_du_rat == 1 ? find_class(kRatAtMidnight, t) : find_class(kRatAtEleven, t);
 }
 
-std::string trace_real(long double x) {
-    // The traced values are whole seconds, exact in a double, which every C runtime prints.
+namespace {
+
+// The traced values are whole seconds of a few digits. Those are written here digit by digit
+// (a whole number of at most 15 digits needs no rounding); any other goes through the C
+// runtime.
+bool exact_whole(long double x, long long& whole) {
+    constexpr long double kExact = 1e15L;
+    if (!(x > -kExact && x < kExact)) return false;
+    whole = static_cast<long long>(x);
+    return static_cast<long double>(whole) == x;
+}
+
+// The digits of |v|, most significant first; their count.
+std::size_t whole_digits(long long v, char (&digits)[20]) {
+    const auto magnitude = static_cast<unsigned long long>(v);
+    unsigned long long u = v < 0 ? 0ULL - magnitude : magnitude;
+    char rev[20];
+    std::size_t n = 0;
+    do {
+        rev[n++] = static_cast<char>('0' + u % 10);
+        u /= 10;
+    } while (u != 0);
+    for (std::size_t i = 0; i < n; ++i) digits[i] = rev[n - 1 - i];
+    return n;
+}
+
+std::string trace_real_printed(long double x) {
     char buf[48];
     std::snprintf(buf, sizeof buf, "%.14E", static_cast<double>(x));
     std::string s(buf);
@@ -95,7 +124,41 @@ std::string trace_real(long double x) {
     return mantissa + 'E' + sign + exp_digits;
 }
 
+}  // namespace
+
+std::string trace_real(long double x) {
+    long long whole;
+    if (!exact_whole(x, whole)) return trace_real_printed(x);
+    // " d.ddddddddddddddE+dddd": the sign, 15 significant digits, the exponent in four digits.
+    std::string s(23, '0');
+    s[0] = std::signbit(x) ? '-' : ' ';
+    s[2] = '.';
+    s[17] = 'E';
+    s[18] = '+';
+    if (whole != 0) {
+        char digits[20];
+        const std::size_t n = whole_digits(whole, digits);
+        s[1] = digits[0];
+        for (std::size_t i = 1; i < n; ++i) s[2 + i] = digits[i];
+        const std::size_t exponent = n - 1;
+        s[21] = static_cast<char>('0' + exponent / 10);
+        s[22] = static_cast<char>('0' + exponent % 10);
+    }
+    return s;
+}
+
 std::string trace_real3(long double x) {
+    long long whole;
+    if (exact_whole(x, whole)) {
+        char digits[20];
+        const std::size_t n = whole_digits(whole, digits);
+        std::string s;
+        s.reserve(n + 5);
+        if (std::signbit(x)) s += '-';
+        s.append(digits, n);
+        s += ".000";
+        return s;
+    }
     char buf[64];
     std::snprintf(buf, sizeof buf, "%.3f", static_cast<double>(x));
     return buf;

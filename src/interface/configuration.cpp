@@ -21,6 +21,17 @@ std::int32_t ini_number(std::string_view t) {
     while (i < t.size() && (t[i] == ' ' || t[i] == '\t')) ++i;
     bool negative = false;
     if (i < t.size() && (t[i] == '+' || t[i] == '-')) negative = t[i++] == '-';
+    {
+        // Settings are whole numbers of a few digits: read exactly as below, without the
+        // scaling.
+        std::size_t j = i;
+        std::int32_t whole = 0;
+        while (j < t.size() && j - i < 9 && digit(t[j])) whole = whole * 10 + (t[j++] - '0');
+        std::size_t k = j;
+        while (k < t.size() && (t[k] == ' ' || t[k] == '\t')) ++k;
+        if (j > i && k == t.size() && (j == t.size() || !digit(t[j])))
+            return negative ? -whole : whole;
+    }
     long double mantissa = 0;
     int scale = 0;
     bool any = false;

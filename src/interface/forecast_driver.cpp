@@ -143,7 +143,7 @@ std::int16_t forecast_driver(const CallerData& in, bool report,
     std::optional<PreparedReport> prepared;
     if (report) prepared.emplace(prepare_report(r, person_file_name(in.person, ".III")));
     traces.write();
-    store_chart(r, chart_file);
+    store_chart(r, chart_file, platform::Target::examined);
     for (const auto& [offset, value] : back.words) blk.set_word(offset, value);
     if (prepared) (void)prepared->write();
     return result;

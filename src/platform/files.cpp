@@ -1,5 +1,6 @@
 // File code shared by both backends: the written-once text file, the failure seam and the
 // names of temporary files.
+#include <charconv>
 #include <string>
 #include <utility>
 #include <vector>
@@ -60,6 +61,8 @@ OutputFile::~OutputFile() = default;
 
 void OutputFile::write(std::string_view bytes) {
     if (!open_) throw IoError("write to closed file " + path_);
+    // Room for a whole trace at the first write, rather than growing line by line.
+    if (text_.capacity() < 512) text_.reserve(512);
     text_.append(bytes);
 }
 
@@ -95,13 +98,21 @@ std::optional<std::vector<std::uint8_t>> read_prefix(const std::string& path, st
 }
 
 std::string temporary_name(const std::string& path, unsigned attempt) {
-    return path + "." + std::to_string(process_number()) + "-" + std::to_string(attempt) + ".tmp";
+    char process[16], number[16];
+    const char* const process_end = std::to_chars(process, process + sizeof process, process_number()).ptr;
+    const char* const number_end = std::to_chars(number, number + sizeof number, attempt).ptr;
+    std::string name;
+    name.reserve(path.size() + static_cast<std::size_t>(process_end - process) +
+                 static_cast<std::size_t>(number_end - number) + 6);
+    name.append(path).append(1, '.').append(process, static_cast<std::size_t>(process_end - process));
+    name.append(1, '-').append(number, static_cast<std::size_t>(number_end - number)).append(".tmp");
+    return name;
 }
 
-bool try_replace_file(const std::string& path, const std::uint8_t* bytes,
-                      std::size_t size) noexcept {
+bool try_replace_file(const std::string& path, const std::uint8_t* bytes, std::size_t size,
+                      Target target) noexcept {
     try {
-        replace_file(path, bytes, size);
+        replace_file(path, bytes, size, target);
         return true;
     } catch (...) {
         return false;

@@ -66,6 +66,8 @@ public:
     // Reads the file. A missing file or one that is not a regular file reads as empty (see
     // kind()). Throws IoError when it cannot be read or is larger than kProfileMaxBytes.
     explicit Profile(std::string path);
+    // The same, from what read_file(path, kProfileMaxBytes) gave.
+    Profile(std::string path, ReadResult read);
     ~Profile();
     Profile(Profile&&) noexcept;
     Profile& operator=(Profile&&) noexcept;
@@ -87,6 +89,15 @@ private:
     struct Impl;
     std::unique_ptr<Impl> impl_;
 };
+
+// Whether the profile files are this library's own reading and writing (not the system's), so
+// that a caller that knows what its writes give may write the bytes itself.
+inline constexpr bool kOwnProfiles =
+#if defined(_WIN32)
+    false;
+#else
+    true;
+#endif
 
 // One read or one write of a profile file, for callers that need no more.
 std::string profile_read(const std::string& path, std::string_view section, std::string_view key,
@@ -132,14 +143,22 @@ public:
 // IoError.
 void write_in_place(const std::string& path, std::string_view bytes);
 
+// What a caller knows of the name a file replaces.
+enum class Target {
+    unknown,
+    // Read by this call, and found a regular file (or nothing there): not looked at again.
+    examined,
+};
+
 // Replaces the file with exactly `bytes`: written to a temporary file of its own, created
 // exclusively in the same folder, and renamed over the target, so that a failure leaves the
 // previous file as it was and two writers never share a temporary. A target name held by
 // something other than a regular file or a link is refused. Throws IoError.
-void replace_file(const std::string& path, const std::uint8_t* bytes, std::size_t size);
+void replace_file(const std::string& path, const std::uint8_t* bytes, std::size_t size,
+                  Target target = Target::unknown);
 // The same, false instead of an exception.
-bool try_replace_file(const std::string& path, const std::uint8_t* bytes,
-                      std::size_t size) noexcept;
+bool try_replace_file(const std::string& path, const std::uint8_t* bytes, std::size_t size,
+                      Target target = Target::unknown) noexcept;
 
 // The name of the `attempt`-th temporary file this process tries for `path`.
 std::string temporary_name(const std::string& path, unsigned attempt);

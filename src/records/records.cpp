@@ -109,8 +109,8 @@ void fill_records(CallRecords& rec, const CallerData& in) {
     b.place_text2.fill(' ', 15);
 }
 
-void store_chart(const BD_Chin& r, const std::string& path) {
-    platform::replace_file(path, r.b.data(), r.b.size());
+void store_chart(const BD_Chin& r, const std::string& path, platform::Target target) {
+    platform::replace_file(path, r.b.data(), r.b.size(), target);
 }
 
 void load_chart(BD_Chin& r, const std::string& path) {

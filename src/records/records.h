@@ -8,6 +8,7 @@
 #include "records/birth_block.h"
 #include "records/birth_record.h"
 #include "records/chart_record.h"
+#include "platform/platform.h"
 #include "records/pstring.h"
 
 namespace velda {
@@ -41,8 +42,9 @@ void fill_records(CallRecords& rec, const CallerData& in);
 std::string person_file_name(std::int32_t person, const char* extension);
 
 // Writes the record as the only record of the file; throws IoError. The previous file stands
-// until the new one is complete.
-void store_chart(const BD_Chin& r, const std::string& path);
+// until the new one is complete. A chart file this call has loaded is known to be one.
+void store_chart(const BD_Chin& r, const std::string& path,
+                 platform::Target target = platform::Target::unknown);
 // Reads the first record into `r`; throws IoError when the file is missing or short.
 void load_chart(BD_Chin& r, const std::string& path);
 

@@ -32,12 +32,20 @@ inline constexpr int kNoLongevityStar = 666;
 class PreparedReport {
 public:
     explicit PreparedReport(platform::Profile file) : file_(std::move(file)) {}
+    // The whole new content of a report this call has read (or found missing).
+    PreparedReport(std::string path, std::string bytes)
+        : file_(std::string()), path_(std::move(path)), bytes_(std::move(bytes)) {}
     // Writes the whole report at once; false when it could not be written, which leaves the
     // old file whole. Nothing is thrown.
-    bool write() noexcept { return file_.commit(); }
+    bool write() noexcept {
+        if (path_.empty()) return file_.commit();
+        return platform::try_replace_file(path_, reinterpret_cast<const std::uint8_t*>(bytes_.data()),
+                                          bytes_.size(), platform::Target::examined);
+    }
 
 private:
     platform::Profile file_;
+    std::string path_, bytes_;
 };
 
 // Reads the existing report and sets the 26 keys. Throws IoError when a report of that name

@@ -4,8 +4,11 @@
 // quotes around a value removed, first matching section and key win, ";" lines are comments,
 // CR LF and LF both read. A write changes one line or adds lines and leaves the rest alone.
 #include <cstdint>
+#include <algorithm>
+#include <initializer_list>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/platform.h"
@@ -13,11 +16,6 @@
 namespace velda::platform {
 
 namespace {
-
-struct Line {
-    std::string text;  // without its line end
-    std::string eol;   // "\r\n", "\n" or "" for a last line without one
-};
 
 bool is_blank(char c) { return c == ' ' || c == '\t'; }
 
@@ -36,9 +34,69 @@ bool same_name(std::string_view a, std::string_view b) {
     return true;
 }
 
-std::vector<Line> split_lines(const std::vector<std::uint8_t>& bytes) {
+enum class Eol : std::uint8_t { none, crlf, lf, cr };
+
+std::string_view eol_text(Eol e) {
+    switch (e) {
+        case Eol::crlf: return "\r\n";
+        case Eol::lf: return "\n";
+        case Eol::cr: return "\r";
+        case Eol::none: break;
+    }
+    return {};
+}
+
+enum class Kind : std::uint8_t { other, header, key };
+
+// One line without its line end, and what it is, found once when its text is set: the text
+// points into the file as read or into a text the profile keeps.
+struct Line {
+    std::string_view text;
+    Eol eol = Eol::none;
+    Kind kind = Kind::other;
+    bool blank = false;      // nothing but blanks
+    bool split = false;      // a key line's key and value found
+    std::string_view name;   // a header's section name, a key line's key (its text until split)
+    std::string_view value;  // a key line's raw value
+};
+
+// What a line is: a section header (a "[" first), a key line (any other but a ";" first,
+// the key ending at the first "=") or neither.
+Line make_line(std::string_view text, Eol eol) {
+    Line l;
+    l.text = text;
+    l.eol = eol;
+    const std::string_view t = trim(text);
+    l.blank = t.empty();
+    if (l.blank || t.front() == ';') return l;
+    if (t.front() == '[') {
+        const std::string_view inner = t.substr(1);
+        const std::size_t close = inner.find(']');
+        l.name = trim(close == std::string_view::npos ? inner : inner.substr(0, close));
+        l.kind = Kind::header;
+        return l;
+    }
+    l.name = t;
+    l.kind = Kind::key;
+    return l;
+}
+
+// A key line's key and value, found when the line is first looked at.
+const Line& split_key(Line& l) {
+    if (l.split) return l;
+    const std::string_view t = l.name;
+    const std::size_t eq = t.find('=');
+    if (eq != std::string_view::npos) {
+        l.name = trim(t.substr(0, eq));
+        l.value = trim(t.substr(eq + 1));
+    }
+    l.split = true;
+    return l;
+}
+
+std::vector<Line> split_lines(std::string_view all) {
     std::vector<Line> lines;
-    const std::string_view all(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+    lines.reserve(static_cast<std::size_t>(std::count(all.begin(), all.end(), '\n')) + 1);
     std::size_t at = 0;
     while (at < all.size()) {
         std::size_t nl = all.find('\n', at);
@@ -46,67 +104,23 @@ std::vector<Line> split_lines(const std::vector<std::uint8_t>& bytes) {
         std::size_t end = has_lf ? nl : all.size();
         const bool has_cr = end > at && all[end - 1] == '\r';
         if (has_cr) --end;
-        Line line;
-        line.text.assign(all.substr(at, end - at));
-        line.eol = has_cr ? (has_lf ? "\r\n" : "\r") : (has_lf ? "\n" : "");
+        const Eol eol = has_cr ? (has_lf ? Eol::crlf : Eol::cr) : (has_lf ? Eol::lf : Eol::none);
+        lines.push_back(make_line(all.substr(at, end - at), eol));
         at = has_lf ? nl + 1 : all.size();
-        lines.push_back(std::move(line));
     }
     return lines;
-}
-
-// A section header's name, or false when the line is not one.
-bool section_name(const std::string& text, std::string_view& name) {
-    std::string_view t = trim(text);
-    if (t.empty() || t.front() != '[') return false;
-    t.remove_prefix(1);
-    std::size_t close = t.find(']');
-    name = trim(close == std::string_view::npos ? t : t.substr(0, close));
-    return true;
-}
-
-// A key line's key and raw value, or false for comments, blanks and headers.
-bool key_line(const std::string& text, std::string_view& key, std::string_view& value) {
-    std::string_view t = trim(text);
-    if (t.empty() || t.front() == ';' || t.front() == '[') return false;
-    std::size_t eq = t.find('=');
-    if (eq == std::string_view::npos) {
-        key = t;
-        value = {};
-    } else {
-        key = trim(t.substr(0, eq));
-        value = trim(t.substr(eq + 1));
-    }
-    return true;
 }
 
 // A line that new lines will follow must end with a line feed (a file may end without one, or
 // with a lone carriage return).
 void end_line(Line& line) {
-    if (line.eol.empty() || line.eol.back() != '\n') line.eol += line.eol.empty() ? "\r\n" : "\n";
+    if (line.eol == Eol::none || line.eol == Eol::cr) line.eol = Eol::crlf;
 }
 
 std::string unquote(std::string_view v) {
     if (v.size() >= 2 && (v.front() == '"' || v.front() == '\'') && v.back() == v.front())
         v = v.substr(1, v.size() - 2);
     return std::string(v);
-}
-
-// Index of the first header of `section`, or npos.
-std::size_t find_section(const std::vector<Line>& lines, std::string_view section) {
-    for (std::size_t i = 0; i < lines.size(); ++i) {
-        std::string_view name;
-        if (section_name(lines[i].text, name) && same_name(name, section)) return i;
-    }
-    return std::string::npos;
-}
-
-// One past the last line of the section whose header is at `header`.
-std::size_t section_end(const std::vector<Line>& lines, std::size_t header) {
-    std::size_t i = header + 1;
-    std::string_view name;
-    while (i < lines.size() && !section_name(lines[i].text, name)) ++i;
-    return i;
 }
 
 // The Windows functions take C strings: a text ends at its first zero byte.
@@ -120,19 +134,76 @@ std::string_view c_string(std::string_view s) {
 struct Profile::Impl {
     std::string path;
     FileKind kind = FileKind::missing;
+    std::vector<std::uint8_t> bytes;  // the file as read, which the lines point into
+    std::vector<std::unique_ptr<char[]>> blocks;  // the texts of lines written since
+    char* next = nullptr;                         // the free end of the last block
+    std::size_t room = 0;                         // and its size
     std::vector<Line> lines;
+    std::vector<std::size_t> headers;  // where the section headers are, once found
+    bool headers_known = false;
     bool changed = false;
     bool prepared = false;
     std::string out;  // the new content, once prepared
+
+    // Index of the first header of `section`, or npos.
+    std::size_t find_section(std::string_view section) {
+        if (!headers_known) {
+            headers.clear();
+            for (std::size_t i = 0; i < lines.size(); ++i)
+                if (lines[i].kind == Kind::header) headers.push_back(i);
+            headers_known = true;
+        }
+        for (std::size_t h : headers)
+            if (same_name(lines[h].name, section)) return h;
+        return std::string::npos;
+    }
+
+    // One past the last line of the section whose header is at `header`.
+    std::size_t section_end(std::size_t header) const {
+        for (std::size_t h : headers)
+            if (h > header) return h;
+        return lines.size();
+    }
+
+    // Room for a text that stays where it is as long as the profile lives.
+    char* reserve(std::size_t size) {
+        if (size > room) {
+            constexpr std::size_t kBlock = 4096;
+            const std::size_t n = size > kBlock ? size : kBlock;
+            std::unique_ptr<char[]> block(new char[n]);
+            next = block.get();
+            blocks.push_back(std::move(block));
+            room = n;
+        }
+        char* const at = next;
+        next += size;
+        room -= size;
+        return at;
+    }
+
+    std::string_view keep(std::initializer_list<std::string_view> parts) {
+        std::size_t size = 0;
+        for (std::string_view p : parts) size += p.size();
+        char* const start = reserve(size);
+        char* at = start;
+        for (std::string_view p : parts) at = std::copy(p.begin(), p.end(), at);
+        return {start, size};
+    }
 };
 
-Profile::Profile(std::string path) : impl_(std::make_unique<Impl>()) {
+Profile::Profile(std::string path)
+    : Profile(path, path.empty() ? ReadResult{} : read_file(path, kProfileMaxBytes)) {}
+
+Profile::Profile(std::string path, ReadResult r) : impl_(std::make_unique<Impl>()) {
     impl_->path = std::move(path);
     if (impl_->path.empty()) return;
-    ReadResult r = read_file(impl_->path, kProfileMaxBytes);
     if (r.more) throw IoError("profile file too large: " + impl_->path);
     impl_->kind = r.kind;
-    if (r.kind == FileKind::regular) impl_->lines = split_lines(r.bytes);
+    if (r.kind == FileKind::regular) {
+        impl_->bytes = std::move(r.bytes);
+        impl_->lines = split_lines(std::string_view(
+            reinterpret_cast<const char*>(impl_->bytes.data()), impl_->bytes.size()));
+    }
 }
 
 Profile::~Profile() = default;
@@ -143,19 +214,21 @@ FileKind Profile::kind() const { return impl_->kind; }
 
 std::string Profile::read(std::string_view section, std::string_view key,
                           std::string_view fallback, std::size_t buffer_size) const {
-    const std::vector<Line>& lines = impl_->lines;
-    std::string result(fallback);
-    const std::size_t header = find_section(lines, section);
+    std::vector<Line>& lines = impl_->lines;
+    std::string_view found = fallback;
+    bool quoted = false;
+    const std::size_t header = impl_->find_section(section);
     if (header != std::string::npos) {
-        const std::size_t end = section_end(lines, header);
-        for (std::size_t i = header + 1; i < end; ++i) {
-            std::string_view k, v;
-            if (key_line(lines[i].text, k, v) && same_name(k, trim(key))) {
-                result = unquote(v);
+        const std::string_view wanted = trim(key);
+        const std::size_t end = impl_->section_end(header);
+        for (std::size_t i = header + 1; i < end; ++i)
+            if (lines[i].kind == Kind::key && same_name(split_key(lines[i]).name, wanted)) {
+                found = lines[i].value;
+                quoted = true;
                 break;
             }
-        }
     }
+    std::string result = quoted ? unquote(found) : std::string(found);
     if (buffer_size > 0 && result.size() > buffer_size - 1) result.resize(buffer_size - 1);
     return result;
 }
@@ -164,43 +237,49 @@ void Profile::write(std::string_view section, std::string_view key, std::string_
     section = c_string(section);
     key = c_string(key);
     value = c_string(value);
-    std::vector<Line>& lines = impl_->lines;
-    impl_->changed = true;
-    impl_->prepared = false;
-    const std::string wanted_key(trim(key));
-    const std::string wanted_section(trim(section));
-    std::size_t header = find_section(lines, wanted_section);
+    Impl& im = *impl_;
+    std::vector<Line>& lines = im.lines;
+    im.changed = true;
+    im.prepared = false;
+    const std::string_view wanted_key = trim(key);
+    const std::string_view wanted_section = trim(section);
+    const std::size_t header = im.find_section(wanted_section);
     if (header == std::string::npos) {
+        const Line h = make_line(im.keep({"[", wanted_section, "]"}), Eol::crlf);
+        const Line k = make_line(im.keep({wanted_key, "=", value}), Eol::crlf);
         if (!lines.empty()) end_line(lines.back());
-        lines.push_back({"[" + wanted_section + "]", "\r\n"});
-        lines.push_back({wanted_key + "=" + std::string(value), "\r\n"});
+        im.headers_known = false;
+        lines.push_back(h);
+        lines.push_back(k);
         return;
     }
-    const std::size_t end = section_end(lines, header);
+    const std::size_t end = im.section_end(header);
     for (std::size_t i = header + 1; i < end; ++i) {
-        std::string_view k, v;
-        if (key_line(lines[i].text, k, v) && same_name(k, wanted_key)) {
-            lines[i].text = std::string(k) + "=" + std::string(value);
+        Line& l = lines[i];
+        if (l.kind == Kind::key && same_name(split_key(l).name, wanted_key)) {
+            l = make_line(im.keep({l.name, "=", value}), l.eol);
+            if (l.kind != Kind::key) im.headers_known = false;
             return;
         }
     }
     // After the section's last line that is not blank.
     std::size_t at = end;
-    while (at > header + 1 && trim(lines[at - 1].text).empty()) --at;
+    while (at > header + 1 && lines[at - 1].blank) --at;
+    const Line k = make_line(im.keep({wanted_key, "=", value}), Eol::crlf);
     end_line(lines[at - 1]);
-    lines.insert(lines.begin() + static_cast<std::ptrdiff_t>(at),
-                 Line{wanted_key + "=" + std::string(value), "\r\n"});
+    im.headers_known = false;
+    lines.insert(lines.begin() + static_cast<std::ptrdiff_t>(at), k);
 }
 
 void Profile::prepare() {
     std::string& out = impl_->out;
     out.clear();
     std::size_t size = 0;
-    for (const Line& l : impl_->lines) size += l.text.size() + l.eol.size();
+    for (const Line& l : impl_->lines) size += l.text.size() + eol_text(l.eol).size();
     out.reserve(size);
     for (const Line& l : impl_->lines) {
         out += l.text;
-        out += l.eol;
+        out += eol_text(l.eol);
     }
     impl_->prepared = true;
 }
@@ -215,8 +294,9 @@ bool Profile::commit() noexcept {
             return false;
         }
     }
+    // The file was read when the profile was made: a regular file or nothing.
     return try_replace_file(impl_->path, reinterpret_cast<const std::uint8_t*>(impl_->out.data()),
-                            impl_->out.size());
+                            impl_->out.size(), Target::examined);
 }
 
 }  // namespace velda::platform

@@ -75,11 +75,6 @@ bool write_all(int fd, const std::uint8_t* bytes, std::size_t size) {
     return true;
 }
 
-bool regular(int fd) {
-    struct stat st {};
-    return ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
-}
-
 }  // namespace
 
 std::uint32_t process_number() { return static_cast<std::uint32_t>(::getpid()); }
@@ -119,10 +114,11 @@ ReadResult read_file(const std::string& path, std::size_t limit) {
         return r;
     }
     r.kind = FileKind::regular;
-    // One byte past the limit tells whether the file goes on.
+    // One byte past the limit tells whether the file goes on. Asking one byte more than the
+    // size the file had: once that size is read, a short read is the end of the file.
     const std::size_t want = limit + 1;
-    std::size_t hint = st.st_size > 0 ? static_cast<std::size_t>(st.st_size) : 0;
-    r.bytes.resize(std::min(want, std::max<std::size_t>(hint, 1)));
+    const std::size_t hint = st.st_size > 0 ? static_cast<std::size_t>(st.st_size) : 0;
+    r.bytes.resize(hint < want ? hint + 1 : want);
     std::size_t got = 0;
     for (;;) {
         if (got == r.bytes.size()) {
@@ -135,6 +131,7 @@ ReadResult read_file(const std::string& path, std::size_t limit) {
         if (n < 0) throw IoError("cannot read " + path);
         if (n == 0) break;
         got += static_cast<std::size_t>(n);
+        if (got < r.bytes.size() && got >= hint) break;
     }
     r.more = got > limit;
     r.bytes.resize(std::min(got, limit));
@@ -145,19 +142,25 @@ void write_in_place(const std::string& path, std::string_view text) {
     const int raw = open_file(path, O_WRONLY | O_CREAT | O_NOFOLLOW | O_NONBLOCK, 0666);
     if (raw < 0) throw IoError("cannot create " + path);
     Fd fd(raw);
-    if (!regular(fd.get())) throw IoError("not a regular file: " + path);
+    struct stat st {};
+    if (::fstat(fd.get(), &st) != 0 || !S_ISREG(st.st_mode))
+        throw IoError("not a regular file: " + path);
     const auto* bytes = reinterpret_cast<const std::uint8_t*>(text.data());
     bool ok = write_all(fd.get(), bytes, text.size());
-    // Cutting an existing file to its new length costs far less than truncating it on open.
+    // Cutting an existing file to its new length costs far less than truncating it on open;
+    // a file no longer than the new text needs no cut at all.
+    const auto size = static_cast<off_t>(text.size());
     ok = ok && !injected_failure(FileOp::write) &&
-         ::ftruncate(fd.get(), static_cast<off_t>(text.size())) == 0;
+         (st.st_size <= size || ::ftruncate(fd.get(), size) == 0);
     ok = fd.close() && ok;
     if (!ok) throw IoError("cannot write " + path);
 }
 
-void replace_file(const std::string& path, const std::uint8_t* bytes, std::size_t size) {
+void replace_file(const std::string& path, const std::uint8_t* bytes, std::size_t size,
+                  Target target) {
     struct stat st {};
-    if (::lstat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode) && !S_ISLNK(st.st_mode))
+    if (target == Target::unknown && ::lstat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode) &&
+        !S_ISLNK(st.st_mode))
         throw IoError("not a regular file: " + path);
     // The temporary sits beside the target so that the rename stays within one file system;
     // an exclusive creation never opens a file that is already there, link or not.

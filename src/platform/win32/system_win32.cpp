@@ -145,8 +145,10 @@ void write_in_place(const std::string& path, std::string_view text) {
     if (!ok) throw IoError("cannot write " + path);
 }
 
-void replace_file(const std::string& path, const std::uint8_t* bytes, std::size_t size) {
-    const DWORD attr = GetFileAttributesA(path.c_str());
+void replace_file(const std::string& path, const std::uint8_t* bytes, std::size_t size,
+                  Target target) {
+    const DWORD attr = target == Target::unknown ? GetFileAttributesA(path.c_str())
+                                                 : INVALID_FILE_ATTRIBUTES;
     if (attr != INVALID_FILE_ATTRIBUTES && (attr & FILE_ATTRIBUTE_DIRECTORY))
         throw IoError("not a regular file: " + path);
     std::string tmp;
@@ -184,11 +186,13 @@ struct Profile::Impl {
     std::vector<Write> writes;
 };
 
-Profile::Profile(std::string path) : impl_(std::make_unique<Impl>()) {
+Profile::Profile(std::string path)
+    : Profile(path, path.empty() ? ReadResult{} : read_file(path, kProfileMaxBytes)) {}
+
+Profile::Profile(std::string path, ReadResult r) : impl_(std::make_unique<Impl>()) {
     impl_->path = profile_path(path);
     if (path.empty()) return;
     // Only looked at here: its size and kind decide, the system's functions read it.
-    ReadResult r = read_file(path, kProfileMaxBytes);
     if (r.more) throw IoError("profile file too large: " + path);
     impl_->kind = r.kind;
 }
