@@ -159,6 +159,7 @@ struct Cursor {
     constexpr bool digit() const { return i < s.size() && s[i] >= '0' && s[i] <= '9'; }
     constexpr bool take(std::string_view word) {
         spaces();
+        if (!word.empty() && (i >= s.size() || s[i] != word.front())) return false;  // most tries end here
         if (s.substr(i, word.size()) != word) return false;
         i += word.size();
         return true;
@@ -486,8 +487,16 @@ struct OwnPeriod {
 constexpr int month_of(Cursor& c) {
     constexpr std::string_view kNames[12] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
                                              "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
+    // A birth's evaluation reads its lists at every call: the name is read once, not tried twelve
+    // times.
+    c.spaces();
+    if (c.s.size() - c.i < 3) return 0;
+    const std::string_view name = c.s.substr(c.i, 3);
     for (int m = 0; m < 12; ++m) {
-        if (c.take(kNames[m])) return m + 1;
+        if (name[0] == kNames[m][0] && name[1] == kNames[m][1] && name[2] == kNames[m][2]) {
+            c.i += 3;
+            return m + 1;
+        }
     }
     return 0;
 }
