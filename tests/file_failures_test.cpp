@@ -50,8 +50,13 @@ using test::Block;
 using test::HostCall;
 using Files = std::map<std::string, std::vector<std::uint8_t>>;
 
-constexpr FileOp kOps[] = {FileOp::open, FileOp::read, FileOp::write, FileOp::close,
-                           FileOp::rename};
+// Each of these, failing before the chart is stored, refuses the call. On POSIX systems a
+// written file is checked by flushing it, and closed only once it is renamed.
+constexpr FileOp kOps[] = {FileOp::open,  FileOp::read, FileOp::write,
+#if defined(_WIN32)
+                           FileOp::close,
+#endif
+                           FileOp::flush, FileOp::rename};
 const char* op_name(FileOp op) {
     switch (op) {
         case FileOp::open: return "open";
@@ -59,6 +64,7 @@ const char* op_name(FileOp op) {
         case FileOp::write: return "write";
         case FileOp::close: return "close";
         case FileOp::rename: return "rename";
+        case FileOp::flush: return "flush";
         default: return "?";
     }
 }
@@ -134,15 +140,18 @@ struct CallCase {
 std::vector<CallCase> call_cases() {
     const test::LunarTable t1984 = test::lunar_table_of(1984), t2024 = test::lunar_table_of(2024);
     return {
-        // VELDABAS.OUT, THM.INI, BASCHB11.out, TMP.INI and the chart's temporary.
-        {"natal", [t1984](HostCall& c) { return c.natal(t1984); }, 5, 1},
+        // The temporaries of VELDABAS.OUT, BASCHB11.out and the chart, THM.INI and TMP.INI;
+        // the three renamed.
+        {"natal", [t1984](HostCall& c) { return c.natal(t1984); }, 5, 3},
 #if defined(_WIN32)
-        // The report goes through the system's profile functions, which this layer does not
-        // see; it is only looked at before the chart is stored.
-        {"forecast", [t2024](HostCall& c) { return c.forecast(t2024, 15, 2, 2024, 9, 5); }, 5, 1},
+        // THM.INI, the chart, the report, and the temporaries of BASCHB11.out, the chart and
+        // the report; the report's opened twice: written, then, once the system's profile
+        // functions have set its keys, measured and flushed. The three renamed.
+        {"forecast", [t2024](HostCall& c) { return c.forecast(t2024, 15, 2, 2024, 9, 5); }, 7, 3},
 #else
-        // THM.INI, the chart, BASCHB11.out, the report and the two temporaries.
-        {"forecast", [t2024](HostCall& c) { return c.forecast(t2024, 15, 2, 2024, 9, 5); }, 6, 2},
+        // THM.INI, the chart, the report and the temporaries of BASCHB11.out, the chart and
+        // the report; the three renamed.
+        {"forecast", [t2024](HostCall& c) { return c.forecast(t2024, 15, 2, 2024, 9, 5); }, 6, 3},
 #endif
     };
 }
@@ -298,18 +307,19 @@ TEST_F(FileFailures, ChartDateTimeAtItsExtremes) {
     }
 }
 
+// A file of exactly `size` bytes that holds the settings a host keeps, then filler keys.
+std::string profile_of(const std::string& head, std::size_t size) {
+    std::string text = head + "[FILLER]\r\n";
+    for (int i = 0; text.size() + 40 < size; ++i) text += "k" + std::to_string(i) + "=x\r\n";
+    text += "last=";
+    text += std::string(size - text.size() - 2, 'y');
+    text += "\r\n";
+    return text;
+}
+
 // A profile file is read whole up to 1 MiB; beyond that the call is refused before anything
-// is stored.
+// is stored. A report of just 1 MiB is refused too: the report's keys would take it past.
 TEST_F(FileFailures, ProfileFilesBeyondTheBoundAreRefused) {
-    // A file of exactly `size` bytes that holds the settings a host keeps, then filler keys.
-    auto profile_of = [](const std::string& head, std::size_t size) {
-        std::string text = head + "[FILLER]\r\n";
-        for (int i = 0; text.size() + 40 < size; ++i) text += "k" + std::to_string(i) + "=x\r\n";
-        text += "last=";
-        text += std::string(size - text.size() - 2, 'y');
-        text += "\r\n";
-        return text;
-    };
     const std::string thm =
         "[CHINOIS]\r\nHEURE_DU_RAT=1\r\nNIVEAU=1\r\nLGV=1\r\nMETHODE=1\r\nSYSTEME=PEKIN\r\n";
     const std::string tmp = "[ANALYSES]\r\nLangue=33\r\n";
@@ -323,7 +333,7 @@ TEST_F(FileFailures, ProfileFilesBeyondTheBoundAreRefused) {
                           {"THM.INI", &thm, true},  {"42.III", &report, true}};
     for (const Case& c : cases) {
         for (const std::size_t size : {platform::kProfileMaxBytes, platform::kProfileMaxBytes + 1}) {
-            const bool refused = size > platform::kProfileMaxBytes;
+            const bool refused = size > platform::kProfileMaxBytes || std::string(c.file) == "42.III";
             SCOPED_TRACE(std::string(c.file) + (c.forecast ? " forecast " : " natal ") +
                          std::to_string(size));
             test::ScratchDir dir("files_profile_bound");
@@ -346,6 +356,49 @@ TEST_F(FileFailures, ProfileFilesBeyondTheBoundAreRefused) {
             EXPECT_EQ(test::read_bytes("42.LYS") == chart, refused);
             EXPECT_EQ(test::read_text(c.file) == big, refused || std::string(c.file) != "42.III");
             EXPECT_TRUE(test::temporary_files().empty());
+        }
+    }
+}
+
+// A report the library writes stays one it can read: a forecast whose report would pass the
+// bound is refused before anything is written, and so is the next; one that stays within it
+// is written, and the next forecast reads it.
+TEST_F(FileFailures, ReportThatWouldPassTheBoundIsRefusedBeforeAnythingIsWritten) {
+    const std::string head = "[Hote]\r\nVu=1\r\n";
+    struct Case {
+        std::size_t size;
+        bool refused;
+    };
+    const Case cases[] = {{platform::kProfileMaxBytes, true},
+                          {platform::kProfileMaxBytes - 64 * 1024, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.size);
+        test::ScratchDir dir("files_report_bound");
+        reset_process_state();
+        test::write_host_settings();
+        ASSERT_EQ(HostCall{}.natal(), 0);
+        const std::string big = profile_of(head, c.size);
+        test::write_text("42.III", big);
+        for (const int day : {14, 20}) {
+            SCOPED_TRACE(day);
+            const auto chart = test::read_bytes("42.LYS");
+            HostCall call;
+            const Block before = call.block;
+            const std::int16_t code = call.forecast(day, 2, 2024, 9, 5);
+            const std::string report = test::read_text("42.III");
+            EXPECT_LE(report.size(), platform::kProfileMaxBytes);
+            EXPECT_TRUE(test::temporary_files().empty());
+            if (c.refused) {
+                EXPECT_EQ(code, VELDA_IO_ERROR);
+                EXPECT_EQ(call.block, before);
+                EXPECT_EQ(test::read_bytes("42.LYS"), chart);
+                EXPECT_EQ(report, big);
+            } else {
+                EXPECT_EQ(code, 0);
+                EXPECT_NE(test::read_bytes("42.LYS"), chart);
+                EXPECT_NE(report.find("[Mobiles]"), std::string::npos);
+                EXPECT_NE(report.find("Vu=1"), std::string::npos);
+            }
         }
     }
 }

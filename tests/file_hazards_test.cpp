@@ -14,6 +14,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -148,8 +149,17 @@ TEST(FileHazards, TwoProcessesWritingOnePersonLeaveOneWholeChart) {
 
 enum class Call { natal, forecast };
 
+// The temporaries' names drawn from 0 on, so that a test can put something under them first.
+struct FixedDraws {
+    FixedDraws() { platform::fix_temporary_draws(0); }
+    ~FixedDraws() { platform::fix_temporary_draws(std::nullopt); }
+    FixedDraws(const FixedDraws&) = delete;
+    FixedDraws& operator=(const FixedDraws&) = delete;
+};
+
 std::int16_t run(Call call) {
     reset_process_state();
+    const FixedDraws draws;
     return call == Call::natal ? person_born(kBirthA).natal() : forecast_on(14);
 }
 
@@ -189,6 +199,8 @@ std::vector<NameCase> link_cases() {
         {"VELDABAS.OUT", Call::natal, VELDA_IO_ERROR},
         {"BASCHB11.out", Call::natal, VELDA_IO_ERROR},
         {"BASCHB11.out", Call::forecast, VELDA_IO_ERROR},
+        // Its content would be read through the link and a copy put in its place.
+        {"42.III", Call::forecast, VELDA_IO_ERROR},
     };
 }
 
@@ -219,6 +231,42 @@ TEST(FileHazards, LinksUnderTheLibrarysNamesAreNeverFollowed) {
                 EXPECT_EQ(test::read_bytes("42.LYS"), n.chart);
             }
         }
+    }
+}
+
+// A second name of a file elsewhere, under each name the library writes: a file it replaces
+// leaves the other name's file as it was; the report, which it would read through the link,
+// is refused with nothing written.
+TEST(FileHazards, HardLinksUnderTheLibrarysNamesLeaveTheLinkedFileAlone) {
+    const NameCase cases[] = {
+        {"VELDABAS.OUT", Call::natal, 0},
+        {"BASCHB11.out", Call::natal, 0},
+        {"BASCHB11.out", Call::forecast, 0},
+        {"42.LYS", Call::natal, 0},
+        {"42.LYS", Call::forecast, 0},
+        {"42.III", Call::forecast, VELDA_IO_ERROR},
+    };
+    for (const NameCase& c : cases) {
+        SCOPED_TRACE(c.name + (c.call == Call::natal ? " natal" : " forecast"));
+        Neighbourhood n("hazards_hard_links");
+        const fs::path target = n.outside / "target";
+        const std::string precious =
+            c.name == "42.LYS" ? std::string(n.chart.begin(), n.chart.end()) : "precious\r\n";
+        test::write_text(target, precious);
+        fs::remove(c.name);
+        fs::create_hard_link(target, c.name);
+        const Bytes report_before = snapshot("42.III");
+
+        EXPECT_EQ(run(c.call), c.code);
+        EXPECT_EQ(test::read_text(target), precious);
+        if (c.code == 0) {
+            EXPECT_EQ(fs::hard_link_count(target), 1u);
+            EXPECT_NE(test::read_text(c.name), precious);
+        } else {
+            EXPECT_EQ(fs::hard_link_count(target), 2u);
+            EXPECT_EQ(test::read_bytes("42.LYS"), n.chart);
+        }
+        EXPECT_TRUE(test::temporary_files().empty());
     }
 }
 
@@ -254,6 +302,7 @@ TEST(FileHazards, FifosUnderTheLibrarysNamesNeverBlockACall) {
         if (pid == 0) {
             ::alarm(5);
             // The process number in a temporary's name is the child's own.
+            platform::fix_temporary_draws(0);
             if (c.temporary && ::mkfifo(platform::temporary_name(c.name, 0).c_str(), 0600) != 0)
                 ::_exit(3);
             const std::int16_t code = run(c.call);

@@ -71,9 +71,9 @@ extern "C" VELDA_API std::int16_t VELDA_CALL VorpaneChin_M1B_DLL(
             caller_data(block, lunar_table, person, name, first_name, lng_letter, lat_letter, passe);
         // The trace is whole before the driver runs, so that nothing of it can fail once the
         // chart is stored.
-        platform::write_in_place("VELDABAS.OUT", std::string("Longitude Est/Ouest = ") +
-                                                     in.lng_letter + " Latitude Nord/Sud = " +
-                                                     in.lat_letter + "\r\n");
+        platform::write_text_file("VELDABAS.OUT", std::string("Longitude Est/Ouest = ") +
+                                                      in.lng_letter + " Latitude Nord/Sud = " +
+                                                      in.lat_letter + "\r\n");
         return natal_driver(in);
     });
 }

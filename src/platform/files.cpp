@@ -1,6 +1,8 @@
-// File code shared by both backends: the written-once text file, the failure seam and the
-// names of temporary files.
+// File code shared by both backends: the written-once text file, the failure seam, and the
+// names of temporary files and which of them a killed writer left.
+#include <algorithm>
 #include <charconv>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -16,6 +18,9 @@ struct Seam {
     int count[static_cast<int>(FileOp::count_)] = {};
     int fail_op = -1;
     int fail_at = -1;
+    bool recording = false;
+    std::vector<FileOpRecord> record;
+    std::optional<std::uint64_t> next_draw;
 };
 Seam g_seam;
 
@@ -36,7 +41,7 @@ TextFilesOnce::~TextFilesOnce() {
 void TextFilesOnce::write() {
     auto files = std::move(g_pending.files);
     g_pending.files.clear();
-    for (const auto& [path, text] : files) write_in_place(path, text);
+    for (const auto& [path, text] : files) write_text_file(path, text);
 }
 
 void fail_file_operation(FileOp op, int nth) {
@@ -44,14 +49,35 @@ void fail_file_operation(FileOp op, int nth) {
     g_seam.fail_at = nth;
 }
 
-void reset_file_operations() { g_seam = Seam{}; }
+void reset_file_operations() {
+    const std::optional<std::uint64_t> draws = g_seam.next_draw;
+    g_seam = Seam{};
+    g_seam.next_draw = draws;  // cleared by fix_temporary_draws only
+}
 
 int file_operation_count(FileOp op) { return g_seam.count[static_cast<int>(op)]; }
 
-bool injected_failure(FileOp op) {
+bool injected_failure(FileOp op, std::string_view path) {
     const int i = static_cast<int>(op);
     const int n = g_seam.count[i]++;
+    if (g_seam.recording) g_seam.record.push_back({op, std::string(path)});
     return g_seam.fail_op == i && g_seam.fail_at == n;
+}
+
+void record_file_operations() { g_seam.recording = true; }
+
+const std::vector<FileOpRecord>& file_operations() { return g_seam.record; }
+
+void fix_temporary_draws(std::optional<std::uint64_t> first) { g_seam.next_draw = first; }
+
+std::uint64_t draw_temporary(int attempt) {
+    if (g_seam.next_draw) return *g_seam.next_draw + static_cast<std::uint64_t>(attempt);
+    return random_number();
+}
+
+bool stale_temporary(std::uint32_t process, long long age_seconds) {
+    return age_seconds > kStaleTemporarySeconds || process == process_number() ||
+           !process_alive(process);
 }
 
 OutputFile::OutputFile(const std::string& path) : path_(path) {}
@@ -80,7 +106,7 @@ void OutputFile::close() {
         g_pending.files.emplace_back(path_, std::move(text_));
         return;
     }
-    write_in_place(path_, text_);
+    write_text_file(path_, text_);
 }
 
 std::string in_current_directory(std::string_view name) {
@@ -97,16 +123,39 @@ std::optional<std::vector<std::uint8_t>> read_prefix(const std::string& path, st
     return std::move(r.bytes);
 }
 
-std::string temporary_name(const std::string& path, unsigned attempt) {
-    char process[16], number[16];
-    const char* const process_end = std::to_chars(process, process + sizeof process, process_number()).ptr;
-    const char* const number_end = std::to_chars(number, number + sizeof number, attempt).ptr;
+std::string temporary_name(const std::string& path, std::uint64_t draw) {
+    char process[16];
+    const char* const process_end =
+        std::to_chars(process, process + sizeof process, process_number()).ptr;
+    static constexpr char kHex[] = "0123456789abcdef";
+    char number[16];
+    for (int i = 15; i >= 0; --i, draw >>= 4) number[i] = kHex[draw & 15];
     std::string name;
-    name.reserve(path.size() + static_cast<std::size_t>(process_end - process) +
-                 static_cast<std::size_t>(number_end - number) + 6);
+    name.reserve(path.size() + static_cast<std::size_t>(process_end - process) + 22);
     name.append(path).append(1, '.').append(process, static_cast<std::size_t>(process_end - process));
-    name.append(1, '-').append(number, static_cast<std::size_t>(number_end - number)).append(".tmp");
+    name.append(1, '-').append(number, sizeof number).append(".tmp");
     return name;
+}
+
+// Earlier versions drew no random part but counted from 0: `<file>.<process>-<n>.tmp`. Their
+// leftovers are recognised too.
+bool is_temporary_of(std::string_view name, std::string_view base, std::uint32_t& process) {
+    if (name.size() <= base.size() + 1 || name.substr(0, base.size()) != base ||
+        name[base.size()] != '.')
+        return false;
+    name.remove_prefix(base.size() + 1);
+    constexpr std::string_view kEnd = ".tmp";
+    if (name.size() <= kEnd.size() || name.substr(name.size() - kEnd.size()) != kEnd) return false;
+    name.remove_suffix(kEnd.size());
+    const std::size_t dash = name.find('-');
+    if (dash == std::string_view::npos || dash == 0 || dash > 10) return false;
+    const auto [end, ec] = std::from_chars(name.data(), name.data() + dash, process);
+    if (ec != std::errc() || end != name.data() + dash) return false;
+    const std::string_view draw = name.substr(dash + 1);
+    if (draw.empty() || draw.size() > 16) return false;
+    return std::all_of(draw.begin(), draw.end(), [](char c) {
+        return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f');
+    });
 }
 
 bool try_replace_file(const std::string& path, const std::uint8_t* bytes, std::size_t size,

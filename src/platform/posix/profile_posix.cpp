@@ -281,6 +281,8 @@ void Profile::prepare() {
         out += l.text;
         out += eol_text(l.eol);
     }
+    // What is written here must stay readable here.
+    if (out.size() > kProfileMaxBytes) throw IoError("profile file would be too large: " + impl_->path);
     impl_->prepared = true;
 }
 
