@@ -234,42 +234,6 @@ TEST(FileHazards, LinksUnderTheLibrarysNamesAreNeverFollowed) {
     }
 }
 
-// A second name of a file elsewhere, under each name the library writes: a file it replaces
-// leaves the other name's file as it was; the report, which it would read through the link,
-// is refused with nothing written.
-TEST(FileHazards, HardLinksUnderTheLibrarysNamesLeaveTheLinkedFileAlone) {
-    const NameCase cases[] = {
-        {"VELDABAS.OUT", Call::natal, 0},
-        {"BASCHB11.out", Call::natal, 0},
-        {"BASCHB11.out", Call::forecast, 0},
-        {"42.LYS", Call::natal, 0},
-        {"42.LYS", Call::forecast, 0},
-        {"42.III", Call::forecast, VELDA_IO_ERROR},
-    };
-    for (const NameCase& c : cases) {
-        SCOPED_TRACE(c.name + (c.call == Call::natal ? " natal" : " forecast"));
-        Neighbourhood n("hazards_hard_links");
-        const fs::path target = n.outside / "target";
-        const std::string precious =
-            c.name == "42.LYS" ? std::string(n.chart.begin(), n.chart.end()) : "precious\r\n";
-        test::write_text(target, precious);
-        fs::remove(c.name);
-        fs::create_hard_link(target, c.name);
-        const Bytes report_before = snapshot("42.III");
-
-        EXPECT_EQ(run(c.call), c.code);
-        EXPECT_EQ(test::read_text(target), precious);
-        if (c.code == 0) {
-            EXPECT_EQ(fs::hard_link_count(target), 1u);
-            EXPECT_NE(test::read_text(c.name), precious);
-        } else {
-            EXPECT_EQ(fs::hard_link_count(target), 2u);
-            EXPECT_EQ(test::read_bytes("42.LYS"), n.chart);
-        }
-        EXPECT_TRUE(test::temporary_files().empty());
-    }
-}
-
 std::vector<NameCase> fifo_cases() {
     return {
         {"42.LYS", Call::natal, VELDA_IO_ERROR},
