@@ -6,7 +6,6 @@
 // once, with the same sizes). The chart computation is measured without files. The ratios of
 // each call to its floor are printed at the end of the run.
 #include <benchmark/benchmark.h>
-#include <dirent.h>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -61,19 +60,6 @@ void read_whole(const char* name) {
     ::close(fd);
 }
 
-// The temporaries a killed writer may have left beside `name`, looked for in its folder (none
-// are there: nothing is removed).
-void look_for_leftovers(const char* name) {
-    DIR* dir = ::opendir(".");
-    if (!dir) std::abort();
-    const std::size_t len = std::strlen(name);
-    std::size_t found = 0;
-    while (const dirent* e = ::readdir(dir))
-        found += std::strncmp(e->d_name, name, len) == 0 && e->d_name[len] == '.';
-    ::closedir(dir);
-    benchmark::DoNotOptimize(found);
-}
-
 // A temporary of its own beside `name`, created exclusively under a name no other run draws,
 // and locked while it is written.
 int create_temporary(const char* name, char (&tmp)[256]) {
@@ -91,7 +77,6 @@ int create_temporary(const char* name, char (&tmp)[256]) {
 void write_trace(const char* name, const std::string& bytes) {
     struct stat st {};
     if (::lstat(name, &st) == 0 && !S_ISREG(st.st_mode)) std::abort();
-    look_for_leftovers(name);
     char tmp[256];
     const int fd = create_temporary(name, tmp);
     if (::write(fd, bytes.data(), bytes.size()) != static_cast<ssize_t>(bytes.size())) std::abort();
@@ -109,7 +94,6 @@ void examine_target(const char* name) {
 // Durable replace: a temporary of its own, flushed to the disk, renamed over, and the folder
 // flushed after the rename.
 void replace_whole(const char* name, const std::string& bytes) {
-    look_for_leftovers(name);
     char tmp[256];
     const int fd = create_temporary(name, tmp);
     if (::write(fd, bytes.data(), bytes.size()) != static_cast<ssize_t>(bytes.size())) std::abort();

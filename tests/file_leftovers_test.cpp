@@ -209,12 +209,13 @@ void age(const std::string& name, std::chrono::seconds by) {
     fs::last_write_time(name, t - by);
 }
 
-// Which temporaries the next writer of the chart removes: a killed writer's, told by its age,
+// Which temporaries the next writer in the folder removes: a killed writer's, told by its age,
 // its process being gone or bearing the writer's own number; never one that a live writer
-// holds, nor anything that is not a temporary of the chart.
+// holds, nor anything that is not a writer's temporary.
 TEST(Leftovers, NextWriterRemovesWhatKilledWritersLeftAndNothingElse) {
     test::ScratchDir dir("leftovers_kinds");
     test::write_host_settings();
+    ASSERT_EQ(HostCall{}.natal(), 0);  // the chart an earlier writer was replacing
     const long ended = ended_process(), own = ::getpid(), live = ::getppid();
     struct Case {
         const char* what;
@@ -229,8 +230,9 @@ TEST(Leftovers, NextWriterRemovesWhatKilledWritersLeftAndNothingElse) {
         {"live process, old", leftover("42.LYS", live, hex16(2)), true},
         {"held by a live writer", leftover("42.LYS", own, hex16(3)), false},
         {"held by a live writer, old", leftover("42.LYS", ended, hex16(4)), false},
-        {"another file's", leftover("42.III", ended, hex16(5)), false},
-        {"another person's", leftover("142.LYS", ended, hex16(6)), false},
+        {"the report's", leftover("42.III", ended, hex16(5)), true},
+        {"another person's", leftover("142.LYS", ended, hex16(6)), true},
+        {"earlier naming, no such file", leftover("7.LYS", ended, "3"), false},
         {"not a draw", leftover("42.LYS", ended, "xyz"), false},
         {"not a temporary", "42.LYS." + std::to_string(ended) + "-" + hex16(8) + ".tmp.bak", false},
     };
@@ -244,6 +246,7 @@ TEST(Leftovers, NextWriterRemovesWhatKilledWritersLeftAndNothingElse) {
     ASSERT_TRUE(old_holder.locked());
 
     reset_process_state();
+    platform::reset_file_operations();  // the folder searched anew
     ASSERT_EQ(HostCall{}.natal(), 0);
     for (const Case& c : cases) EXPECT_EQ(!fs::exists(fs::symlink_status(c.name)), c.removed) << c.what;
     EXPECT_TRUE(fs::is_symlink(link)) << "a link is no writer's temporary";

@@ -19,6 +19,14 @@ std::uint64_t random_number();
 
 // The random part of the name of a writer's `attempt`-th temporary (from 0).
 std::uint64_t draw_temporary(int attempt);
+// Whether the folder that `key` names (the same key for the same folder however it is
+// reached) is to be searched for leftovers now (see kLeftoverSearchSeconds).
+bool leftover_search_due(const std::string& key);
+// This process's own temporaries, from their creation until they are renamed or removed:
+// never taken for a killed writer's, though they bear this process's number.
+void hold_temporary(const std::string& path);
+void release_temporary(const std::string& path);
+bool held_temporary(std::string_view name);  // a name without folder
 // Whether a temporary found of that process and age (seconds since it was last written) may
 // be a killed writer's; the caller still makes sure no live writer holds it.
 bool stale_temporary(std::uint32_t process, long long age_seconds);

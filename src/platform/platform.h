@@ -170,14 +170,19 @@ bool try_replace_file(const std::string& path, const std::uint8_t* bytes, std::s
 // hexadecimal digits of a random number, so that a later run with the same process number
 // (pid 1 in a container) never meets the names an earlier one left.
 std::string temporary_name(const std::string& path, std::uint64_t draw);
-// Whether `name` (a file name without folder) is a writer's temporary of the file named
-// `base` (likewise), and of which process.
-bool is_temporary_of(std::string_view name, std::string_view base, std::uint32_t& process);
+// Whether `name` (a file name without folder) is a writer's temporary, of which file (`target`,
+// a name in the same folder) and of which process. `draw_digits` is the length of its last
+// part: 16 as drawn now, fewer for the counted names of earlier versions.
+bool parse_temporary(std::string_view name, std::string_view& target, std::uint32_t& process,
+                     std::size_t& draw_digits);
 
-// A temporary left by a writer that was killed is removed by the next writer of the same file
+// A temporary left by a writer that was killed is removed by a later writer in the same folder
 // that finds it: one older than this, or whose process is gone (or bears the finder's own
-// number, which no other live writer can), and that no live writer holds open.
+// number, which no other live writer can), and that no live writer holds open. A process
+// searches a folder at its first write there, then at most once a minute, so that a folder of
+// many files is not read at every call.
 inline constexpr long kStaleTemporarySeconds = 300;
+inline constexpr long kLeftoverSearchSeconds = 60;
 
 // Renames `from` over `to`, replacing it; false on failure.
 bool rename_replace(const std::string& from, const std::string& to);
@@ -188,7 +193,8 @@ bool rename_replace(const std::string& from, const std::string& to);
 // `flush_folder` a folder's names.
 enum class FileOp { open, read, write, close, rename, flush, flush_folder, count_ };
 void fail_file_operation(FileOp op, int nth);
-// Clears the failure, the counts and the record.
+// Clears the failure, the counts, the record and the memory of the folders searched for
+// leftovers.
 void reset_file_operations();
 int file_operation_count(FileOp op);
 // Called by the backends before each operation: true when this one must fail.

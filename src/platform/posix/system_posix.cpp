@@ -91,16 +91,11 @@ bool flush_data(int fd, const std::string& path) {
 #endif
 }
 
-// The folder part of a path ("." for a bare name) and the name within it.
+// The folder part of a path ("." for a bare name).
 std::string folder_of(const std::string& path) {
     const std::size_t slash = path.rfind('/');
     if (slash == std::string::npos) return ".";
     return slash == 0 ? "/" : path.substr(0, slash);
-}
-
-std::string name_in_folder(const std::string& path) {
-    const std::size_t slash = path.rfind('/');
-    return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
 // After a rename the new name is on the disk only once the folder is. A folder that cannot be
@@ -124,17 +119,29 @@ bool hold_lock(int fd, bool wait) {
     return r == 0;
 }
 
-// Removes the temporaries of `path` that killed writers left (see kStaleTemporarySeconds).
+// Removes the temporaries that killed writers left in the folder of `path`, when it is due
+// (see kStaleTemporarySeconds).
 void remove_stale_temporaries(const std::string& path) {
-    const std::string folder = folder_of(path), base = name_in_folder(path);
+    const std::string folder = folder_of(path);
+    struct stat fst {};
+    if (::stat(folder.c_str(), &fst) != 0 ||
+        !leftover_search_due(std::to_string(fst.st_dev) + ":" + std::to_string(fst.st_ino)))
+        return;
     DIR* dir = ::opendir(folder.c_str());
     if (!dir) return;
     const int dfd = ::dirfd(dir);
     const auto now = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
     while (const dirent* e = ::readdir(dir)) {
+        std::string_view target;
         std::uint32_t process = 0;
-        if (!is_temporary_of(e->d_name, base, process)) continue;
+        std::size_t digits = 0;
+        if (!parse_temporary(e->d_name, target, process, digits) || held_temporary(e->d_name))
+            continue;
         struct stat st {};
+        // The counted names of earlier versions say less: only beside the file they stand for.
+        if (digits < 16 &&
+            ::fstatat(dfd, std::string(target).c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0)
+            continue;
         if (::fstatat(dfd, e->d_name, &st, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(st.st_mode))
             continue;
         const long long age = static_cast<long long>(now - st.st_mtime);
@@ -187,11 +194,19 @@ void replace(const std::string& path, const std::uint8_t* bytes, std::size_t siz
     }
     if (raw < 0) throw IoError("cannot create a temporary file for " + path);
     Fd fd(raw);
+    try {
+        hold_temporary(tmp);
+    } catch (...) {
+        ::unlink(tmp.c_str());
+        throw;
+    }
     const bool ok = write_all(fd.get(), tmp, bytes, size) && (!durable || flush_data(fd.get(), tmp));
     if (!ok || !rename_replace(tmp, path)) {
         ::unlink(tmp.c_str());
+        release_temporary(tmp);
         throw IoError("cannot write " + path);
     }
+    release_temporary(tmp);
     if (durable) flush_folder(path);
 }
 

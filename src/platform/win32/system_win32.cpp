@@ -97,18 +97,29 @@ long long age_seconds(const FILETIME& written) {
     return (ticks(now) - ticks(written)) / 10000000;
 }
 
-// Removes the temporaries of `path` that killed writers left (see kStaleTemporarySeconds). A
-// live writer holds its temporary open without sharing it, so that it cannot be removed.
+// Removes the temporaries that killed writers left in the folder of `path`, when it is due
+// (see kStaleTemporarySeconds). A live writer holds its temporary open without sharing it, so
+// that it cannot be removed.
 void remove_stale_temporaries(const std::string& path) {
-    const std::string folder = folder_part(path), base = path.substr(folder.size());
+    const std::string folder = folder_part(path);
+    char full[MAX_PATH];
+    const DWORD n = GetFullPathNameA(folder.empty() ? "." : folder.c_str(), MAX_PATH, full, nullptr);
+    if (n == 0 || n >= MAX_PATH || !leftover_search_due(std::string(full, n))) return;
     WIN32_FIND_DATAA found;
-    HANDLE find = FindFirstFileA((path + ".*").c_str(), &found);
+    HANDLE find = FindFirstFileA((folder + "*.tmp").c_str(), &found);
     if (find == INVALID_HANDLE_VALUE) return;
     do {
+        std::string_view target;
         std::uint32_t process = 0;
+        std::size_t digits = 0;
         if ((found.dwFileAttributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT)) ||
-            !is_temporary_of(found.cFileName, base, process) ||
+            !parse_temporary(found.cFileName, target, process, digits) ||
+            held_temporary(found.cFileName) ||
             !stale_temporary(process, age_seconds(found.ftLastWriteTime)))
+            continue;
+        // The counted names of earlier versions say less: only beside the file they stand for.
+        if (digits < 16 &&
+            GetFileAttributesA((folder + std::string(target)).c_str()) == INVALID_FILE_ATTRIBUTES)
             continue;
         (void)DeleteFileA((folder + found.cFileName).c_str());
     } while (FindNextFileA(find, &found));
@@ -121,7 +132,16 @@ void create_temporary(const std::string& path, std::string& tmp, Handle& h) {
     for (int attempt = 0; attempt < 16; ++attempt) {
         tmp = temporary_name(path, draw_temporary(attempt));
         h.reset(open_file(tmp, GENERIC_WRITE, 0, CREATE_NEW, FILE_ATTRIBUTE_NORMAL));
-        if (h.get() != INVALID_HANDLE_VALUE) return;
+        if (h.get() != INVALID_HANDLE_VALUE) {
+            try {
+                hold_temporary(tmp);
+            } catch (...) {
+                h.reset(INVALID_HANDLE_VALUE);
+                DeleteFileA(tmp.c_str());
+                throw;
+            }
+            return;
+        }
         const DWORD e = GetLastError();
         if (e != ERROR_FILE_EXISTS && e != ERROR_ALREADY_EXISTS) break;
     }
@@ -163,8 +183,10 @@ void replace(const std::string& path, const std::uint8_t* bytes, std::size_t siz
     ok = h.close(tmp) && ok;
     if (!ok || !move_over(tmp, path, durable)) {
         DeleteFileA(tmp.c_str());
+        release_temporary(tmp);
         throw IoError("cannot write " + path);
     }
+    release_temporary(tmp);
 }
 
 }  // namespace
@@ -272,8 +294,13 @@ struct Profile::Impl {
     bool prepared = false;
     bool failed = false;
 
-    ~Impl() {
-        if (!tmp.empty()) DeleteFileA(tmp.c_str());
+    ~Impl() { drop(); }
+    // The prepared temporary, removed.
+    void drop() {
+        if (tmp.empty()) return;
+        DeleteFileA(tmp.c_str());
+        release_temporary(tmp);
+        tmp.clear();
     }
 };
 
@@ -314,8 +341,7 @@ void Profile::prepare() {
     if (im.prepared || im.writes.empty() || im.kind == FileKind::other) return;
     im.prepared = true;
     im.failed = false;
-    if (!im.tmp.empty()) DeleteFileA(im.tmp.c_str());
-    im.tmp.clear();
+    im.drop();
     Handle h;
     try {
         create_temporary(im.path, im.tmp, h);
@@ -343,8 +369,7 @@ void Profile::prepare() {
     }
     // What is written here must stay readable here.
     if (static_cast<unsigned long long>(size.QuadPart) > kProfileMaxBytes) {
-        DeleteFileA(im.tmp.c_str());
-        im.tmp.clear();
+        im.drop();
         throw IoError("profile file would be too large: " + im.path);
     }
 }
@@ -358,10 +383,16 @@ bool Profile::commit() noexcept {
     } catch (...) {
         return false;
     }
-    if (im.failed || im.tmp.empty()) return false;
+    if (im.failed || im.tmp.empty()) {
+        im.drop();
+        return false;
+    }
     const bool ok = move_over(im.tmp, im.path, /*durable=*/true);
-    if (!ok) DeleteFileA(im.tmp.c_str());
-    im.tmp.clear();
+    if (ok) {
+        release_temporary(im.tmp);
+        im.tmp.clear();
+    }
+    im.drop();
     im.writes.clear();
     im.prepared = false;
     return ok;
