@@ -34,6 +34,8 @@ struct Failure {
     int code;
     std::string message;
 };
+// The refusal of an option's value, naming the form expected.
+Failure refuse(const std::string& option, const std::string& value, const std::string& form);
 
 // ---- compiled data ----
 std::span<const velda::tools::LunarMonthRow> lunar_months();
@@ -83,6 +85,7 @@ struct Angle {
 std::optional<Angle> parse_longitude(const std::string& s);  // "2E20", "73W59"
 std::optional<Angle> parse_latitude(const std::string& s);   // "48N52"
 std::string format_utc_offset(int minutes_east);              // "UTC+01:00"
+int parse_person(const std::string& s);                       // throws the refusal
 
 // ---- time zones and places ----
 struct ZoneResult {
