@@ -42,6 +42,29 @@ inline std::string quote(const std::string& s) {
     return q + "'";
 }
 
+// What a run may change around the program: variables set for it ("TZ=UTC"), the file on its
+// standard input, the file its standard output goes to (such as /dev/full).
+struct Surroundings {
+    std::string env;
+    std::string in = "/dev/null";
+    std::string out;
+};
+inline Surroundings with_env(const std::string& env) {
+    Surroundings s;
+    s.env = env;
+    return s;
+}
+inline Surroundings input_from(const std::string& file) {
+    Surroundings s;
+    s.in = file;
+    return s;
+}
+inline Surroundings output_to(const std::string& file) {
+    Surroundings s;
+    s.out = file;
+    return s;
+}
+
 class Cli : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -51,11 +74,12 @@ protected:
         fs::create_directories(root_);
     }
     // Runs veldachart with `args` in the test's folder, without a terminal on standard input.
-    Result run(const std::vector<std::string>& args) {
-        std::string cmd = "cd " + quote(root_.string()) + " && " + quote(VELDACHART);
+    Result run(const std::vector<std::string>& args) { return run(args, Surroundings()); }
+    Result run(const std::vector<std::string>& args, const Surroundings& s) {
+        std::string cmd = "cd " + quote(root_.string()) + " && " + (s.env.empty() ? "" : "env " + s.env + " ") + quote(VELDACHART);
         for (const auto& a : args) cmd += " " + quote(a);
         const fs::path out = root_ / ".stdout", err = root_ / ".stderr";
-        cmd += " </dev/null >" + quote(out.string()) + " 2>" + quote(err.string());
+        cmd += " <" + quote(s.in) + " >" + quote(s.out.empty() ? out.string() : s.out) + " 2>" + quote(err.string());
         const int status = std::system(cmd.c_str());
         Result r{WIFEXITED(status) ? WEXITSTATUS(status) : -1, slurp(out), slurp(err)};
         fs::remove(out);
