@@ -311,6 +311,22 @@ TEST_F(Cli, MessagesSayWhatIsWrongWithAChartFile) {
     }
 }
 
+TEST_F(Cli, ControlBytesAreSpeltOutInMessages) {
+    std::string csv = "date,time,sex,offset,lon,lat,name\n";
+    using namespace std::string_literals;
+    csv += "1990-09-05,14:35,f,+8:00,116E23,39N54,WA\0NG\n"s;
+    csv += "1990-09-05,14:3\0005,f,+8:00,116E23,39N54,WANG\n"s;
+    std::ofstream(root_ / "nul.csv", std::ios::binary) << csv;
+    const Result b = run({"batch", "nul.csv", "--out", "nul.jsonl"});
+    EXPECT_EQ(b.exit, 7) << b.err;
+    EXPECT_EQ(b.err.find('\0'), std::string::npos) << b.err;
+    EXPECT_NE(b.err.find("nul.csv:2: --name: holds the control byte \\x00"), std::string::npos) << b.err;
+    EXPECT_NE(b.err.find("nul.csv:3: --time: \"14:3\\x005\""), std::string::npos) << b.err;
+    const Result tab = run(with(greenwich("1990-06-10", "12:00"), {"--first-name", "MA\tRIE"}));
+    EXPECT_EQ(tab.exit, 2);
+    EXPECT_NE(tab.err.find("--first-name: holds the control byte \\x09"), std::string::npos) << tab.err;
+}
+
 TEST_F(Cli, ZoneCodesThatKeepTheOffsetTakeItAndTheListSaysWhichMayAsk) {
     const Result z = run({"zones"});
     ASSERT_EQ(z.exit, 0);

@@ -216,6 +216,10 @@ std::string to_cp1252(const std::string& s, const char* option) {
             out += static_cast<char>(c);
         } else if ((c == 0xC2 || c == 0xC3) && i + 1 < s.size() && (static_cast<unsigned char>(s[i + 1]) & 0xC0) == 0x80) {
             out += static_cast<char>(((c & 0x03) << 6) | (static_cast<unsigned char>(s[++i]) & 0x3F));
+        } else if (c < 0x20 || c == 0x7F) {
+            char b[8];
+            std::snprintf(b, sizeof b, "\\x%02X", c);
+            throw Failure{kExitUsage, std::string(option) + ": holds the control byte " + b + ", which a chart cannot store"};
         } else {
             throw Failure{kExitUsage, std::string(option) + ": only Latin letters, digits and punctuation can be stored"};
         }

@@ -31,8 +31,28 @@ std::optional<Angle> parse_angle(const std::string& s, const char* letters, int 
 
 }  // namespace
 
+namespace {
+
+// A value as the message shows it: control bytes (a NUL above all) spelt out, not printed.
+std::string shown(const std::string& value) {
+    std::string out;
+    for (const char c : value) {
+        const auto u = static_cast<unsigned char>(c);
+        if (u < 0x20 || u == 0x7F) {
+            char b[8];
+            std::snprintf(b, sizeof b, "\\x%02X", u);
+            out += b;
+        } else {
+            out += c;
+        }
+    }
+    return out;
+}
+
+}  // namespace
+
 Failure refuse(const std::string& option, const std::string& value, const std::string& form) {
-    return Failure{kExitUsage, option + ": \"" + value + "\" is not accepted; expected " + form};
+    return Failure{kExitUsage, option + ": \"" + shown(value) + "\" is not accepted; expected " + form};
 }
 
 // The chart file is named by the number as written: digits only, without a sign or leading

@@ -25,11 +25,11 @@ const char* const kExitHelp =
     "included, gives 6. Interrupted (SIGINT, SIGTERM, SIGHUP), it leaves the folder as it was.";
 
 void add_setting_options(CLI::App* c, SettingArgs& s) {
-    c->add_option("--method", s.method, "1 longitude correction, 2 the same on the reference date, 3 the reference meridian");
-    c->add_option("--rat", s.rat, "0: the hour of the Rat starts at 0:00; 23: at 23:00");
-    c->add_option("--system", s.system, "PEKIN or HANOI");
-    c->add_option("--longevity", s.longevity, "1 longevity cycle by the bureau, 2 by sex and stem");
-    c->add_option("--lang", s.lang, "en or fr: the language of the animal names");
+    c->add_option("--method", s.method, "1 (the default) longitude correction, 2 the same on the reference date, 3 the reference meridian");
+    c->add_option("--rat", s.rat, "23 (the default): the hour of the Rat starts at 23:00; 0: at 0:00");
+    c->add_option("--system", s.system, "PEKIN (the default) or HANOI");
+    c->add_option("--longevity", s.longevity, "1 (the default) longevity cycle by the bureau, 2 by sex and stem");
+    c->add_option("--lang", s.lang, "en (the default) or fr: the language of the animal names");
 }
 
 Settings parse_settings(const SettingArgs& a) {
