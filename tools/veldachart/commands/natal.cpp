@@ -64,7 +64,7 @@ Command add_natal(CLI::App& program) {
     o->person = c->get_option("--person");
     c->add_flag("--folder-settings", o->folder_settings,
                 "use the THM.INI and TMP.INI (or CARTE.INI) of --dir as they stand, not the defaults");
-    c->add_option("--dir", o->dir, "working folder for the chart and settings files (default .)");
+    c->add_option("--dir", o->dir, "folder of the chart file <person>.LYS (default .)");
     add_output_options(c, o->output, "print the whole chart record decoded, as JSON",
                        "draw the chart into an SVG file (- for standard output)");
     c->footer(kExitHelp);
