@@ -101,6 +101,11 @@ int main(int argc, char** argv) {
         code = kExitUnexpected;
         message = "unexpected failure (a fault of veldachart, please report it)";
     }
+    // A signal that came during the last steps still ends the process as it would have.
+    if (const int sig = interruption()) {
+        std::cout.flush();
+        die_of(sig);
+    }
     // Whatever was printed must have reached its reader.
     std::cout.flush();
     if (!std::cout && code == kExitOk) {

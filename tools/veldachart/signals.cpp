@@ -27,6 +27,8 @@ void check_interrupted() {
     if (g_signal) throw Interrupted{g_signal};
 }
 
+int interruption() { return g_signal; }
+
 bool read_line(std::string& line) {
     line.clear();
     for (;;) {

@@ -14,6 +14,8 @@ struct Interrupted {
 void catch_interruptions();
 // Throws Interrupted when a signal came.
 void check_interrupted();
+// The signal that came, or 0.
+int interruption();
 // One line of standard input without buffering, so that a signal ends the wait; false at the
 // end of the input. Throws Interrupted.
 bool read_line(std::string& line);
