@@ -16,8 +16,8 @@ struct ForecastOptions {
     std::string dir = ".";
 };
 
-int run(const ForecastOptions& a) {
-    std::vector<std::string> notes;
+// The forecast the options describe: its moment on its zone's clock, and the offset.
+ForecastRequest resolve(const ForecastOptions& a, std::vector<std::string>& notes) {
     ForecastRequest f;
     f.person = parse_person(a.person);
     f.today = a.today;
@@ -89,6 +89,12 @@ int run(const ForecastOptions& a) {
     f.minute = when.minute;
     f.offset_hours = (-east) / 60;
     f.offset_minutes = (-east) % 60;
+    return f;
+}
+
+int run(const ForecastOptions& a) {
+    std::vector<std::string> notes;
+    const ForecastRequest f = resolve(a, notes);
     check_output_targets(a.output);
     ForecastOutcome o = run_forecast(f, a.dir, a.folder_settings);
     notes.insert(notes.end(), o.notes.begin(), o.notes.end());
