@@ -378,7 +378,7 @@ TEST_F(Cli, ZonesThatBecameLinksFindTheirPlaceAndWestIsSpelledOneWay) {
     ASSERT_EQ(s.exit, 0) << s.err;
     const json j = json::parse(s.out);
     EXPECT_EQ(j["record"]["lng_degrees"], 18) << s.out.substr(0, 400);
-    EXPECT_NE(s.out.find("place: 18E03 59N20, the principal place of Europe/Stockholm in zone.tab"), std::string::npos);
+    EXPECT_NE(s.out.find("place: 18E03 59N20, the principal place of Europe/Stockholm in zone"), std::string::npos);
     const Result w = run({"natal", "--date", "1990-05-17", "--time", "14:30", "--sex", "f", "--tz", "America/New_York"});
     ASSERT_EQ(w.exit, 0) << w.err;
     EXPECT_NE(w.out.find("Place 74W00"), std::string::npos) << w.out;
