@@ -183,6 +183,9 @@ TEST_F(Cli, OutputTargetsAreCheckedBeforeAnythingIsWritten) {
         {with(other, {"--svg", "plain/chart.svg"}), "is not there"},
         {{"forecast", "--person", "905", "--date", "2024-02-15", "--offset", "+8:00", "--dir", "wang", "--svg", "a-folder"},
          "a folder"},
+        // The folder the call would make for the chart.
+        {with(greenwich("1990-06-10", "12:00"), {"--dir", "fresh", "--svg", "fresh"}), "the chart's folder"},
+        {with(greenwich("1990-06-10", "12:00"), {"--dir", "fresh", "--svg", "./fresh/"}), "the chart's folder"},
     };
     for (const Case& c : cases) {
         const Result r = run(c.args);
@@ -196,6 +199,10 @@ TEST_F(Cli, OutputTargetsAreCheckedBeforeAnythingIsWritten) {
     ASSERT_EQ(run(with(kWang, {"--svg", "chart.svg"})).exit, 0);
     EXPECT_EQ(slurp(root_ / "chart.svg"), slurp(fs::path(VELDA_TEST_DATA) / "cli" / "natal-wang.svg"));
     EXPECT_EQ(snapshot(root_ / "wang").size(), 1u);
+    // A picture may go into the chart's folder that the call makes.
+    ASSERT_EQ(run(with(greenwich("1990-06-10", "12:00"), {"--dir", "fresh", "--svg", "fresh/chart.svg"})).exit, 0);
+    EXPECT_TRUE(fs::exists(root_ / "fresh" / "1.LYS"));
+    EXPECT_TRUE(fs::exists(root_ / "fresh" / "chart.svg"));
 }
 
 TEST_F(Cli, AnswersInAnyCaseAndNoAnswerGivenTwice) {

@@ -65,15 +65,20 @@ void add_output_options(CLI::App* c, OutputArgs& o, const char* json_help, const
     c->add_flag("--ascii", o.ascii, "draw the square without box characters");
 }
 
-void check_output_targets(const OutputArgs& o) {
+void check_output_targets(const OutputArgs& o, const std::string& chart_folder) {
     if (o.svg.empty() || o.svg == "-") return;
     namespace fs = std::filesystem;
     std::error_code ec;
-    const fs::path p = fs::absolute(o.svg, ec);
+    const fs::path p = fs::absolute(o.svg, ec).lexically_normal();
+    const fs::path folder = fs::absolute(chart_folder, ec).lexically_normal();
     const auto st = fs::status(p, ec);
     const auto parent = p.parent_path();
     std::string why;
-    if (fs::is_directory(st)) why = "it is a folder";
+    // The chart's folder is made by the call when it is not there: a picture may go into it.
+    const bool into_new_folder = parent == folder && !fs::exists(folder, ec);
+    if (p == folder || p / "" == folder) why = "it is the chart's folder";
+    else if (into_new_folder) return;
+    else if (fs::is_directory(st)) why = "it is a folder";
     else if (fs::exists(st) && access(p.c_str(), W_OK) != 0) why = "no permission";
     else if (!fs::is_directory(parent, ec)) why = "its folder " + parent.string() + " is not there";
     else if (fs::is_regular_file(fs::symlink_status(p, ec)) || !fs::exists(st))

@@ -95,7 +95,7 @@ ForecastRequest resolve(const ForecastOptions& a, std::vector<std::string>& note
 int run(const ForecastOptions& a) {
     std::vector<std::string> notes;
     const ForecastRequest f = resolve(a, notes);
-    check_output_targets(a.output);
+    check_output_targets(a.output, a.dir);
     ForecastOutcome o = run_forecast(f, a.dir, a.folder_settings);
     notes.insert(notes.end(), o.notes.begin(), o.notes.end());
     show_chart(o.record, &o, a.output, notes);

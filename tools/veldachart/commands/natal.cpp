@@ -47,7 +47,7 @@ int run(const NatalOptions& o) {
         s.folder = true;
     }
     const Birth b = resolve_birth(o.birth, notes);
-    check_output_targets(o.output);
+    check_output_targets(o.output, o.dir);
     Outcome out = run_natal(b, s, o.dir, isatty(STDIN_FILENO) != 0);
     notes.insert(notes.end(), out.notes.begin(), out.notes.end());
     show_chart(out.record, nullptr, o.output, notes);
