@@ -69,14 +69,18 @@ void check_output_targets(const OutputArgs& o, const std::string& chart_folder) 
     if (o.svg.empty() || o.svg == "-") return;
     namespace fs = std::filesystem;
     std::error_code ec;
-    const fs::path p = fs::absolute(o.svg, ec).lexically_normal();
-    const fs::path folder = fs::absolute(chart_folder, ec).lexically_normal();
+    // Both without a trailing separator, so that "dir/" and "dir" compare equal.
+    auto plain = [&](const std::string& name) {
+        fs::path x = fs::absolute(name, ec).lexically_normal();
+        return x.has_filename() ? x : x.parent_path();
+    };
+    const fs::path p = plain(o.svg), folder = plain(chart_folder);
     const auto st = fs::status(p, ec);
     const auto parent = p.parent_path();
     std::string why;
     // The chart's folder is made by the call when it is not there: a picture may go into it.
     const bool into_new_folder = parent == folder && !fs::exists(folder, ec);
-    if (p == folder || p / "" == folder) why = "it is the chart's folder";
+    if (p == folder) why = "it is the chart's folder";
     else if (into_new_folder) return;
     else if (fs::is_directory(st)) why = "it is a folder";
     else if (fs::exists(st) && access(p.c_str(), W_OK) != 0) why = "no permission";
