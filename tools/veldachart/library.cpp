@@ -190,7 +190,6 @@ void copy_folder_settings(const fs::path& from, int year) {
     }
 }
 
-
 // Checks before anything is written: the folder exists and takes files, or can be created.
 fs::path writable_folder(const std::string& dir) {
     std::error_code ec;
