@@ -206,6 +206,48 @@ TEST_F(FileFailures, EveryFailingFileOperationKeepsItsPromise) {
     }
 }
 
+#if !defined(_WIN32)
+// A report that cannot be replaced changes nothing of the forecast: its result, the block and
+// the chart it stored are those of a good run, and the old report stays whole. (On Windows the
+// report goes through the system's profile functions, which this layer does not see.)
+TEST_F(FileFailures, FailedReportWriteLeavesTheForecastAndTheOldReport) {
+    test::ScratchDir dir("files_report_write");
+    const test::LunarTable t2024 = test::lunar_table_of(2024);
+    const Call forecast = [t2024](HostCall& c) { return c.forecast(t2024, 15, 2, 2024, 9, 5); };
+    const Files before = host_folder();
+
+    test::restore_folder(before);
+    reset_process_state();
+    HostCall good;
+    platform::reset_file_operations();
+    ASSERT_EQ(forecast(good), 0);
+    const Files good_files = test::folder_files();
+    ASSERT_NE(bytes_of(good_files, "42.III"), bytes_of(before, "42.III"));
+    int counts[std::size(kOps)];
+    for (std::size_t i = 0; i < std::size(kOps); ++i) counts[i] = platform::file_operation_count(kOps[i]);
+    // The report's temporary is the last file the call opens, writes, closes and renames.
+    for (const FileOp op : {FileOp::open, FileOp::write, FileOp::close, FileOp::rename}) {
+        SCOPED_TRACE(op_name(op));
+        const int last = counts[static_cast<int>(op)] - 1;
+        test::restore_folder(before);
+        reset_process_state();
+        HostCall call;
+        std::int16_t code;
+        {
+            test::FailingFileOperation fail(op, last);
+            code = forecast(call);
+        }
+        EXPECT_EQ(code, 0);
+        EXPECT_EQ(call.result, 0);
+        EXPECT_EQ(call.block, good.block);
+        const Files after = test::folder_files();
+        EXPECT_EQ(bytes_of(after, "42.LYS"), bytes_of(good_files, "42.LYS"));
+        EXPECT_EQ(bytes_of(after, "42.III"), bytes_of(before, "42.III"));
+        EXPECT_TRUE(test::temporary_files().empty());
+    }
+}
+#endif
+
 TEST_F(FileFailures, EveryFailingAllocationKeepsItsPromise) {
     for (const CallCase& c : call_cases()) {
         test::ScratchDir dir(std::string("files_alloc_") + c.name);

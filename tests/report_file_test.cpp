@@ -106,10 +106,13 @@ std::string lines_of(const std::string& bytes) {
     return out;
 }
 
+// The report written as a forecast writes it.
+bool write_report(const BD_Chin& r, const std::string& path) { return prepare_report(r, path).write(); }
+
 TEST(Report, FileMatchesTheHandCheckedGolden) {
     test::ScratchDir dir("report_golden");
     const std::string path = platform::in_current_directory("42.III");
-    EcrirePrevisions(report_chart(), path);
+    ASSERT_TRUE(write_report(report_chart(), path));
     // Byte for byte: the host reads the report as the library writes it, on Windows too.
     EXPECT_EQ(test::read_text(path), test::read_text(test::data_file("report-wang.III")));
 }
@@ -123,8 +126,9 @@ TEST(Report, HouseThreeOfTheWorkedExample) {
     place(r, 3, 80, 0);
     place(r, 3, 1, 4);
     place(r, 3, 20, 2);
-    EXPECT_EQ(good_stars_value(r, 3), "71/BC/0/BN/144/MAISON/158/LONGEVITE/ 23- 32/1/4/20/2/");
-    EXPECT_EQ(bad_stars_value(r, 3), "71/BC/0/BN/144/MAISON/158/LONGEVITE/ 23- 32/");
+    const ReportValues values = report_values(r);
+    EXPECT_EQ(values.good(3), "71/BC/0/BN/144/MAISON/158/LONGEVITE/ 23- 32/1/4/20/2/");
+    EXPECT_EQ(values.bad(3), "71/BC/0/BN/144/MAISON/158/LONGEVITE/ 23- 32/");
 }
 
 TEST(Report, HousePrefixAndMarkers) {
@@ -138,6 +142,10 @@ TEST(Report, HousePrefixAndMarkers) {
         {"empty house", {}, 1, 5, "0/BC/0/BN/142/MAISON/154/LONGEVITE/  5- 14/"},
         {"both markers", {{71, 0}, {72, 0}}, 12, 14, "71/BC/72/BN/153/MAISON/154/LONGEVITE/ 14- 23/"},
         {"two longevity stars", {{87, 0}, {76, 0}}, 2, 0, "0/BC/0/BN/143/MAISON/165/LONGEVITE/  0-  9/"},
+        {"the higher of two longevity stars placed after the lower", {{77, 0}, {84, 0}}, 2, 0,
+         "0/BC/0/BN/143/MAISON/162/LONGEVITE/  0-  9/"},
+        {"the first star past the longevity cycle", {{88, 0}}, 2, 0,
+         "0/BC/0/BN/143/MAISON/154/LONGEVITE/  0-  9/"},
         {"markers 120 and 122 without 119", {{122, 0}, {2, 6}, {120, 0}}, 4, 95,
          "0/BC/0/BN/145/MAISON/154/LONGEVITE/ 95-104/119/7/119/7/2/6/"},
         {"good order, not placement order", {{17, 1}, {18, 2}, {119, 7}}, 4, 95,
@@ -152,26 +160,45 @@ TEST(Report, HousePrefixAndMarkers) {
         put(r, chart::house(5).first_age(), c.first_age);
         put(r, chart::star(119).Etat(), std::uint8_t{7});  // star 119 itself lies in no house
         for (const auto& [k, v] : c.stars) place(r, 5, k, v);
-        EXPECT_EQ(good_stars_value(r, 5), c.good) << c.what;
+        EXPECT_EQ(report_values(r).good(5), c.good) << c.what;
     }
 }
 
+// Numbers written plain (the bureau, an item of KMil) and in a width (the day and year of
+// birth, the age in the forecast year), each as the general value shows it.
 TEST(Report, NumberFormats) {
-    const std::pair<std::int64_t, const char*> plain[] = {
+    const std::pair<std::int32_t, const char*> plain[] = {
         {0, "0"}, {5, "5"}, {142, "142"}, {1234, "123"}, {-55, "-55"}, {-100, "-10"},
     };
-    for (const auto& [n, s] : plain) EXPECT_EQ(plain_number(n), s) << n;
+    for (const auto& [n, s] : plain) {
+        BD_Chin r = report_chart();
+        put(r, chart::natal.Bureau(), n);
+        const std::string v(report_values(r).general());
+        EXPECT_EQ(v.rfind(std::string("3/2/11/23/1/4/11/1/1/") + s + "/5/ 5/", 0), 0u) << n << " " << v;
+    }
     struct InWidth {
-        std::int64_t n;
-        std::size_t w, cut;
-        const char* s;
+        const char* what;
+        I32 field;
+        std::int32_t n;
+        const char* item;
     };
     const InWidth widths[] = {
-        {5, 2, 2, " 5"},     {0, 2, 2, " 0"},      {123, 2, 2, "12"},   {5, 3, 3, "  5"},
-        {14, 3, 3, " 14"},   {2024, 4, 4, "2024"}, {999, 4, 4, " 999"}, {12345, 4, 4, "1234"},
-        {49, 3, 4, " 49"},   {1234, 3, 4, "1234"}, {-5, 3, 4, " -5"},   {-1234, 3, 4, "-123"},
+        {"day in 2", chart::Jour, 5, "/ 5/ 3/1975/ 21H  0 LEG "},
+        {"day 0 in 2", chart::Jour, 0, "/ 0/ 3/1975/ 21H  0 LEG "},
+        {"day cut to 2", chart::Jour, 123, "/12/ 3/1975/ 21H  0 LEG "},
+        {"year in 4", chart::Annee, 999, "/ 5/ 3/ 999/ 21H  0 LEG "},
+        {"year cut to 4", chart::Annee, 12345, "/ 5/ 3/1234/ 21H  0 LEG "},
+        {"age in 3", chart::forecast.year(), 2024, "GMT)/ 49/WANG"},
+        {"age of four digits", chart::forecast.year(), 1975 + 1234, "GMT)/1234/WANG"},
+        {"negative age", chart::forecast.year(), 1970, "GMT)/ -5/WANG"},
+        {"negative age cut to 4", chart::forecast.year(), 1975 - 1234, "GMT)/-123/WANG"},
     };
-    for (const auto& c : widths) EXPECT_EQ(number_in(c.n, c.w, c.cut), c.s) << c.n;
+    for (const auto& c : widths) {
+        BD_Chin r = report_chart();
+        put(r, c.field, c.n);
+        const std::string v(report_values(r).general());
+        EXPECT_NE(v.find(c.item), std::string::npos) << c.what << ": " << v;
+    }
 }
 
 TEST(Report, UniversalTimeOfBirthWrapsOnce) {
@@ -192,7 +219,7 @@ TEST(Report, UniversalTimeOfBirthWrapsOnce) {
         put(r, chart::Minute, c.minute);
         put(r, chart::OffsetHours, c.offset_hours);
         put(r, chart::OffsetMinutes, c.offset_minutes);
-        const std::string v = general_value(r);
+        const std::string v(report_values(r).general());
         EXPECT_NE(v.find(std::string(" LEG ") + c.item + " 49/"), std::string::npos)
             << c.hour << ":" << c.minute << " " << v;
     }
@@ -212,34 +239,20 @@ TEST(Report, StarOrdersShareOutEveryCode) {
         const int places = static_cast<int>(good.count(c) + bad.count(c) + reserved.count(c));
         EXPECT_EQ(places, 1) << c;
     }
-    for (int c = 1; c <= 125; ++c) EXPECT_EQ(EstBonneEtoile(c), bad.count(c) == 0) << c;
-}
-
-TEST(Report, LongevityStarOfAHouse) {
-    BD_Chin r;
-    reset_chart(r);
-    EXPECT_EQ(EtoileLongevite(r, 1), kNoLongevityStar);
-    place(r, 1, 84, 0);
-    place(r, 1, 77, 0);
-    place(r, 2, 87, 0);
-    place(r, 2, 88, 0);  // not a longevity star
-    EXPECT_EQ(EtoileLongevite(r, 1), 84);
-    EXPECT_EQ(EtoileLongevite(r, 2), 87);
-    EXPECT_EQ(EtoileLongevite(r, 3), kNoLongevityStar);
 }
 
 TEST(Report, SecondReportReplacesValuesInPlaceAndKeepsTheHostsKeys) {
     test::ScratchDir dir("report_twice");
     const std::string path = platform::in_current_directory("42.III");
     BD_Chin r = report_chart();
-    EcrirePrevisions(r, path);
+    ASSERT_TRUE(write_report(r, path));
     ASSERT_TRUE(platform::profile_write(path, "Bonnes", "Note", "kept"));
     ASSERT_TRUE(platform::profile_write(path, "Hote", "Vu", "1"));
     const std::string first = lines_of(test::read_text(path));
 
     place(r, 12, 91, 3);
     put(r, chart::forecast.day(), 15);
-    EcrirePrevisions(r, path);
+    ASSERT_TRUE(write_report(r, path));
 
     std::string expected = first;
     auto replace = [&](const std::string& from, const std::string& to) {
@@ -262,9 +275,9 @@ TEST(Report, LongValueIsWrittenWhole) {
     BD_Chin r;
     reset_chart(r);
     for (int i = 1; i <= 30; ++i) place(r, 2, kGoodStarOrder[i], 1);
-    const std::string value = good_stars_value(r, 2);
+    const std::string value(report_values(r).good(2));
     ASSERT_GT(value.size(), 149u);
-    EcrirePrevisions(r, path);
+    ASSERT_TRUE(write_report(r, path));
     const std::string text = test::read_text(path);
     EXPECT_NE(text.find("KB2=" + value), std::string::npos);
     EXPECT_EQ(platform::profile_read(path, "Bonnes", "KB2", "", 1024), value);
@@ -281,7 +294,7 @@ TEST(Report, GivesWhatItsProfileWritesGive) {
     put_str(r, chart::Prenom, std::string("LI\0X", 4));
 
     test::ScratchDir dir("report_as_writes");
-    EcrirePrevisions(earlier, platform::in_current_directory("own.III"));
+    ASSERT_TRUE(write_report(earlier, platform::in_current_directory("own.III")));
     const std::string own = test::read_text("own.III");
     auto edited = [&](const std::string& from, const std::string& to) {
         std::string s = own;
@@ -324,26 +337,19 @@ TEST(Report, GivesWhatItsProfileWritesGive) {
             fs::remove(f, ec);
             if (c.before) test::write_text(f, *c.before);
         }
-        EcrirePrevisions(r, platform::in_current_directory("42.III"));
+        ASSERT_TRUE(write_report(r, platform::in_current_directory("42.III")));
 
+        const ReportValues values = report_values(r);
         platform::Profile expected("expected.III");
         for (int n = 1; n <= 12; ++n) {
-            expected.write("Bonnes", "KB" + std::to_string(n), good_stars_value(r, n));
-            expected.write("Mauvaises", "KM" + std::to_string(n), bad_stars_value(r, n));
+            expected.write("Bonnes", "KB" + std::to_string(n), values.good(n));
+            expected.write("Mauvaises", "KM" + std::to_string(n), values.bad(n));
         }
-        expected.write("Milieu", "KMil", general_value(r));
-        expected.write("Mobiles", "KMob", moving_stars_value(r));
+        expected.write("Milieu", "KMil", values.general());
+        expected.write("Mobiles", "KMob", values.moving());
         ASSERT_TRUE(expected.commit());
         EXPECT_EQ(test::read_text("42.III"), test::read_text("expected.III"));
     }
-}
-
-TEST(Report, WriteFailureIsIgnored) {
-    test::ScratchDir dir("report_unwritable");
-    const std::string path = platform::in_current_directory("missing-folder") +
-                             platform::kPathSeparator + "42.III";
-    EXPECT_NO_THROW(EcrirePrevisions(report_chart(), path));
-    EXPECT_FALSE(test::exists(path));
 }
 
 }  // namespace

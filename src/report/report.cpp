@@ -11,7 +11,7 @@ namespace velda {
 
 namespace {
 
-bool in_house(const BD_Chin& bc, int code, int n) { return get(bc, chart::star(code).house()) == n; }
+constexpr int kNoLongevityStar = 666;
 
 // A value of the report as it is built: never longer than a good-stars value, which holds at
 // most the house prefix (45 characters) and 64 items of at most 8 ("code/digit/", each number
@@ -235,73 +235,6 @@ std::string_view key_name(char (&buf)[4], char letter, int n) {
     return {buf, 4};
 }
 
-}  // namespace
-
-std::string plain_number(std::int64_t n) {
-    Value v;
-    v.plain(n);
-    return v.str();
-}
-
-std::string number_in(std::int64_t n, std::size_t w, std::size_t cut) {
-    Value v;
-    v.in(n, w, cut);
-    return v.str();
-}
-
-bool EstBonneEtoile(int code) {
-    return std::find(std::begin(kBadStarOrder), std::end(kBadStarOrder), code) ==
-           std::end(kBadStarOrder);
-}
-
-int EtoileLongevite(const BD_Chin& bc, int n) {
-    int found = kNoLongevityStar;
-    for (int code = 76; code <= 87; ++code)
-        if (in_house(bc, code, n)) found = code;
-    return found;
-}
-
-std::string house_prefix(const BD_Chin& bc, int n) {
-    Value v;
-    add_house_prefix(v, bc, StarsByHouse(bc), n);
-    return v.str();
-}
-
-std::string good_stars_value(const BD_Chin& bc, int n) {
-    const StarsByHouse stars(bc);
-    Value v;
-    add_house_prefix(v, bc, stars, n);
-    add_good_stars(v, bc, stars, n);
-    return v.str();
-}
-
-std::string bad_stars_value(const BD_Chin& bc, int n) {
-    const StarsByHouse stars(bc);
-    Value v;
-    add_house_prefix(v, bc, stars, n);
-    add_bad_stars(v, bc, stars, n);
-    return v.str();
-}
-
-std::string general_value(const BD_Chin& bc) {
-    Value v;
-    add_general(v, bc);
-    return v.str();
-}
-
-std::string moving_stars_value(const BD_Chin& bc) {
-    Value v;
-    add_moving_stars(v, bc);
-    return v.str();
-}
-
-void EcrireCleIni(const std::string& path, std::string_view key, std::string_view section,
-                  std::string_view value) {
-    (void)platform::profile_write(path, section, key, value);
-}
-
-namespace {
-
 // The sections and keys of the report, in the order of the writes.
 constexpr const char* kSections[4] = {"Bonnes", "Mauvaises", "Milieu", "Mobiles"};
 
@@ -314,27 +247,18 @@ std::string_view entry_key(char (&buf)[4], int i) {
 }
 std::string_view entry_section(int i) { return kSections[i < 24 ? i % 2 : i - 22]; }
 
-// The 26 values, in the order of the writes, each as a profile write takes it (a text ends at
-// its first zero byte).
-struct Values {
-    std::string text;
-    std::size_t end[26];
-    std::string_view operator[](int i) const {
-        const std::size_t from = i == 0 ? 0 : end[i - 1];
-        return std::string_view(text).substr(from, end[i] - from);
-    }
-};
+}  // namespace
 
-Values report_values(const BD_Chin& bc) {
+ReportValues report_values(const BD_Chin& bc) {
     const StarsByHouse stars(bc);
-    Values out;
-    out.text.reserve(2048);
+    ReportValues out;
+    out.text_.reserve(2048);
     Value v;
     int i = 0;
     auto take = [&] {
         const std::string_view s = v.view();
-        out.text.append(s.substr(0, std::min(s.find('\0'), s.size())));
-        out.end[i++] = out.text.size();
+        out.text_.append(s.substr(0, std::min(s.find('\0'), s.size())));
+        out.end_[i++] = out.text_.size();
     };
     for (int n = 1; n <= 12; ++n) {
         // The prefix is built once for both values of the house.
@@ -355,6 +279,8 @@ Values report_values(const BD_Chin& bc) {
     take();
     return out;
 }
+
+namespace {
 
 // The order of the 30 lines that the writes give a file without them, section by section.
 template <class Line>
@@ -395,9 +321,9 @@ bool fresh_shape(std::string_view file) {
     return ok && at == file.size();
 }
 
-std::string fresh_content(const Values& values) {
+std::string fresh_content(const ReportValues& values) {
     std::string out;
-    out.reserve(values.text.size() + 26 * 8 + 4 * 14);
+    out.reserve(2048 + 26 * 8 + 4 * 14);
     char buf[4];
     for_each_fresh_line([&](int s, int entry) {
         if (entry < 0) {
@@ -415,7 +341,7 @@ PreparedReport prepare_report(const BD_Chin& bc, const std::string& path) {
     platform::ReadResult read = platform::read_file(path, platform::kProfileMaxBytes);
     if (read.more) throw IoError("profile file too large: " + path);
     if (read.kind == platform::FileKind::other) throw IoError("not a regular file: " + path);
-    const Values values = report_values(bc);
+    const ReportValues values = report_values(bc);
     if (platform::kOwnProfiles &&
         (read.kind == platform::FileKind::missing ||
          fresh_shape(std::string_view(reinterpret_cast<const char*>(read.bytes.data()), read.bytes.size()))))
@@ -427,14 +353,6 @@ PreparedReport prepare_report(const BD_Chin& bc, const std::string& path) {
     for (int i = 0; i < 26; ++i) file.write(entry_section(i), entry_key(buf, i), values[i]);
     file.prepare();
     return PreparedReport(std::move(file));
-}
-
-void EcrirePrevisions(const BD_Chin& bc, const std::string& path) {
-    try {
-        (void)prepare_report(bc, path).write();
-    } catch (...) {
-        // Ignored, as the outcome of every report write is.
-    }
 }
 
 }  // namespace velda
