@@ -283,73 +283,91 @@ TEST(Report, LongValueIsWrittenWhole) {
     EXPECT_EQ(platform::profile_read(path, "Bonnes", "KB2", "", 1024), value);
 }
 
-// The report over an existing file is what the 26 profile writes, one after the other, make of
-// it: for a file of just the report's own sections and keys (which the library writes whole)
-// as for any other the host may have changed.
-TEST(Report, GivesWhatItsProfileWritesGive) {
-    BD_Chin earlier = report_chart();
-    place(earlier, 12, 91, 3);
-    BD_Chin r = report_chart();
-    // A name that holds a zero byte, where every profile write ends the value.
-    put_str(r, chart::Prenom, std::string("LI\0X", 4));
+std::string edited(std::string s, const std::string& from, const std::string& to) {
+    const auto at = s.find(from);
+    EXPECT_NE(at, std::string::npos) << from;
+    if (at != std::string::npos) s.replace(at, from.size(), to);
+    return s;
+}
 
-    test::ScratchDir dir("report_as_writes");
-    ASSERT_TRUE(write_report(earlier, platform::in_current_directory("own.III")));
-    const std::string own = test::read_text("own.III");
-    auto edited = [&](const std::string& from, const std::string& to) {
-        std::string s = own;
-        const auto at = s.find(from);
-        EXPECT_NE(at, std::string::npos) << from;
-        if (at != std::string::npos) s.replace(at, from.size(), to);
-        return s;
-    };
+std::string without_carriage_returns(const std::string& s) {
+    std::string out;
+    for (char c : s)
+        if (c != '\r') out += c;
+    return out;
+}
+
+// The sections from "[Milieu]" on moved to the front.
+std::string rotated(const std::string& s) {
+    const auto at = s.find("[Milieu]");
+    return s.substr(at) + s.substr(0, at);
+}
+
+// The report over an existing file: each of the 26 values replaced where its key stands,
+// everything else kept, a missing key or section added, as the profile functions do. The
+// shared rows are files of CR LF "key=value" lines without blank lines, where the Windows
+// functions give the same bytes; the Win32 build runs them through the real functions.
+TEST(Report, OverAnExistingFile) {
+    const std::string now = test::read_text(test::data_file("report-wang.III"));
+    // The report of an earlier forecast of the chart, which had one more star in house 12.
+    const std::string kb12 = "KB12=0/BC/0/BN/151/MAISON/154/LONGEVITE/ 94-103/\r\n";
+    const std::string earlier =
+        edited(now, kb12, "KB12=0/BC/0/BN/151/MAISON/154/LONGEVITE/ 94-103/91/3/\r\n");
+    const std::string km5 = "KM5=0/BC/0/BN/144/MAISON/158/LONGEVITE/ 24- 33/94/0/\r\n";
+    const std::string km12 = "KM12=0/BC/0/BN/151/MAISON/154/LONGEVITE/ 94-103/\r\n";
+    const std::string host = "[Hote]\r\nVu=1\r\n";
     const struct {
         const char* what;
         std::optional<std::string> before;
+        std::string after;
+        bool shared;
     } cases[] = {
-        {"no file", std::nullopt},
-        {"empty file", ""},
-        {"the library's own report", own},
-        {"a key of other case", edited("KB3=", "kb3=")},
-        {"a blank before the equals sign", edited("KM2=", "KM2 =")},
-        {"a host's key", edited("[Milieu]\r\n", "[Milieu]\r\nNote=1\r\n")},
-        {"a host's section first", "[Hote]\r\nVu=1\r\n" + own},
-        {"a blank line at the end", own + "\r\n"},
-        {"no line end at the end", own.substr(0, own.size() - 2)},
-        {"line feeds only", [&] {
-             std::string s;
-             for (char c : own)
-                 if (c != '\r') s += c;
-             return s;
-         }()},
-        {"values holding equals signs and carriage returns", edited("KMob=", "KMob=a=b\rc")},
-        {"a section twice", own + "[Bonnes]\r\nKB1=x\r\n"},
-        {"a section of other case", edited("[Mobiles]", "[MOBILES]")},
-        {"the sections in another order", [&] {
-             const auto at = own.find("[Milieu]");
-             return own.substr(at) + own.substr(0, at);
-         }()},
+        {"no file", std::nullopt, now, true},
+        {"an earlier report", earlier, now, true},
+        {"a host's key", edited(earlier, "[Milieu]\r\n", "[Milieu]\r\nNote=1\r\n"),
+         edited(now, "[Milieu]\r\n", "[Milieu]\r\nNote=1\r\n"), true},
+        {"a host's section first", host + earlier, host + now, true},
+        {"a host's section last", earlier + host, now + host, true},
+        {"the sections in another order", rotated(earlier), rotated(now), true},
+        {"a key missing, added at the end of its section", edited(earlier, km5, ""),
+         edited(edited(now, km5, ""), km12, km12 + km5), true},
+        {"empty file", "", now, false},
+        {"a key of other case, its spelling kept", edited(earlier, "KB3=", "kb3="),
+         edited(now, "KB3=", "kb3="), false},
+        {"a blank before the equals sign", edited(earlier, "KM2=", "KM2 ="), now, false},
+        {"a blank line at the end", earlier + "\r\n", now + "\r\n", false},
+        {"no line end at the end", earlier.substr(0, earlier.size() - 2),
+         now.substr(0, now.size() - 2), false},
+        {"line feeds only", without_carriage_returns(earlier), without_carriage_returns(now), false},
+        {"a value holding an equals sign and a carriage return",
+         edited(earlier, "KMob=", "KMob=a=b\rc"), now, false},
+        {"a section twice, the first one written", earlier + "[Bonnes]\r\nKB1=x\r\n",
+         now + "[Bonnes]\r\nKB1=x\r\n", false},
+        {"a section of other case, its spelling kept", edited(earlier, "[Mobiles]", "[MOBILES]"),
+         edited(now, "[Mobiles]", "[MOBILES]"), false},
     };
+    test::ScratchDir dir("report_over_file");
     for (const auto& c : cases) {
+#if defined(_WIN32)
+        if (!c.shared) continue;
+#endif
         SCOPED_TRACE(c.what);
-        for (const char* f : {"42.III", "expected.III"}) {
-            std::error_code ec;
-            fs::remove(f, ec);
-            if (c.before) test::write_text(f, *c.before);
-        }
-        ASSERT_TRUE(write_report(r, platform::in_current_directory("42.III")));
-
-        const ReportValues values = report_values(r);
-        platform::Profile expected("expected.III");
-        for (int n = 1; n <= 12; ++n) {
-            expected.write("Bonnes", "KB" + std::to_string(n), values.good(n));
-            expected.write("Mauvaises", "KM" + std::to_string(n), values.bad(n));
-        }
-        expected.write("Milieu", "KMil", values.general());
-        expected.write("Mobiles", "KMob", values.moving());
-        ASSERT_TRUE(expected.commit());
-        EXPECT_EQ(test::read_text("42.III"), test::read_text("expected.III"));
+        std::error_code ec;
+        fs::remove("42.III", ec);
+        if (c.before) test::write_text("42.III", *c.before);
+        ASSERT_TRUE(write_report(report_chart(), platform::in_current_directory("42.III")));
+        EXPECT_EQ(test::read_text("42.III"), c.after);
     }
+}
+
+// A name holding a zero byte ends there, as every profile write ends its value.
+TEST(Report, NameEndsAtItsZeroByte) {
+    test::ScratchDir dir("report_zero_byte");
+    BD_Chin r = report_chart();
+    put_str(r, chart::Prenom, std::string("LI\0X", 4));
+    ASSERT_TRUE(write_report(r, platform::in_current_directory("42.III")));
+    EXPECT_EQ(test::read_text("42.III"),
+              edited(test::read_text(test::data_file("report-wang.III")), "LI            /\r\n", "LI\r\n"));
 }
 
 }  // namespace

@@ -280,73 +280,11 @@ ReportValues report_values(const BD_Chin& bc) {
     return out;
 }
 
-namespace {
-
-// The order of the 30 lines that the writes give a file without them, section by section.
-template <class Line>
-void for_each_fresh_line(Line&& line) {
-    for (int s = 0; s < 4; ++s) {
-        line(s, -1);  // the header
-        const int count = s < 2 ? 12 : 1;
-        for (int k = 0; k < count; ++k) line(s, s < 2 ? 2 * k + s : 24 + (s - 2));
-    }
-}
-
-// Whether the file holds exactly what the writes give a file without them: the four sections
-// in their order, each with its keys in their order and nothing else, every line ended by
-// CR LF. The writes then replace the values and leave everything else, so the new content is
-// that same shape with the new values.
-bool fresh_shape(std::string_view file) {
-    std::size_t at = 0;
-    bool ok = true;
-    char buf[4];
-    for_each_fresh_line([&](int s, int entry) {
-        if (!ok) return;
-        if (entry < 0) {
-            const std::string_view name = kSections[s];
-            ok = file.size() - at >= name.size() + 4 && file[at] == '[' &&
-                 file.substr(at + 1, name.size()) == name &&
-                 file.substr(at + 1 + name.size(), 3) == "]\r\n";
-            at += name.size() + 4;
-            return;
-        }
-        const std::string_view key = entry_key(buf, entry);
-        ok = file.size() - at > key.size() && file.substr(at, key.size()) == key &&
-             file[at + key.size()] == '=';
-        if (!ok) return;
-        const std::size_t nl = file.find('\n', at + key.size() + 1);
-        ok = nl != std::string_view::npos && file[nl - 1] == '\r' && nl - 1 >= at + key.size() + 1;
-        at = nl + 1;
-    });
-    return ok && at == file.size();
-}
-
-std::string fresh_content(const ReportValues& values) {
-    std::string out;
-    out.reserve(2048 + 26 * 8 + 4 * 14);
-    char buf[4];
-    for_each_fresh_line([&](int s, int entry) {
-        if (entry < 0) {
-            out.append(1, '[').append(kSections[s]).append("]\r\n");
-            return;
-        }
-        out.append(entry_key(buf, entry)).append(1, '=').append(values[entry]).append("\r\n");
-    });
-    return out;
-}
-
-}  // namespace
-
 PreparedReport prepare_report(const BD_Chin& bc, const std::string& path) {
     platform::ReadResult read = platform::read_file(path, platform::kProfileMaxBytes);
     if (read.more) throw IoError("profile file too large: " + path);
     if (read.kind == platform::FileKind::other) throw IoError("not a regular file: " + path);
     const ReportValues values = report_values(bc);
-    if (platform::kOwnProfiles &&
-        (read.kind == platform::FileKind::missing ||
-         fresh_shape(std::string_view(reinterpret_cast<const char*>(read.bytes.data()), read.bytes.size()))))
-        return PreparedReport(path, fresh_content(values));
-
     platform::Profile file(path, std::move(read));
     // The order of the writes gives a new file its order of sections and keys.
     char buf[4];

@@ -30,20 +30,12 @@ inline constexpr std::uint8_t kEmptyHouseMarkers[3] = {120, 121, 122};
 class PreparedReport {
 public:
     explicit PreparedReport(platform::Profile file) : file_(std::move(file)) {}
-    // The whole new content of a report this call has read (or found missing).
-    PreparedReport(std::string path, std::string bytes)
-        : file_(std::string()), path_(std::move(path)), bytes_(std::move(bytes)) {}
     // Writes the whole report at once; false when it could not be written, which leaves the
     // old file whole. Nothing is thrown.
-    bool write() noexcept {
-        if (path_.empty()) return file_.commit();
-        return platform::try_replace_file(path_, reinterpret_cast<const std::uint8_t*>(bytes_.data()),
-                                          bytes_.size(), platform::Target::examined);
-    }
+    bool write() noexcept { return file_.commit(); }
 
 private:
     platform::Profile file_;
-    std::string path_, bytes_;
 };
 
 // The 26 values of the report in the order of their writes (KB1, KM1, ..., KB12, KM12, KMil,
