@@ -94,6 +94,10 @@ private:
     velda::platform::ProfileText text_;
 };
 
+// The years the calendar data serve beyond the library's chart years need the level that
+// takes every year.
+bool needs_any_year_level(int year) { return year < VELDA_FIRST_CHART_YEAR || year > VELDA_LAST_CHART_YEAR; }
+
 // The user's settings files, then the settings asked for, then the keys' defaults where the
 // files lack them, so that no call runs on the zero settings of a fresh library.
 void write_settings(const fs::path& from, const Settings& s, int year) {
@@ -107,9 +111,7 @@ void write_settings(const fs::path& from, const Settings& s, int year) {
     if (s.method) thm.set("CHINOIS", "METHODE", std::to_string(*s.method), false);
     if (s.longevity) thm.set("CHINOIS", "LGV", std::to_string(*s.longevity), false);
     if (s.system) thm.set("CHINOIS", "SYSTEME", *s.system, false);
-    // The level that takes every year, for the years the calendar data serve beyond 2030.
-    const bool wide = year < 1600 || year > 2030;
-    thm.set("CHINOIS", "NIVEAU", wide ? "913" : "1", false);
+    thm.set("CHINOIS", "NIVEAU", needs_any_year_level(year) ? std::to_string(VELDA_LEVEL_ANY_YEAR) : "1", false);
     thm.set("CHINOIS", "HEURE_DU_RAT", "1", true);
     thm.set("CHINOIS", "LGV", "1", true);
     thm.set("CHINOIS", "METHODE", "1", true);
@@ -298,7 +300,7 @@ Outcome run_natal(const Birth& b0, const Settings& s, const std::string& dir, bo
     if (in_place) {
         // A worker writes its settings again only when the level changes with the year.
         static int written_wide = -1;
-        const int wide = b.year < 1600 || b.year > 2030;
+        const int wide = needs_any_year_level(b.year);
         if (written_wide != wide) write_settings(fs::path(), s, b.year);
         written_wide = wide;
     } else {
