@@ -370,6 +370,8 @@ TEST_F(ForecastDriver, SimulationChartForecastWithTheSimulatedValues) {
     const Case cases[] = {
         {7, 3, 5, 7, 3, 5},
         {0, 200, 13, 4, 200, 11},  // month and hour out of range keep the file's values
+        {12, 1, 0, 12, 1, 11},     // hour 0 keeps the file's hour
+        {1, 0, 12, 1, 0, 12},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.month << "/" << c.day << "/" << c.hour);
