@@ -268,6 +268,28 @@ TEST(Report, SecondReportReplacesValuesInPlaceAndKeepsTheHostsKeys) {
     EXPECT_EQ(platform::profile_read(path, "Hote", "Vu", ""), "1");
 }
 
+// A name is as long as its length byte says, never longer than its field of 14: a chart file
+// may hold any byte there.
+TEST(Report, NamesAreCutToTheirField) {
+    const struct {
+        std::uint8_t name_length, first_length;
+        const char* names;
+    } cases[] = {
+        {4, 2, "WANG LI/"},
+        {0, 0, " /"},
+        {14, 14, "WANG           LI            /"},
+        {15, 14, "WANG           LI            /"},
+        {200, 255, "WANG           LI            /"},
+    };
+    for (const auto& c : cases) {
+        BD_Chin r = report_chart();
+        set_str_length(r, chart::Nom, c.name_length);
+        set_str_length(r, chart::Prenom, c.first_length);
+        const std::string v(report_values(r).general());
+        EXPECT_EQ(v.substr(v.find("GMT)/ 49/") + 9), c.names) << int{c.name_length};
+    }
+}
+
 // A house holding many stars makes a value past 149 characters; it is written whole.
 TEST(Report, LongValueIsWrittenWhole) {
     test::ScratchDir dir("report_long");
