@@ -34,13 +34,20 @@ bool g_armed = false;
 #else
 #define VELDA_OUT_OF_LINE
 #endif
+// The first allocation made once the chart's replacement has been renamed into place (the
+// first rename of a call), or -1.
+long g_first_after_store = -1;
+int renames();
+
 VELDA_OUT_OF_LINE void* operator new(std::size_t n) {
+    if (g_armed && g_first_after_store < 0 && renames() > 0) g_first_after_store = g_allocations;
     if (g_armed && g_allocations++ == g_fail_at) throw std::bad_alloc();
     if (void* p = std::malloc(n ? n : 1)) return p;
     throw std::bad_alloc();
 }
 VELDA_OUT_OF_LINE void operator delete(void* p) noexcept { std::free(p); }
 void operator delete(void* p, std::size_t) noexcept { ::operator delete(p); }
+int renames() { return velda::platform::file_operation_count(velda::platform::FileOp::rename); }
 
 namespace velda {
 namespace {
@@ -183,9 +190,21 @@ TEST_F(FileFailures, EveryFailingFileOperationKeepsItsPromise) {
             counts[i] = platform::file_operation_count(kOps[i]);
         const FailureCheck check(before, block_before, good, VELDA_IO_ERROR);
 
+        // The operations of each kind that come before the chart is stored: those of a call
+        // whose chart, the first file it replaces, cannot be renamed into place.
+        int before_store[std::size(kOps)];
+        {
+            test::restore_folder(before);
+            reset_process_state();
+            HostCall call;
+            test::FailingFileOperation fail(FileOp::rename, 0);
+            ASSERT_EQ(c.call(call), VELDA_IO_ERROR) << c.name;
+            for (std::size_t i = 0; i < std::size(kOps); ++i)
+                before_store[i] = platform::file_operation_count(kOps[i]);
+        }
+
         for (std::size_t i = 0; i < std::size(kOps); ++i) {
             ASSERT_GT(counts[i], 0) << c.name << " " << op_name(kOps[i]);
-            int refused = 0;
             for (int n = 0; n < counts[i]; ++n) {
                 test::restore_folder(before);
                 reset_process_state();
@@ -196,12 +215,14 @@ TEST_F(FileFailures, EveryFailingFileOperationKeepsItsPromise) {
                     code = c.call(call);
                 }
                 EXPECT_EQ(call.result, code);
-                refused += check.check({code, call.block, test::folder_files()},
-                                       std::string(c.name) + " " + op_name(kOps[i]) + " #" +
-                                           std::to_string(n));
+                const std::string what =
+                    std::string(c.name) + " " + op_name(kOps[i]) + " #" + std::to_string(n);
+                // A failure before the chart is stored is always reported; after it, only the
+                // report's write remains, whose outcome is not.
+                EXPECT_EQ(check.check({code, call.block, test::folder_files()}, what),
+                          n < before_store[i])
+                    << what;
             }
-            // A failure before the chart is stored is always reported.
-            EXPECT_GT(refused, 0) << c.name << " " << op_name(kOps[i]);
         }
     }
 }
@@ -256,19 +277,22 @@ TEST_F(FileFailures, EveryFailingAllocationKeepsItsPromise) {
 
         test::restore_folder(before);
         HostCall good_call;
+        platform::reset_file_operations();
         g_allocations = 0;
         g_fail_at = -1;
+        g_first_after_store = -1;
         g_armed = true;
         Outcome good{c.call(good_call), good_call.block, {}};
         g_armed = false;
         const long allocations = g_allocations;
+        // A call that allocates nothing once its chart is stored fails for every allocation.
+        const long stored_at = g_first_after_store < 0 ? allocations : g_first_after_store;
         good.files = test::folder_files();
         ASSERT_EQ(good.code, 0);
         ASSERT_GT(allocations, 0);
         // Memory running out is no input/output failure: it has a code of its own.
         const FailureCheck check(before, block_before, good, VELDA_INTERNAL_ERROR);
 
-        int refused = 0;
         for (long n = 0; n < allocations; ++n) {
             test::restore_folder(before);
             reset_process_state();
@@ -279,10 +303,10 @@ TEST_F(FileFailures, EveryFailingAllocationKeepsItsPromise) {
             const std::int16_t code = c.call(call);
             g_armed = false;
             EXPECT_EQ(call.result, code);
-            refused += check.check({code, call.block, test::folder_files()},
-                                   std::string(c.name) + " allocation #" + std::to_string(n));
+            const std::string what = std::string(c.name) + " allocation #" + std::to_string(n);
+            EXPECT_EQ(check.check({code, call.block, test::folder_files()}, what), n < stored_at)
+                << what;
         }
-        EXPECT_GT(refused, 0) << c.name;
     }
 }
 
