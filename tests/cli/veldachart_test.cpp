@@ -297,6 +297,10 @@ TEST_F(Cli, SettingsGoIntoTheFoldersProfilesAndTheChart) {
     ASSERT_EQ(late.exit, 0) << late.err;
     const json l = json::parse(late.out);
     EXPECT_EQ(l["record"]["Niveau"], 913);
+    // The folder's settings of the first call stand: a default goes only where a key is missing.
+    EXPECT_EQ(l["record"]["Methode"], 3);
+    EXPECT_EQ(l["record"]["HeureduRat"], 0);
+    EXPECT_EQ(l["record"]["HSyst"]["text"], "HANOI");
     EXPECT_NE(l["record"]["lunar_month"], 0);
     EXPECT_NE(l["names"]["life_house"], 0);
 }
