@@ -34,14 +34,19 @@ bool g_armed = false;
 #else
 #define VELDA_OUT_OF_LINE
 #endif
-// The first allocation made once the chart's replacement has been renamed into place (the
-// first rename of a call), or -1.
-long g_first_after_store = -1;
+// Whether the armed failure happened, and whether it came before the chart was stored (before
+// the call's first rename, that of the chart's replacement). Which allocation comes where
+// depends on what earlier calls left reserved, so each run tells for itself.
+bool g_failed = false;
+bool g_failed_before_store = false;
 int renames();
 
 VELDA_OUT_OF_LINE void* operator new(std::size_t n) {
-    if (g_armed && g_first_after_store < 0 && renames() > 0) g_first_after_store = g_allocations;
-    if (g_armed && g_allocations++ == g_fail_at) throw std::bad_alloc();
+    if (g_armed && g_allocations++ == g_fail_at) {
+        g_failed = true;
+        g_failed_before_store = renames() == 0;
+        throw std::bad_alloc();
+    }
     if (void* p = std::malloc(n ? n : 1)) return p;
     throw std::bad_alloc();
 }
@@ -180,6 +185,7 @@ TEST_F(FileFailures, EveryFailingFileOperationKeepsItsPromise) {
         const Block block_before = HostCall{}.block;
 
         test::restore_folder(before);
+        reset_process_state();
         HostCall good_call;
         platform::reset_file_operations();
         Outcome good{c.call(good_call), good_call.block, {}};
@@ -276,37 +282,41 @@ TEST_F(FileFailures, EveryFailingAllocationKeepsItsPromise) {
         const Block block_before = HostCall{}.block;
 
         test::restore_folder(before);
+        reset_process_state();
         HostCall good_call;
-        platform::reset_file_operations();
         g_allocations = 0;
         g_fail_at = -1;
-        g_first_after_store = -1;
         g_armed = true;
         Outcome good{c.call(good_call), good_call.block, {}};
         g_armed = false;
         const long allocations = g_allocations;
-        // A call that allocates nothing once its chart is stored fails for every allocation.
-        const long stored_at = g_first_after_store < 0 ? allocations : g_first_after_store;
         good.files = test::folder_files();
         ASSERT_EQ(good.code, 0);
         ASSERT_GT(allocations, 0);
         // Memory running out is no input/output failure: it has a code of its own.
         const FailureCheck check(before, block_before, good, VELDA_INTERNAL_ERROR);
 
+        int refused = 0;
         for (long n = 0; n < allocations; ++n) {
             test::restore_folder(before);
             reset_process_state();
+            platform::reset_file_operations();
             HostCall call;
             g_allocations = 0;
             g_fail_at = n;
+            g_failed = false;
             g_armed = true;
             const std::int16_t code = c.call(call);
             g_armed = false;
             EXPECT_EQ(call.result, code);
             const std::string what = std::string(c.name) + " allocation #" + std::to_string(n);
-            EXPECT_EQ(check.check({code, call.block, test::folder_files()}, what), n < stored_at)
-                << what;
+            // A failure before the chart is stored is always reported; after it, only the
+            // report's write remains, whose outcome is not.
+            const bool was_refused = check.check({code, call.block, test::folder_files()}, what);
+            EXPECT_EQ(was_refused, g_failed && g_failed_before_store) << what;
+            refused += was_refused;
         }
+        EXPECT_GT(refused, 0) << c.name;
     }
 }
 
