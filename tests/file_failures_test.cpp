@@ -34,13 +34,27 @@ bool g_armed = false;
 #else
 #define VELDA_OUT_OF_LINE
 #endif
+// Whether the armed failure happened, and whether it came before the chart was stored (before
+// the rename of the chart's replacement, which follows `g_renames_before_chart` renames of the
+// traces). Which allocation comes where depends on what earlier calls left reserved, so each
+// run tells for itself.
+bool g_failed = false;
+bool g_failed_before_store = false;
+int g_renames_before_chart = 0;
+int renames();
+
 VELDA_OUT_OF_LINE void* operator new(std::size_t n) {
-    if (g_armed && g_allocations++ == g_fail_at) throw std::bad_alloc();
+    if (g_armed && g_allocations++ == g_fail_at) {
+        g_failed = true;
+        g_failed_before_store = renames() <= g_renames_before_chart;
+        throw std::bad_alloc();
+    }
     if (void* p = std::malloc(n ? n : 1)) return p;
     throw std::bad_alloc();
 }
 VELDA_OUT_OF_LINE void operator delete(void* p) noexcept { std::free(p); }
 void operator delete(void* p, std::size_t) noexcept { ::operator delete(p); }
+int renames() { return velda::platform::file_operation_count(velda::platform::FileOp::rename); }
 
 namespace velda {
 namespace {
@@ -134,6 +148,7 @@ struct CallCase {
     Call call;
     int opens;    // each file the call needs, opened once
     int renames;  // each file it replaces, replaced once
+    int renames_before_chart;  // those of the traces, which come before the chart's
 };
 
 // The natal call of a birth other than the stored one, and a forecast of the stored chart.
@@ -142,16 +157,16 @@ std::vector<CallCase> call_cases() {
     return {
         // The temporaries of VELDABAS.OUT, BASCHB11.out and the chart, THM.INI and TMP.INI;
         // the three renamed.
-        {"natal", [t1984](HostCall& c) { return c.natal(t1984); }, 5, 3},
+        {"natal", [t1984](HostCall& c) { return c.natal(t1984); }, 5, 3, 2},
 #if defined(_WIN32)
         // THM.INI, the chart, the report, and the temporaries of BASCHB11.out, the chart and
         // the report; the report's opened twice: written, then, once the system's profile
         // functions have set its keys, measured and flushed. The three renamed.
-        {"forecast", [t2024](HostCall& c) { return c.forecast(t2024, 15, 2, 2024, 9, 5); }, 7, 3},
+        {"forecast", [t2024](HostCall& c) { return c.forecast(t2024, 15, 2, 2024, 9, 5); }, 7, 3, 1},
 #else
         // THM.INI, the chart, the report and the temporaries of BASCHB11.out, the chart and
         // the report; the three renamed.
-        {"forecast", [t2024](HostCall& c) { return c.forecast(t2024, 15, 2, 2024, 9, 5); }, 6, 3},
+        {"forecast", [t2024](HostCall& c) { return c.forecast(t2024, 15, 2, 2024, 9, 5); }, 6, 3, 1},
 #endif
     };
 }
@@ -182,6 +197,7 @@ TEST_F(FileFailures, EveryFailingFileOperationKeepsItsPromise) {
         const Block block_before = HostCall{}.block;
 
         test::restore_folder(before);
+        reset_process_state();
         HostCall good_call;
         platform::reset_file_operations();
         Outcome good{c.call(good_call), good_call.block, {}};
@@ -192,9 +208,21 @@ TEST_F(FileFailures, EveryFailingFileOperationKeepsItsPromise) {
             counts[i] = platform::file_operation_count(kOps[i]);
         const FailureCheck check(before, block_before, good, VELDA_IO_ERROR);
 
+        // The operations of each kind that come before the chart is stored: those of a call
+        // whose chart, replaced after the traces, cannot be renamed into place.
+        int before_store[std::size(kOps)];
+        {
+            test::restore_folder(before);
+            reset_process_state();
+            HostCall call;
+            test::FailingFileOperation fail(FileOp::rename, c.renames_before_chart);
+            ASSERT_EQ(c.call(call), VELDA_IO_ERROR) << c.name;
+            for (std::size_t i = 0; i < std::size(kOps); ++i)
+                before_store[i] = platform::file_operation_count(kOps[i]);
+        }
+
         for (std::size_t i = 0; i < std::size(kOps); ++i) {
             ASSERT_GT(counts[i], 0) << c.name << " " << op_name(kOps[i]);
-            int refused = 0;
             for (int n = 0; n < counts[i]; ++n) {
                 test::restore_folder(before);
                 reset_process_state();
@@ -205,15 +233,62 @@ TEST_F(FileFailures, EveryFailingFileOperationKeepsItsPromise) {
                     code = c.call(call);
                 }
                 EXPECT_EQ(call.result, code);
-                refused += check.check({code, call.block, test::folder_files()},
-                                       std::string(c.name) + " " + op_name(kOps[i]) + " #" +
-                                           std::to_string(n));
+                const std::string what =
+                    std::string(c.name) + " " + op_name(kOps[i]) + " #" + std::to_string(n);
+                // A failure before the chart is stored is always reported; after it, only the
+                // report's write remains, whose outcome is not.
+                EXPECT_EQ(check.check({code, call.block, test::folder_files()}, what),
+                          n < before_store[i])
+                    << what;
             }
-            // A failure before the chart is stored is always reported.
-            EXPECT_GT(refused, 0) << c.name << " " << op_name(kOps[i]);
         }
     }
 }
+
+#if !defined(_WIN32)
+// A report that cannot be replaced changes nothing of the forecast: its result, the block and
+// the chart it stored are those of a good run, and the old report stays whole. (On Windows the
+// report goes through the system's profile functions, which this layer does not see.)
+TEST_F(FileFailures, FailedReportWriteLeavesTheForecastAndTheOldReport) {
+    test::ScratchDir dir("files_report_write");
+    const test::LunarTable t2024 = test::lunar_table_of(2024);
+    const Call forecast = [t2024](HostCall& c) { return c.forecast(t2024, 15, 2, 2024, 9, 5); };
+    const Files before = host_folder();
+
+    test::restore_folder(before);
+    reset_process_state();
+    HostCall good;
+    platform::reset_file_operations();
+    ASSERT_EQ(forecast(good), 0);
+    const Files good_files = test::folder_files();
+    ASSERT_NE(bytes_of(good_files, "42.III"), bytes_of(before, "42.III"));
+    const FileOp last_ops[] = {FileOp::open, FileOp::write, FileOp::flush, FileOp::rename};
+    int counts[std::size(last_ops)];
+    for (std::size_t i = 0; i < std::size(last_ops); ++i)
+        counts[i] = platform::file_operation_count(last_ops[i]);
+    // The report's temporary is the last file the call opens, writes, flushes and renames.
+    for (std::size_t i = 0; i < std::size(last_ops); ++i) {
+        const FileOp op = last_ops[i];
+        SCOPED_TRACE(op_name(op));
+        const int last = counts[i] - 1;
+        test::restore_folder(before);
+        reset_process_state();
+        HostCall call;
+        std::int16_t code;
+        {
+            test::FailingFileOperation fail(op, last);
+            code = forecast(call);
+        }
+        EXPECT_EQ(code, 0);
+        EXPECT_EQ(call.result, 0);
+        EXPECT_EQ(call.block, good.block);
+        const Files after = test::folder_files();
+        EXPECT_EQ(bytes_of(after, "42.LYS"), bytes_of(good_files, "42.LYS"));
+        EXPECT_EQ(bytes_of(after, "42.III"), bytes_of(before, "42.III"));
+        EXPECT_TRUE(test::temporary_files().empty());
+    }
+}
+#endif
 
 TEST_F(FileFailures, EveryFailingAllocationKeepsItsPromise) {
     for (const CallCase& c : call_cases()) {
@@ -222,6 +297,7 @@ TEST_F(FileFailures, EveryFailingAllocationKeepsItsPromise) {
         const Block block_before = HostCall{}.block;
 
         test::restore_folder(before);
+        reset_process_state();
         HostCall good_call;
         g_allocations = 0;
         g_fail_at = -1;
@@ -234,20 +310,27 @@ TEST_F(FileFailures, EveryFailingAllocationKeepsItsPromise) {
         ASSERT_GT(allocations, 0);
         // Memory running out is no input/output failure: it has a code of its own.
         const FailureCheck check(before, block_before, good, VELDA_INTERNAL_ERROR);
+        g_renames_before_chart = c.renames_before_chart;
 
         int refused = 0;
         for (long n = 0; n < allocations; ++n) {
             test::restore_folder(before);
             reset_process_state();
+            platform::reset_file_operations();
             HostCall call;
             g_allocations = 0;
             g_fail_at = n;
+            g_failed = false;
             g_armed = true;
             const std::int16_t code = c.call(call);
             g_armed = false;
             EXPECT_EQ(call.result, code);
-            refused += check.check({code, call.block, test::folder_files()},
-                                   std::string(c.name) + " allocation #" + std::to_string(n));
+            const std::string what = std::string(c.name) + " allocation #" + std::to_string(n);
+            // A failure before the chart is stored is always reported; after it, only the
+            // report's write remains, whose outcome is not.
+            const bool was_refused = check.check({code, call.block, test::folder_files()}, what);
+            EXPECT_EQ(was_refused, g_failed && g_failed_before_store) << what;
+            refused += was_refused;
         }
         EXPECT_GT(refused, 0) << c.name;
     }

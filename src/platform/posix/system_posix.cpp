@@ -101,13 +101,17 @@ std::string folder_of(const std::string& path) {
 // After a rename the new name is on the disk only once the folder is. A folder that cannot be
 // opened or flushed (some file systems refuse) leaves the file in place all the same: the
 // outcome does not change the call's.
-void flush_folder(const std::string& path) {
-    const std::string folder = folder_of(path);
-    if (injected_failure(FileOp::flush_folder, folder)) return;
-    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0) return;
-    (void)::fsync(fd);
-    ::close(fd);
+void flush_folder(const std::string& path) noexcept {
+    try {
+        const std::string folder = folder_of(path);
+        if (injected_failure(FileOp::flush_folder, folder)) return;
+        const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        if (fd < 0) return;
+        (void)::fsync(fd);
+        ::close(fd);
+    } catch (...) {
+        // Memory ran out for the folder's name: the file is in place all the same.
+    }
 }
 
 // A writer holds a lock on its temporary from just after creating it until it has renamed it:
