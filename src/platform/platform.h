@@ -80,9 +80,10 @@ public:
                      std::size_t buffer_size = 80) const;
     // key = value in section, creating what is missing; a text ends at its first zero byte.
     void write(std::string_view section, std::string_view key, std::string_view value);
-    // Puts everything the commit needs in place. Throws IoError when the new content would be
-    // larger than kProfileMaxBytes (a file this library could then no longer read), and
-    // std::bad_alloc when memory runs out.
+    // Puts everything the commit needs in place: in memory, or on Windows in a temporary file
+    // written through the system's functions. Throws IoError when the new content would be
+    // larger than kProfileMaxBytes (a file this library could then no longer read) or that
+    // temporary cannot be written, and std::bad_alloc when memory runs out.
     void prepare();
     // Writes the file: the whole new content replaces the old one at once. False on failure,
     // which leaves the old file as it was. Nothing is thrown.

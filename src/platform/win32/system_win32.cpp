@@ -292,7 +292,6 @@ struct Profile::Impl {
     std::vector<Write> writes;
     std::string tmp;  // the prepared temporary, until it replaces the file
     bool prepared = false;
-    bool failed = false;
 
     ~Impl() { drop(); }
     // The prepared temporary, removed.
@@ -336,19 +335,14 @@ void Profile::write(std::string_view section, std::string_view key, std::string_
     impl_->prepared = false;
 }
 
+// The temporary is written here, before the caller stores anything else, so that a failure
+// refuses the call with nothing written.
 void Profile::prepare() {
     Impl& im = *impl_;
     if (im.prepared || im.writes.empty() || im.kind == FileKind::other) return;
-    im.prepared = true;
-    im.failed = false;
     im.drop();
     Handle h;
-    try {
-        create_temporary(im.path, im.tmp, h);
-    } catch (const IoError&) {
-        im.failed = true;  // as a failed profile write
-        return;
-    }
+    create_temporary(im.path, im.tmp, h);
     bool ok = write_all(h.get(), im.tmp, im.bytes.data(), im.bytes.size()) && h.close(im.tmp);
     const std::string tmp_profile = profile_path(im.tmp);
     for (const Impl::Write& w : im.writes)
@@ -364,14 +358,15 @@ void Profile::prepare() {
          flush_data(h.get(), im.tmp);
     ok = h.get() != INVALID_HANDLE_VALUE && h.close(im.tmp) && ok;
     if (!ok) {
-        im.failed = true;
-        return;
+        im.drop();
+        throw IoError("cannot write " + im.path);
     }
     // What is written here must stay readable here.
     if (static_cast<unsigned long long>(size.QuadPart) > kProfileMaxBytes) {
         im.drop();
         throw IoError("profile file would be too large: " + im.path);
     }
+    im.prepared = true;
 }
 
 bool Profile::commit() noexcept {
@@ -383,10 +378,7 @@ bool Profile::commit() noexcept {
     } catch (...) {
         return false;
     }
-    if (im.failed || im.tmp.empty()) {
-        im.drop();
-        return false;
-    }
+    if (im.tmp.empty()) return false;
     const bool ok = move_over(im.tmp, im.path, /*durable=*/true);
     if (ok) {
         release_temporary(im.tmp);
