@@ -173,7 +173,7 @@ std::int32_t forecast(const unsigned char* chart_bytes, const velda_moment& mome
     b.lng_degrees = get(r, chart::LngDegrees);
     b.lng_minutes = get(r, chart::LngMinutes);
     b.Lng_Ext = get(r, chart::LngLetter);
-    b.sex = get(r, chart::Sexe);
+    b.Sexe = get(r, chart::Sexe);
 
     out.stored = 0;
     out.report.length = 0;
