@@ -17,7 +17,7 @@ cmake --install "$build" --prefix "$prefix" >/dev/null
 
 installed() { find "$prefix" -name "$1" -print -quit; }
 for f in libveldalibd.so veldalibd.h veldachart veldalibd-config.cmake veldalibd-targets.cmake \
-         veldalibd.pc libvelda.so libvelda.a velda.h velda_codes.h velda-config.cmake \
+         veldalibd.pc libvelda.so libvelda.a velda.h velda.hpp velda_codes.h velda-config.cmake \
          velda-targets.cmake velda.pc; do
   [ -n "$(installed "$f")" ] || { echo "not installed: $f" >&2; exit 1; }
 done
