@@ -301,7 +301,7 @@ TEST_F(VeldaApi, CppHeaderGivesTheCResults) {
 
 // Eight threads computing at once give exactly what one thread gives, chart for chart.
 TEST_F(VeldaApi, ThreadsGiveTheSequentialResults) {
-    constexpr int kThreads = 8, kEach = 1500;
+    constexpr int kThreads = 8, kEach = 2500;
     std::mt19937 rng(99);
     std::vector<Case> cases;
     for (int i = 0; i < kThreads * kEach; ++i) cases.push_back(random_case(rng));
