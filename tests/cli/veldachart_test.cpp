@@ -118,9 +118,9 @@ TEST_F(Cli, NatalChartIsTheLibrarysGoldenChartAndShowsAsTheGoldenSquare) {
 }
 
 TEST_F(Cli, JsonHoldsEveryFieldOfTheChartFile) {
-    const Result r = run(with(kWang, {"--json"}));
+    const Result r = run(with(kWang, {"--json=record"}));
     ASSERT_EQ(r.exit, 0) << r.err;
-    expect_golden("natal-wang.json", r.out);
+    expect_golden("natal-wang-record.json", r.out);
     const json j = json::parse(r.out);
     const std::string lys = slurp(root_ / "wang" / "905.LYS");
     ASSERT_EQ(lys.size(), static_cast<std::size_t>(VELDA_CHART_RECORD_SIZE));
@@ -171,9 +171,11 @@ TEST_F(Cli, JsonHoldsEveryFieldOfTheChartFile) {
     EXPECT_EQ(j["names"]["life_house"], 2);
     EXPECT_EQ(j["names"]["houses"][1]["name"], "Life");
     // inspect decodes the file the same way.
-    const Result i = run({"inspect", "wang/905.LYS", "--json"});
-    ASSERT_EQ(i.exit, 0) << i.err;
-    EXPECT_EQ(json::parse(i.out)["record"], rec);
+    for (const char* how : {"--json=record", "--record"}) {
+        const Result i = run({"inspect", "wang/905.LYS", how});
+        ASSERT_EQ(i.exit, 0) << i.err;
+        EXPECT_EQ(json::parse(i.out)["record"], rec) << how;
+    }
 }
 
 TEST_F(Cli, SvgIsWellFormedAndRenders) {
@@ -185,7 +187,7 @@ TEST_F(Cli, SvgIsWellFormedAndRenders) {
     EXPECT_EQ(std::system(("xmllint --noout " + dir + "/wang.svg").c_str()), 0);
     EXPECT_EQ(std::system(("rsvg-convert " + dir + "/wang.svg -o " + dir + "/wang.png").c_str()), 0);
     EXPECT_GT(fs::file_size(root_ / "wang.png"), 10000u);
-    EXPECT_NE(svg.find("BUFFALO"), std::string::npos);
+    EXPECT_NE(svg.find("Buffalo"), std::string::npos);
 }
 
 TEST_F(Cli, JanuaryBirthTakesThePreviousLunarYearsTable) {
@@ -194,9 +196,9 @@ TEST_F(Cli, JanuaryBirthTakesThePreviousLunarYearsTable) {
                        "116E23", "--lat", "39N54", "--json"});
     ASSERT_EQ(r.exit, 0) << r.err;
     const json j = json::parse(r.out);
-    EXPECT_EQ(j["record"]["lunar_month"], 11);
-    EXPECT_EQ(j["record"]["lunar_day"], 17);
-    EXPECT_EQ(j["record"]["natal_date"]["stem"], 7);  // the year geng wu, not xin wei
+    EXPECT_EQ(j["lunar_date"]["month"], 11);
+    EXPECT_EQ(j["lunar_date"]["day"], 17);
+    EXPECT_EQ(j["lunar_date"]["year"]["stem"], 7);  // the year geng wu, not xin wei
     const Result s = run({"natal", "--date", "1991-01-02", "--time", "12:00", "--sex", "m", "--offset", "+8:00", "--lon",
                        "116E23", "--lat", "39N54"});
     EXPECT_NE(s.out.find("Passe 2"), std::string::npos);
@@ -255,20 +257,21 @@ TEST_F(Cli, SettingsGoIntoTheFoldersProfilesAndTheChart) {
               "[OTHER]\r\nX=1\r\n");
     EXPECT_EQ(slurp(root_ / "s" / "TMP.INI"), "[ANALYSES]\r\nLangue=33\r\n");
     const json j = json::parse(r.out);
-    EXPECT_EQ(j["record"]["Methode"], 3);
-    EXPECT_EQ(j["record"]["HeureduRat"], 0);
-    EXPECT_EQ(j["record"]["Option_Longevite"], 2);
-    EXPECT_EQ(j["record"]["HSyst"]["text"], "HANOI");
-    EXPECT_EQ(j["record"]["MPek"], 3);
-    EXPECT_EQ(j["names"]["houses"][3]["animal"], "CHAT");
+    EXPECT_EQ(j["settings"]["method"], 3);
+    EXPECT_EQ(j["settings"]["rat_hour_starts"], 23);
+    EXPECT_EQ(j["settings"]["longevity"], 2);
+    EXPECT_EQ(j["settings"]["system"], "HANOI");
+    EXPECT_EQ(j["settings"]["reference_offset"]["minutes"], 3);
+    EXPECT_EQ(j["houses"][3]["animal"], "CHAT");
+    EXPECT_EQ(j["language"], "fr");
     // A birth after 2030: the host sets the level that takes every year.
     const Result late = run({"natal", "--date", "2040-03-01", "--time", "12:00", "--sex", "m", "--offset", "+8:00", "--lon",
                              "116E23", "--lat", "39N54", "--dir", "s", "--json"});
     ASSERT_EQ(late.exit, 0) << late.err;
     const json l = json::parse(late.out);
-    EXPECT_EQ(l["record"]["Niveau"], 913);
-    EXPECT_NE(l["record"]["lunar_month"], 0);
-    EXPECT_NE(l["names"]["life_house"], 0);
+    EXPECT_EQ(l["settings"]["level"], 913);
+    EXPECT_NE(l["lunar_date"]["month"], 0);
+    EXPECT_NE(l["life_house"], 0);
 }
 
 TEST_F(Cli, SkippedAndRepeatedLocalTimesAreRefusedUntilAnOffsetIsChosen) {
@@ -410,8 +413,9 @@ TEST_F(Cli, ForecastAfterANatalChart) {
     ASSERT_EQ(r.exit, 0) << r.err;
     const json j = json::parse(r.out);
     const std::string lys = slurp(root_ / "wang" / "905.LYS");
-    EXPECT_EQ(j["record"]["forecast_date"]["year"], 2024);
-    EXPECT_EQ(j["record"]["forecast_date"]["day"], 15);
+    EXPECT_EQ(j["kind"], "forecast");
+    EXPECT_EQ(j["forecast"]["date"], "2024-02-15");
+    EXPECT_EQ(j["forecast"]["time"], "09:05");
     EXPECT_EQ(j["forecast"]["year_house"], static_cast<unsigned char>(lys[356]));
     EXPECT_EQ(j["forecast"]["hour_house"], static_cast<unsigned char>(lys[360]));
     EXPECT_EQ(j["forecast"]["day_house"], static_cast<unsigned char>(lys[359]));
@@ -422,7 +426,15 @@ TEST_F(Cli, ForecastAfterANatalChart) {
     const std::string iii = slurp(root_ / "wang" / "905.III");
     const std::size_t kb1 = iii.find("KB1=");
     ASSERT_NE(kb1, std::string::npos);
-    EXPECT_EQ(j["forecast"]["report"]["Bonnes/KB1"], iii.substr(kb1 + 4, iii.find('\r', kb1) - kb1 - 4));
+    // House 1's good stars: the code and value pairs after the house's nine prefix items.
+    std::vector<int> codes, got;
+    std::istringstream kb(iii.substr(kb1 + 4, iii.find('\r', kb1) - kb1 - 4));
+    std::string item;
+    for (int n = 0; std::getline(kb, item, '/'); ++n)
+        if (n >= 9 && (n - 9) % 2 == 0) codes.push_back(std::stoi(item));
+    for (const json& s : j["houses"][0]["forecast"]["good"]) got.push_back(s["code"].get<int>());
+    EXPECT_EQ(got, codes);
+    EXPECT_FALSE(codes.empty());
     const Result t = run({"forecast", "--person", "905", "--date", "2024-02-15", "--time", "09:05", "--offset", "+8:00", "--dir", "wang"});
     ASSERT_EQ(t.exit, 0) << t.err;
     EXPECT_NE(t.out.find(">> year"), std::string::npos);
@@ -445,11 +457,11 @@ TEST_F(Cli, ForecastBeforeTheLunarNewYearTakesThePreviousYearsTable) {
                               "--dir", "wang", "--json"});
         ASSERT_EQ(r.exit, 0) << c.date << " " << r.err;
         const json j = json::parse(r.out);
-        const json& f = j["record"]["forecast_date"];
-        EXPECT_EQ(f["lunar_month"], c.lunar_month) << c.date;
-        EXPECT_EQ(f["lunar_day"], c.lunar_day) << c.date;
-        EXPECT_EQ(f["stem"], c.stem) << c.date;
-        EXPECT_EQ(f["branch"], c.branch) << c.date;
+        const json& f = j["forecast"]["lunar_date"];
+        EXPECT_EQ(f["month"], c.lunar_month) << c.date;
+        EXPECT_EQ(f["day"], c.lunar_day) << c.date;
+        EXPECT_EQ(f["year"]["stem"], c.stem) << c.date;
+        EXPECT_EQ(f["year"]["branch"], c.branch) << c.date;
         EXPECT_EQ(j["notes"].dump().find("Passe 2") != std::string::npos, c.second_pass) << c.date << " " << j["notes"];
     }
 }
@@ -572,9 +584,9 @@ TEST_F(Cli, FirstAndLastDaysOfTheDataGiveCharts) {
                               "116E23", "--lat", "39N54", "--json"});
         ASSERT_EQ(r.exit, 0) << c.date << " " << r.err;
         const json j = json::parse(r.out);
-        EXPECT_EQ(j["record"]["lunar_month"], c.lunar_month) << c.date;
-        EXPECT_EQ(j["record"]["lunar_day"], c.lunar_day) << c.date;
-        EXPECT_NE(j["names"]["life_house"], 0) << c.date;
+        EXPECT_EQ(j["lunar_date"]["month"], c.lunar_month) << c.date;
+        EXPECT_EQ(j["lunar_date"]["day"], c.lunar_day) << c.date;
+        EXPECT_NE(j["life_house"], 0) << c.date;
     }
 }
 
