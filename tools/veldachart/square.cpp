@@ -40,28 +40,32 @@ std::string ascii_text(const std::string& s) {
         "a", "a", "a", "a", "a", "a", "ae", "c", "e", "e", "e", "e", "i", "i", "i", "i",   // E0
         "d", "n", "o", "o", "o", "o", "o", "/", "o", "u", "u", "u", "u", "y", "th", "y"};  // F0
     std::string out;
+    bool dropped = false;  // a character was just dropped: its space goes with it
     for (std::size_t i = 0; i < s.size();) {
         const auto c = static_cast<unsigned char>(s[i]);
         if (c < 0x80) {
-            out += s[i++];
+            if (dropped && !out.empty() && out.back() == ' ' && (c == ' ' || c == ',' || c == ':' || c == ')')) out.pop_back();
+            if (!(dropped && out.empty() && c == ' ')) out += s[i];
+            ++i;
+            dropped = false;
             continue;
         }
         const std::size_t len = c >= 0xF0 ? 4 : c >= 0xE0 ? 3 : 2;
         std::uint32_t cp = len == 2 ? (c & 0x1Fu) : len == 3 ? (c & 0x0Fu) : (c & 0x07u);
         for (std::size_t k = 1; k < len && i + k < s.size(); ++k) cp = (cp << 6) | (static_cast<unsigned char>(s[i + k]) & 0x3Fu);
         i += len;
-        if (cp >= 0xC0 && cp <= 0xFF) out += kLetters[cp - 0xC0];
-        else if (cp == 0xA0) out += ' ';
+        if (cp >= 0xC0 && cp <= 0xFF) {
+            out += kLetters[cp - 0xC0];
+            dropped = false;
+        } else if (cp == 0xA0) {
+            out += ' ';
+            dropped = false;
+        } else {
+            dropped = true;
+        }
     }
-    // Dropped characters leave their spaces behind.
-    std::string tidy;
-    for (char c : out) {
-        if (c == ' ' && !tidy.empty() && tidy.back() == ' ') continue;
-        if ((c == ',' || c == ':' || c == ')') && !tidy.empty() && tidy.back() == ' ') tidy.pop_back();
-        tidy += c;
-    }
-    while (!tidy.empty() && tidy.back() == ' ') tidy.pop_back();
-    return tidy;
+    while (!out.empty() && out.back() == ' ') out.pop_back();
+    return out;
 }
 
 namespace {
@@ -144,7 +148,7 @@ std::vector<std::string> house_lines(const ChartDocument& d, const DocHouse& h, 
     std::vector<std::string> lines;
     const std::string animal = h.animal + " " + (k.ascii ? branch_pinyin(h.house) : branch_hanzi(h.house));
     const std::string name = k.ascii ? ascii_text(h.name) : h.name + " " + h.name_hanzi;
-    if (k.full) lines.push_back(pad(animal, 12) + name);
+    if (k.full) lines.push_back(pad(animal + " ", 12) + name);
     else flow(lines, {animal, name}, width);
     std::vector<std::string> marks;
     if (h.life) marks.push_back(fr ? "[VIE]" : "[LIFE]");
