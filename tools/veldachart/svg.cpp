@@ -136,15 +136,17 @@ const char* star_class(const DocStar& s) {
 
 // The rows of stars a house needs: main and mutagen stars one a row, the others two a row.
 struct HouseRows {
-    std::vector<const DocStar*> big, small;
+    std::vector<const DocStar*> big, small, moving;
     double height() const {
-        return static_cast<double>(big.size()) * kMainLine + static_cast<double>((small.size() + 1) / 2) * kMinorLine;
+        return static_cast<double>(big.size()) * kMainLine +
+               static_cast<double>((small.size() + 1) / 2 + (moving.size() + 1) / 2) * kMinorLine;
     }
 };
 
 HouseRows rows_of(const DocHouse& h) {
     HouseRows r;
     for (const DocStar& s : h.stars) (s.main || s.mutagen ? r.big : r.small).push_back(&s);
+    for (const DocStar& s : h.moving) r.moving.push_back(&s);
     return r;
 }
 
@@ -184,11 +186,12 @@ void draw_house(Picture& p, const ChartDocument& d, const DocHouse& h, const Box
         p.text(b, left + (i % 2 ? col + 6 : 0), y, star_class(s), star_body(s, kMinorSize, col));
         if (i % 2) y += kMinorLine;
     }
-    if (!h.moving.empty()) {
-        if (rows.small.size() % 2) y += kMinorLine;
-        std::string moving;
-        for (const auto& s : h.moving) moving += (moving.empty() ? "" : ", ") + s.hanzi + " " + s.pinyin;
-        p.text(b, left, y, "moving", escape(fit("~ " + moving, kMinorSize, inner)));
+    // A forecast's moving stars, two a row after the others.
+    if (rows.small.size() % 2) y += kMinorLine;
+    for (std::size_t i = 0; i < rows.moving.size(); ++i) {
+        const DocStar& s = *rows.moving[i];
+        p.text(b, left + (i % 2 ? col + 6 : 0), y, "moving", escape(fit("~ " + s.hanzi + " " + s.pinyin, kMinorSize, col)));
+        if (i % 2) y += kMinorLine;
     }
     // Foot: the ten-year period and the house's element and polarity.
     const double foot = b.y + b.h - 9;
@@ -197,35 +200,118 @@ void draw_house(Picture& p, const ChartDocument& d, const DocHouse& h, const Box
     p.text(b, right, foot, "nature", escape(fit(nature, kSmall, inner / 2)), "end");
 }
 
+// The centre: the person, then labelled rows of the birth and the chart, the notes, a legend.
+struct CentreRow {
+    std::string label, value;
+};
+
+std::string two(int v) {
+    char b[8];
+    std::snprintf(b, sizeof b, "%02d", v);
+    return b;
+}
+
+std::string bureau_hanzi(int number, int element) {
+    static const char* const kElement[] = {"", "火", "木", "土", "水", "金"};
+    static const char* const kNumber[] = {"", "", "二", "三", "四", "五", "六"};
+    if (number < 2 || number > 6 || element < 1 || element > 5) return "";
+    return std::string(kElement[element]) + kNumber[number] + "局";
+}
+
+std::string lunar_words(const DocLunar& l, bool fr) {
+    if (!l.found) return fr ? "non trouvée" : "not found";
+    return std::string(fr ? "lune " : "month ") + std::to_string(l.month) + (l.leap ? (fr ? " intercalaire" : " (leap month)") : "") +
+           (fr ? ", jour " : ", day ") + std::to_string(l.day);
+}
+
+std::vector<CentreRow> centre_rows(const ChartDocument& d) {
+    const bool fr = d.lang == 33;
+    const auto& b = d.birth;
+    std::vector<CentreRow> rows;
+    std::string born = std::to_string(b.year) + "-" + two(b.month) + "-" + two(b.day) + " " + two(b.hour) + ":" + two(b.minute);
+    if (b.offset_minutes_east) born += " " + format_utc_offset(*b.offset_minutes_east);
+    if (!b.time_zone.empty()) born += " " + b.time_zone;
+    rows.push_back({fr ? "Naissance" : "Born", born});
+    if (b.universal && b.solar)
+        rows.push_back({fr ? "Universel, solaire" : "Universal, solar", two(b.universal->hour) + ":" + two(b.universal->minute) + ", " +
+                                                                      two(b.solar->hour) + ":" + two(b.solar->minute)});
+    const char west = fr ? 'O' : 'W';
+    rows.push_back({fr ? "Lieu" : "Place", std::to_string(b.longitude_degrees) + (b.longitude_letter == 'E' ? 'E' : west) +
+                                               two(b.longitude_minutes) + " " + std::to_string(b.latitude_degrees) + b.latitude_letter +
+                                               two(b.latitude_minutes) + (fr ? ", code de zone " : ", zone code ") +
+                                               std::to_string(b.zone_code)});
+    const auto& l = d.lunar;
+    rows.push_back({fr ? "Année" : "Year", std::string(stem_hanzi(l.year_stem)) + branch_hanzi(l.year_branch) + " " +
+                                               stem_pinyin(l.year_stem) + "-" + branch_pinyin(l.year_branch) + " · " +
+                                               animal_name(l.year_branch, d.lang) + " · " + element_name(d.year_element, d.lang)});
+    rows.push_back({fr ? "Date lunaire" : "Lunar date", lunar_words(l, fr)});
+    rows.push_back({fr ? "Heure chinoise" : "Chinese hour", std::string(branch_hanzi(l.hour)) + "时 " + animal_name(l.hour, d.lang)});
+    rows.push_back({"Bureau", bureau_hanzi(d.bureau, d.bureau_element) + " " + std::to_string(d.bureau) + " " +
+                                  element_name(d.bureau_element, d.lang)});
+    rows.push_back({fr ? "Vie 命, corps 身" : "Life 命, body 身", animal_name(d.life_house, d.lang) + " " + branch_hanzi(d.life_house) +
+                                                                  ", " + animal_name(d.body_house, d.lang) + " " + branch_hanzi(d.body_house)});
+    rows.push_back({fr ? "Réglages" : "Settings", (fr ? "méthode " : "method ") + std::to_string(d.settings.method) +
+                                                      (d.settings.rat_hour == 0 ? (fr ? ", Rat à 0:00, " : ", Rat from 0:00, ")
+                                                                                : (fr ? ", Rat à 23:00, " : ", Rat from 23:00, ")) +
+                                                      d.settings.system});
+    if (d.forecast) {
+        const auto& f = *d.forecast;
+        rows.push_back({fr ? "Prévision" : "Forecast", std::to_string(f.year) + "-" + two(f.month) + "-" + two(f.day) + " " + two(f.hour) +
+                                                           ":" + two(f.minute) + " · " + stem_hanzi(f.lunar.year_stem) +
+                                                           branch_hanzi(f.lunar.year_branch) + " · " + lunar_words(f.lunar, fr)});
+        rows.push_back({fr ? "Maisons" : "Houses", (fr ? "année " : "year ") + animal_name(f.year_house, d.lang) +
+                                                       (fr ? ", mois " : ", month ") + animal_name(f.month_house, d.lang) +
+                                                       (fr ? ", jour " : ", day ") + animal_name(f.day_house, d.lang) +
+                                                       (fr ? ", heure " : ", hour ") + animal_name(f.hour_house, d.lang)});
+    }
+    return rows;
+}
+
 }  // namespace
 
 std::string document_svg(const ChartDocument& d) {
+    const bool fr = d.lang == 33;
     // Every house as tall as the fullest one, so that the square stays a square of equal rows.
     double need = 0;
-    for (const DocHouse& h : d.houses) {
-        double extra = h.moving.empty() ? 0 : kMinorLine;
-        need = std::max(need, rows_of(h).height() + extra);
-    }
+    for (const DocHouse& h : d.houses) need = std::max(need, rows_of(h).height());
     const double row_h = std::max(250.0, kHouseHead + need + kHouseFoot + 8);
 
-    // The centre: title, then its lines wrapped to the panel; smaller type when they do not fit.
     const Box centre{"centre", kCellW, row_h, 2 * kCellW, 2 * row_h};
-    const double cw = centre.w - 4 * kPad;
-    const auto lines = centre_lines(d, false);
+    const double cx = centre.x + 2 * kPad, cw = centre.w - 4 * kPad;
+    const double label_w = 130, value_w = cw - label_w;
+    const auto rows = centre_rows(d);
+    std::vector<std::string> notes = d.notes;
+    const std::string legend =
+        fr ? "Rouge: étoiles principales · violet: transformations 化 · gris: maison vide · petit chiffre: état (1 à 5, 0 sans "
+             "état) · âges en années révolues (l'âge nominal compte un de plus)"
+           : "Red: main stars · purple: transformations 化 · grey: empty house · small figure: state value (1 to 5; 0 unrated) · "
+             "ages in completed years (a nominal age is one more)";
+    // Type sizes shrink together until the panel holds everything; what is left over is cut.
     double size = 13;
-    std::vector<std::string> body;
-    for (; size >= 9; size -= 0.5) {
-        body.clear();
-        for (std::size_t i = 1; i < lines.size(); ++i)
-            for (auto& l : wrap_px(lines[i], size, cw)) body.push_back(l);
-        if (40 + static_cast<double>(body.size()) * size * 1.45 + 20 <= centre.h) break;
+    struct Laid {
+        std::vector<std::pair<std::string, std::vector<std::string>>> rows;
+        std::vector<std::string> notes, legend;
+        double height = 0;
+    } laid;
+    for (; size >= 8.5; size -= 0.5) {
+        laid = Laid{};
+        const double line = size * 1.45, small = size * 0.85;
+        laid.height = 62;
+        for (const auto& r : rows) {
+            auto v = wrap_px(r.value, size, value_w);
+            laid.height += static_cast<double>(v.size()) * line + 3;
+            laid.rows.emplace_back(fit(r.label, size * 0.9, label_w - 8), std::move(v));
+        }
+        laid.height += 10;
+        for (const auto& n : notes)
+            for (auto& l : wrap_px(n, small, cw)) laid.notes.push_back(l);
+        laid.height += static_cast<double>(laid.notes.size()) * small * 1.4 + 10;
+        laid.legend = wrap_px(legend, small, cw);
+        laid.height += static_cast<double>(laid.legend.size()) * small * 1.4;
+        if (laid.height + 16 <= centre.h) break;
     }
-    const double line_h = size * 1.45;
-    const std::size_t room = static_cast<std::size_t>(std::max(0.0, (centre.h - 60) / line_h));
-    if (body.size() > room) {
-        body.resize(room);
-        if (!body.empty()) body.back() = fit(body.back() + " …", size, cw);
-    }
+    size = std::max(size, 8.5);
+    const double line = size * 1.45, small = size * 0.85;
 
     const double W = 4 * kCellW, Hh = 4 * row_h;
     Picture p;
@@ -242,7 +328,8 @@ std::string document_svg(const ChartDocument& d) {
           "    .minor{font-size:11px;fill:#333}.empty{font-size:11px;fill:#999;font-style:italic}\n"
           "    .moving{font-size:11px;fill:#0b6e6e}.state{font-size:0.8em;fill:#777;font-weight:normal}\n"
           "    .age{font-size:10.5px;fill:#555}.nature{font-size:10.5px;fill:#777}\n"
-          "    .who{font-size:20px;font-weight:bold;fill:#6b1d1d}.line{fill:#2b2b2b}\n"
+          "    .who{font-size:20px;font-weight:bold;fill:#6b1d1d}.label{font-weight:bold;fill:#6b5a45}\n"
+          "    .note{fill:#555}.legend{fill:#6b5a45;font-style:italic}\n"
           "  </style>\n");
     for (const DocHouse& h : d.houses) {
         const Cell c = house_cell(h.house);
@@ -250,12 +337,35 @@ std::string document_svg(const ChartDocument& d) {
     }
     p.raw("  <rect id=\"box-centre\" class=\"centre\" x=\"" + Picture::num(centre.x) + "\" y=\"" + Picture::num(centre.y) +
           "\" width=\"" + Picture::num(centre.w) + "\" height=\"" + Picture::num(centre.h) + "\"/>\n");
-    const double cx = centre.x + 2 * kPad;
-    p.text(centre, cx, centre.y + 34, "who", escape(fit(lines.empty() ? "" : lines[0], 20, cw)));
-    double y = centre.y + 34 + 14 + line_h;
-    for (const auto& l : body) {
-        if (!l.empty()) p.text(centre, cx, y, "line", escape(l), nullptr, size);
-        y += line_h;
+    const std::string who = d.person.name + " " + d.person.first_name +
+                            (d.person.sex == 1 ? (fr ? ", femme" : ", woman") : (fr ? ", homme" : ", man"));
+    p.text(centre, cx, centre.y + 36, "who", escape(fit(who, 20, cw)));
+    // Lines below the panel's floor are dropped, the last kept one ending in an ellipsis.
+    const double floor = centre.y + centre.h - 10;
+    double y = centre.y + 62 + size;
+    auto put = [&](double x, double yy, const std::string& cls, const std::string& text, double font) {
+        if (yy > floor) return false;
+        p.text(centre, x, yy, cls, escape(text), nullptr, font);
+        return true;
+    };
+    for (const auto& [label, values] : laid.rows) {
+        if (!put(cx, y, "label", label, size * 0.9)) break;
+        for (const auto& v : values) {
+            if (!put(cx + label_w, y, "line", v, size)) break;
+            y += line;
+        }
+        y += 3;
+    }
+    y += 10 - line + small * 1.4;
+    for (const auto& n : laid.notes) {
+        if (!put(cx, y, "note", n, small)) break;
+        y += small * 1.4;
+    }
+    // The legend sits at the foot of the panel when there is room, else after the notes.
+    y = std::max(y + 6, floor - static_cast<double>(laid.legend.size() - 1) * small * 1.4);
+    for (const auto& l : laid.legend) {
+        if (!put(cx, y, "legend", l, small)) break;
+        y += small * 1.4;
     }
     p.raw("</svg>\n");
     return p.str();
