@@ -202,7 +202,9 @@ std::vector<std::string> centre_lines(const ChartDocument& d, bool ascii) {
     if (b.universal && b.solar)
         c.push_back((fr ? "Universel " : "Universal ") + two(b.universal->hour) + ":" + two(b.universal->minute) +
                     (fr ? ", solaire " : ", solar ") + two(b.solar->hour) + ":" + two(b.solar->minute));
-    c.push_back((fr ? "Lieu " : "Place ") + std::to_string(b.longitude_degrees) + b.longitude_letter + two(b.longitude_minutes) +
+    // West is stored as the French "O"; the English square spells it as the notes and --lon do.
+    const char lng_letter = b.longitude_letter == 'O' && !fr ? 'W' : b.longitude_letter;
+    c.push_back((fr ? "Lieu " : "Place ") + std::to_string(b.longitude_degrees) + lng_letter + two(b.longitude_minutes) +
                 " " + std::to_string(b.latitude_degrees) + b.latitude_letter + two(b.latitude_minutes) +
                 (fr ? ", code de zone " : ", zone code ") + std::to_string(b.zone_code));
     const auto& l = d.lunar;

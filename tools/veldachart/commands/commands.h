@@ -44,8 +44,9 @@ struct OutputArgs {
     int width = -1;  // columns of the square; -1: the terminal's, or the full square when piped
 };
 void add_output_options(CLI::App* c, OutputArgs& o, const char* json_help, const char* svg_help);
-// Refuses an output target that cannot be written, before anything is computed.
-void check_output_targets(const OutputArgs& o);
+// Refuses an output target that cannot be written, before anything is computed; the chart's
+// folder may not be there yet.
+void check_output_targets(const OutputArgs& o, const std::string& chart_folder);
 // `adjust` completes the document with what the host knows beyond the record (e.g. the zone).
 void show_chart(const Record& r, const ForecastOutcome* f, const OutputArgs& o, const std::vector<std::string>& notes,
                 const std::function<void(ChartDocument&)>& adjust = {});
