@@ -824,4 +824,43 @@ TEST_F(Cli, AsciiKeepsStarsApartAndMapsEveryLatin1Letter) {
     }
 }
 
+TEST_F(Cli, DocumentSaysWhereTheOffsetCameFrom) {
+    struct Case {
+        std::vector<std::string> zone;
+        int east;
+        const char* source;
+        json time_zone;
+    };
+    const Case cases[] = {
+        {{"--offset", "+8:00", "--lon", "116E23", "--lat", "39N54"}, 480, "given", nullptr},
+        // Buenos Aires kept UTC-03:00 all of 1985.
+        {{"--tz", "America/Argentina/Buenos_Aires"}, -180, "time_zone", "America/Argentina/Buenos_Aires"},
+        // France on summer time in July 1990, by the library's own rules.
+        {{"--zone-code", "1", "--lon", "2E20", "--lat", "48N52"}, 120, "zone_code", nullptr},
+    };
+    for (const Case& c : cases) {
+        const std::string date = c.east == 120 ? "1990-07-01" : "1985-03-10";
+        const Result r = run(with(with({"natal", "--date", date, "--time", "12:00", "--sex", "m", "--json"}, c.zone), {}));
+        ASSERT_EQ(r.exit, 0) << c.source << " " << r.err;
+        const json b = json::parse(r.out)["birth"];
+        EXPECT_EQ(b["utc_offset_minutes"], c.east) << c.source;
+        EXPECT_EQ(b["utc_offset_source"], c.source);
+        EXPECT_EQ(b["time_zone"], c.time_zone) << c.source;
+    }
+}
+
+TEST_F(Cli, NamesWithMarkupCharactersStayText) {
+    // Quotes, backslashes and markup in a name: the JSON and the SVG still parse and hold it.
+    const std::string name = "A<B&\"C\\D'E>";
+    const std::vector<std::string> birth = {"natal", "--date", "1990-09-05", "--time", "14:35", "--sex", "f", "--offset", "+8:00",
+                                            "--lon", "116E23", "--lat", "39N54", "--name", name, "--first-name", "X"};
+    const Result j = run(with(birth, {"--json"}));
+    ASSERT_EQ(j.exit, 0) << j.err;
+    EXPECT_EQ(json::parse(j.out)["person"]["name"], name);
+    const Result s = run(with(birth, {"--svg", "odd.svg"}));
+    ASSERT_EQ(s.exit, 0) << s.err;
+    EXPECT_EQ(std::system(("xmllint --noout " + quote((root_ / "odd.svg").string())).c_str()), 0);
+    EXPECT_NE(slurp(root_ / "odd.svg").find("A&lt;B&amp;&quot;C\\D'E&gt;"), std::string::npos);
+}
+
 }  // namespace
