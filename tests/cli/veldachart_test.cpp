@@ -863,4 +863,21 @@ TEST_F(Cli, NamesWithMarkupCharactersStayText) {
     EXPECT_NE(slurp(root_ / "odd.svg").find("A&lt;B&amp;&quot;C\\D'E&gt;"), std::string::npos);
 }
 
+TEST_F(Cli, OnATerminalTheSquareTakesItsWidth) {
+    if (std::system("command -v script >/dev/null 2>&1") != 0) GTEST_SKIP() << "no script(1) to make a terminal";
+    std::string cmd = "cd " + quote(root_.string()) + " && script -qc " +
+                      quote("stty cols 84 rows 60; " + quote(VELDACHART) + " natal --date 1990-09-05 --time 14:35 --sex f "
+                            "--offset +8:00 --lon 116E23 --lat 39N54 --dir t") +
+                      " /dev/null </dev/null >" + quote((root_ / "tty.out").string()) + " 2>&1";
+    ASSERT_EQ(std::system(cmd.c_str()), 0);
+    std::string out = slurp(root_ / "tty.out");
+    out.erase(std::remove(out.begin(), out.end(), '\r'), out.end());
+    const auto lines = lines_of(out);
+    ASSERT_GT(lines.size(), 30u) << out;
+    int widest = 0;
+    for (const auto& l : lines) widest = std::max(widest, columns(l));
+    EXPECT_LE(widest, 84) << out;
+    EXPECT_GE(widest, 80) << out;
+}
+
 }  // namespace
