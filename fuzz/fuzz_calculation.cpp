@@ -62,8 +62,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (result == 0 && ok) PlacerMaisons(r, langue);
 
     static volatile std::size_t sink;
-    std::size_t chars = general_value(r).size() + moving_stars_value(r).size();
-    for (int n = 1; n <= 12; ++n) chars += good_stars_value(r, n).size() + bad_stars_value(r, n).size();
+    const ReportValues values = report_values(r);
+    std::size_t chars = 0;
+    for (int i = 0; i < 26; ++i) chars += values[i].size();
     sink = chars;
     return 0;
 }

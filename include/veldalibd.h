@@ -57,6 +57,11 @@ extern "C" {
 #define VELDA_LUNAR_TABLE_WORDS 73   /* signed 16-bit words of the year's lunar table */
 #define VELDA_TEXT_SIZE 15           /* bytes read from each text argument */
 
+/* ---- chart years ---- */
+#define VELDA_FIRST_CHART_YEAR 1600 /* a chart year outside these gives VELDA_OK with empty */
+#define VELDA_LAST_CHART_YEAR 2030  /* houses, unless THM.INI sets NIVEAU to: */
+#define VELDA_LEVEL_ANY_YEAR 913
+
 /* ---- birth-data block: byte offsets of 16-bit little-endian words ---- */
 #define VELDA_BLK_DAY 0
 #define VELDA_BLK_MONTH 2

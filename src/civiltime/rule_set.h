@@ -38,6 +38,7 @@
 #include <span>
 #include <string_view>
 
+#include "calendar/civil_date.h"
 #include "records/birth_record.h"
 
 namespace velda::civil {
@@ -54,12 +55,9 @@ constexpr int number(Month m) { return static_cast<int>(m); }
 enum class Weekday : int { Sunday = 0, Monday, Tuesday, Wednesday, Thursday, Friday, Saturday };
 inline constexpr Weekday Sunday = Weekday::Sunday, Monday = Weekday::Monday, Saturday = Weekday::Saturday;
 
-// Leap years of the calendar helpers (EstBissextile), usable at compile time.
-constexpr bool leap_year(std::int32_t y) { return y % 4 == 0 && y % 4000 != 0 && (y % 100 != 0 || y % 400 == 0); }
-
 constexpr std::int32_t days_in_month(std::int32_t year, std::int32_t month) {
     switch (month) {
-        case 2: return leap_year(year) ? 29 : 28;
+        case 2: return EstBissextile(year) ? 29 : 28;
         case 4: case 6: case 9: case 11: return 30;
         default: return 31;
     }

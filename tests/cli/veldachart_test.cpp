@@ -155,6 +155,36 @@ TEST_F(Cli, TimeZoneGivesTheClockOffsetOfTheDate) {
     EXPECT_EQ(i32(kolkata, VELDA_LYS_LAT_MINUTES), 32);
 }
 
+// A longitude's letter reaches the chart as the library's ('O' for west), and the solar time
+// of the birth follows it: four minutes of time a degree, west behind universal time.
+TEST_F(Cli, LongitudeLetterAndSolarTimeOfTheBirth) {
+    struct Case {
+        const char *offset, *lon, *lat;
+        char lng_letter, lat_letter;
+        int degrees, minutes, solar_hour, solar_minute;
+    };
+    // 12:00 at -5:00 is 17:00 universal; 73 degrees 59 minutes west are 295.93 minutes behind it.
+    // 12:00 at +8:00 is 4:00 universal; 116 degrees 23 minutes east are 465.53 minutes ahead.
+    // 12:00 at -3:00 is 15:00 universal; 43 degrees 10 minutes west are 172.67 minutes behind.
+    const Case cases[] = {
+        {"-5:00", "73W59", "40N45", 'O', 'N', 73, 59, 12, 4},
+        {"+8:00", "116E23", "39N54", 'E', 'N', 116, 23, 11, 45},
+        {"-3:00", "43W10", "22S54", 'O', 'S', 43, 10, 12, 7},
+    };
+    for (const Case& c : cases) {
+        const Result r = run({"natal", "--date", "1990-07-01", "--time", "12:00", "--sex", "m", "--offset", c.offset,
+                              "--lon", c.lon, "--lat", c.lat, "--dir", "lon"});
+        ASSERT_EQ(r.exit, 0) << c.lon << " " << r.err;
+        const std::string lys = slurp(root_ / "lon" / "1.LYS");
+        EXPECT_EQ(lys[VELDA_LYS_LNG_LETTER], c.lng_letter) << c.lon;
+        EXPECT_EQ(lys[VELDA_LYS_LAT_LETTER], c.lat_letter) << c.lat;
+        EXPECT_EQ(i32(lys, VELDA_LYS_LNG_DEGREES), c.degrees) << c.lon;
+        EXPECT_EQ(i32(lys, VELDA_LYS_LNG_MINUTES), c.minutes) << c.lon;
+        EXPECT_EQ(i32(lys, VELDA_LYS_HSL), c.solar_hour) << c.lon;
+        EXPECT_EQ(i32(lys, VELDA_LYS_MHSL), c.solar_minute) << c.lon;
+    }
+}
+
 TEST_F(Cli, SettingsGoIntoTheChartAndTheFoldersProfilesStayAsTheyAre) {
     // A THM.INI of the user's: neither read nor written by a call with setting options.
     fs::create_directories(root_ / "s");
@@ -181,6 +211,10 @@ TEST_F(Cli, SettingsGoIntoTheChartAndTheFoldersProfilesStayAsTheyAre) {
     ASSERT_EQ(late.exit, 0) << late.err;
     const json l = json::parse(late.out);
     EXPECT_EQ(l["settings"]["level"], 913);
+    // The first call's settings do not stick: the later call gets the program's defaults.
+    EXPECT_EQ(l["settings"]["method"], 1);
+    EXPECT_EQ(l["settings"]["rat_hour_starts"], 23);
+    EXPECT_EQ(l["settings"]["system"], "PEKIN");
     EXPECT_NE(l["lunar_date"]["month"], 0);
     EXPECT_NE(l["life_house"], 0);
 }
@@ -445,6 +479,8 @@ TEST_F(Cli, BadInputIsRefusedWithItsExitCodeAndNothingWritten) {
         {with({"natal", "--date", "1990-13-01", "--tz", "Europe/Paris"}, birth), 2, "--date"},
         {{"natal", "--date", "1990-02-10", "--time", "25:10", "--sex", "m", "--tz", "Europe/Paris", "--dir", "wang"}, 2, "--time"},
         {{"natal", "--date", "1990-02-10", "--time", "10:60", "--sex", "m", "--tz", "Europe/Paris", "--dir", "wang"}, 2, "--time"},
+        {{"natal", "--date", "1990-02-10", "--time", "24:00", "--sex", "m", "--tz", "Europe/Paris", "--dir", "wang"}, 2, "--time"},
+        {{"natal", "--date", "1990-02-10", "--time", "24:30", "--sex", "m", "--tz", "Europe/Paris", "--dir", "wang"}, 2, "--time"},
         {with({"natal", "--date", "1990-02-10", "--offset", "+1:00", "--lon", "200E00", "--lat", "10N00"}, birth), 2, "--lon"},
         {with({"natal", "--date", "1990-02-10", "--offset", "+1:00", "--lon", "2E00", "--lat", "91N00"}, birth), 2, "--lat"},
         {{"natal", "--date", "1990-02-10", "--time", "10:00", "--sex", "7", "--tz", "Europe/Paris", "--dir", "wang"}, 2, "--sex"},
