@@ -752,6 +752,14 @@ TEST_F(Cli, ForecastDocumentHoldsTheForecastOfTheChartFile) {
     EXPECT_EQ(d["birth"]["date"], "1990-09-05");
     EXPECT_EQ(d["birth"]["utc_offset_minutes"], nullptr);
     EXPECT_NE(f["report"]["middle"].get<std::string>().find("WANG"), std::string::npos);
+    // The file alone: the same forecast, without the report the file does not hold.
+    const Result i = run({"inspect", "wang/905.LYS", "--json"});
+    ASSERT_EQ(i.exit, 0) << i.err;
+    const json fi = json::parse(i.out);
+    EXPECT_EQ(fi["kind"], "forecast");
+    EXPECT_EQ(fi["forecast"]["report"], nullptr);
+    EXPECT_EQ(fi["forecast"]["moving_stars"], f["moving_stars"]);
+    EXPECT_EQ(fi["houses"][0]["forecast"]["good"], json::array());
 }
 
 TEST_F(Cli, LeapMonthIsShown) {
