@@ -27,7 +27,8 @@ constexpr PeriodLine kFamily[] = {
 constexpr TableUse kPeriods[] = {
     use(k1918),
     use(kWarTime).instead(only(1942), at(9, Feb, 2), keep),
-    use(kLateRule, years(1968, 2000)).instead(only(1971), keep, at(24, Oct, 2)),
+    // 1971 ended on the last Sunday, 31 October, not on the recorded 24 October.
+    use(kLateRule, from(1968)),
 };
 // Codes | Family table in | Own periods
 constexpr CodeRow kRows[] = {
@@ -60,7 +61,7 @@ extern constexpr RuleSet kCodes1851To1899{.eras = kEras,
                                           .per_code = kRows,
                                           .row_years = years(1884, 2000),
                                           .own_value = kSummerTime,
-                                          .horizon = 2000};
+                                          .horizon = kNoHorizon};
 static_assert(well_formed(kCodes1851To1899));
 
 }  // namespace velda::civil

@@ -1,6 +1,6 @@
 // Codes 1113 to 1499: one eastern region. Standard time by longitude (east of 68 degrees west one
-// hour ahead), 1918 and 1968-2000 for every code, and between them each code's own years on the
-// base table (at 2 h or at 0 h) or on dates of its own.
+// hour ahead), 1918, war time and the late rule from 1968 for every code, and between them each
+// code's own years on the base table (at 2 h or at 0 h) or on dates of its own.
 #include "civiltime/canada.h"
 
 namespace velda::civil {
@@ -14,12 +14,6 @@ constexpr Era kEras[] = {
     by_longitude({below(68, 4, 0), otherwise(5, 0)}, onwards),
 };
 
-// The common periods of all codes.
-constexpr PeriodLine kCommon[] = {
-    line(only(1918), at(14, Apr, 2), at(31, Oct, 2), kSummerTime),
-    line(years(1968, 2000), at(last(Sunday), Apr, 2), at(last(Sunday), Oct, 2), kSummerTime)
-        .except(1980, at(27, Apr, 2), at(28, Oct, 2)),
-};
 
 // The base table, at the summer hour of the code's row where no hour is given.
 constexpr PeriodLine kBase[] = {
@@ -30,8 +24,9 @@ constexpr PeriodLine kBase[] = {
     line(years_in("1924-1939, 1946-1956"), at(last(Sunday), Apr, kRowHour), at(last(Sunday), Sep, kRowHour), kSummerTime),
     line(only(1940), at(28, Apr, kRowHour), at(29, Sep, kRowHour), kSummerTime),
     line(only(1940), at(29, Sep, kRowHour), at(31, Dec, 24), kSummerTime),
-    line(years(1957, 1967), at(last(Sunday), Apr, kRowHour), at(last(Sunday), Oct, kRowHour), kSummerTime)
-        .except(1959, keep, at(30, Oct, kRowHour)),
+    // 1959 ended on the last Sunday, 25 October, as the line has it: the recorded 30 October was a
+    // Friday.
+    line(years(1957, 1967), at(last(Sunday), Apr, kRowHour), at(last(Sunday), Oct, kRowHour), kSummerTime),
 };
 
 // Codes | Base table at 2 h | Base table at 0 h | Own periods
@@ -109,7 +104,13 @@ constexpr CodeRow kRows[] = {
     {"1233-1499", at_hour(2, "-"), at_hour(0, "-"), "-"},
 };
 
-constexpr TableUse kPeriods[] = {use(kCommon)};
+// The common periods of all codes: 1918, the national war time (recorded as none, but it held
+// here as in every other region), and the late rule from 1968.
+constexpr TableUse kPeriods[] = {
+    use(k1918),
+    use(kWarTime).instead(only(1942), at(9, Feb, 2), keep),
+    use(kLateRule, from(1968)),
+};
 
 }  // namespace
 
@@ -119,7 +120,7 @@ extern constexpr RuleSet kCodes1113To1499{.eras = kEras,
                                           .per_code = kRows,
                                           .row_years = years(1919, 1967),
                                           .own_value = kSummerTime,
-                                          .horizon = 2000};
+                                          .horizon = kNoHorizon};
 static_assert(well_formed(kCodes1113To1499));
 
 }  // namespace velda::civil

@@ -9,16 +9,18 @@ constexpr Era kEras[] = {
     local_mean_time(until(1890)),
     standard(6, 0, onwards),
 };
-// The family table, one source line per row of the text (its two column pairs).
+// The family table, one source line per row of the text (its two column pairs). 1952, 1953 and
+// 1958 ended on the last Sunday of September (28, 27 and 28 September), not on the recorded
+// Monday, Monday and Saturday.
 constexpr PeriodLine kFamily[] = {
     line(only(1937), at(16, May, 2), at(26, Sep, 2), kSummerTime), line(only(1955), at(24, Apr, 2), at(25, Sep, 2), kSummerTime),
     line(only(1947), at(27, Apr, 2), at(28, Sep, 2), kSummerTime), line(only(1956), at(29, Apr, 2), at(30, Sep, 2), kSummerTime),
     line(only(1948), at(25, Apr, 2), at(26, Sep, 2), kSummerTime), line(only(1957), at(28, Apr, 2), at(29, Sep, 2), kSummerTime),
-    line(only(1949), at(24, Apr, 2), at(25, Sep, 2), kSummerTime), line(only(1958), at(27, Apr, 2), at(27, Sep, 2), kSummerTime),
+    line(only(1949), at(24, Apr, 2), at(25, Sep, 2), kSummerTime), line(only(1958), at(27, Apr, 2), at(28, Sep, 2), kSummerTime),
     line(only(1950), at(1, May, 2), at(30, Sep, 2), kSummerTime), line(only(1961), at(30, Apr, 2), at(24, Sep, 2), kSummerTime),
     line(only(1951), at(29, Apr, 2), at(30, Sep, 2), kSummerTime), line(only(1962), at(29, Apr, 2), at(28, Oct, 2), kSummerTime),
-    line(only(1952), at(27, Apr, 2), at(29, Sep, 2), kSummerTime), line(only(1963), at(28, Apr, 2), at(22, Sep, 2), kSummerTime),
-    line(only(1953), at(26, Apr, 2), at(28, Sep, 2), kSummerTime), line(only(1966), at(24, Apr, 2), at(11, Sep, 2), kSummerTime),
+    line(only(1952), at(27, Apr, 2), at(28, Sep, 2), kSummerTime), line(only(1963), at(28, Apr, 2), at(22, Sep, 2), kSummerTime),
+    line(only(1953), at(26, Apr, 2), at(27, Sep, 2), kSummerTime), line(only(1966), at(24, Apr, 2), at(11, Sep, 2), kSummerTime),
     line(only(1954), at(25, Apr, 2), at(26, Sep, 2), kSummerTime),
 };
 constexpr PeriodLine kSeasons1964And1965[] = {
@@ -29,7 +31,7 @@ constexpr TableUse kPeriods[] = {
     use(k1918),
     use(kWarTime).instead(only(1942), at(9, Feb, 2), keep),
     use(kSeasons1964And1965),
-    use(kLateRule, years(1967, 2000)),
+    use(kLateRule, from(1967)),
 };
 // Codes | Family table in | Own periods
 constexpr CodeRow kRows[] = {
@@ -61,7 +63,7 @@ extern constexpr RuleSet kCodes1701To1749{.eras = kEras,
                                           .per_code = kRows,
                                           .row_years = years(1891, 2000),
                                           .own_value = kSummerTime,
-                                          .horizon = 2000};
+                                          .horizon = kNoHorizon};
 static_assert(well_formed(kCodes1701To1749));
 
 }  // namespace velda::civil

@@ -24,8 +24,9 @@ constexpr PeriodLine kFamily[] = {
 };
 constexpr TableUse kPeriods[] = {
     use(k1918),
-    use(kWarTime).instead(only(1942), at(1, Jan, 0), keep),
-    use(kLateRule, years(1966, 2000)),
+    // War time began on 9 February 1942, as everywhere else, not on 1 January.
+    use(kWarTime).instead(only(1942), at(9, Feb, 2), keep),
+    use(kLateRule, from(1966)),
 };
 // Codes | Family table in | Own periods
 constexpr CodeRow kRows[] = {
@@ -55,7 +56,7 @@ extern constexpr RuleSet kCodes1751To1799{.eras = kEras,
                                           .per_code = kRows,
                                           .row_years = years(1883, 2000),
                                           .own_value = kSummerTime,
-                                          .horizon = 2000};
+                                          .horizon = kNoHorizon};
 static_assert(well_formed(kCodes1751To1799));
 
 }  // namespace velda::civil

@@ -117,6 +117,8 @@ constexpr std::int32_t day_of_month(const DayRule& rule, std::int32_t year, std:
 
 inline constexpr std::int32_t kFirstYear = std::numeric_limits<std::int32_t>::min();
 inline constexpr std::int32_t kLastYear = std::numeric_limits<std::int32_t>::max();
+// The horizon of a rule set whose rule in force goes on in every later year.
+inline constexpr std::int32_t kNoHorizon = kLastYear;
 
 namespace text {
 constexpr bool list_holds(std::string_view s, std::int32_t v);
@@ -756,7 +758,8 @@ struct RuleSet {
     std::span<const CodeRow> per_code{};  // the first row that holds the zone code is used
     Years row_years = kEveryYear;         // the years the rows may list
     Value own_value{};                    // the offset inside the rows' own periods
-    std::int32_t horizon = 0;             // the last year with summer time (0: none at all)
+    std::int32_t horizon = 0;             // the last year with summer time (0: none at all;
+                                          // kNoHorizon: the rule in force goes on)
 };
 
 // Evaluates the rule set for the birth: 0, or 1 with a question pending.
