@@ -122,9 +122,10 @@ constexpr PeriodLine france(std::int32_t year, int start_day, Month start_month,
                             unsigned where = __builtin_LINE()) {
     return line(only(year), at(start_day, start_month, 23), at(end_day, end_month, 24), hours(-1), where);
 }
+// 1920 ended on 23 October and 1929 on 5 October (the recorded 25 October 1920 was a Monday).
 constexpr PeriodLine kFrance1919To1939[] = {
     france(1919, 1, Mar, 5, Oct), france(1930, 12, Apr, 4, Oct),
-    france(1920, 14, Feb, 25, Oct), france(1931, 18, Apr, 3, Oct),
+    france(1920, 14, Feb, 23, Oct), france(1931, 18, Apr, 3, Oct),
     france(1921, 14, Mar, 25, Oct), france(1932, 2, Apr, 1, Oct),
     france(1922, 25, Mar, 7, Oct), france(1933, 25, Mar, 7, Oct),
     france(1923, 26, May, 6, Oct), france(1934, 7, Apr, 6, Oct),
@@ -133,7 +134,7 @@ constexpr PeriodLine kFrance1919To1939[] = {
     france(1926, 17, Apr, 2, Oct), france(1937, 3, Apr, 2, Oct),
     france(1927, 9, Apr, 1, Oct), france(1938, 26, Mar, 1, Oct),
     france(1928, 14, Apr, 6, Oct), france(1939, 15, Apr, 18, Nov),
-    france(1929, 20, Apr, 6, Oct),
+    france(1929, 20, Apr, 5, Oct),
 };
 
 // Question 2, 1940 to 1942, standard 0 h in both branches.
@@ -430,10 +431,11 @@ constexpr PeriodLine kNewZealand1975To2010[] = {
 };
 // The rows 2007 to 2010 above still follow the rule abolished in 2007. From the spring of 2007
 // summer time began on the last Sunday of September, and from 2008 it ended on the first Sunday
-// of April; that rule goes on past 2010. Same hours as the table.
+// of April; that rule goes on past 2010. Same hours as the table, except that summer time holds
+// all night over New Year.
 constexpr PeriodLine kNewZealandFrom2007[] = {
-    over_new_year(only(2007), 2, at(18, Mar, 2), at(30, Sep, 2), hours(-13)),
-    over_new_year(continued(years(2008, 2010)), 2, at(first(Sunday), Apr, 2), at(last(Sunday), Sep, 2), hours(-13)),
+    over_new_year(only(2007), 0, at(18, Mar, 2), at(30, Sep, 2), hours(-13)),
+    over_new_year(continued(years(2008, 2010)), 0, at(first(Sunday), Apr, 2), at(last(Sunday), Sep, 2), hours(-13)),
 };
 constexpr TableUse kNewZealandUses[] = {
     use(kNewZealand), use(history::kCode22), use(kNewZealand1975To2010, years(1975, 2006)), use(kNewZealandFrom2007)};
@@ -455,11 +457,14 @@ constexpr Era kStatesEras[] = {
 // Summer: standard hours - 1, standard minutes.
 constexpr Value kStatesSummer = standard_plus(-1, 0);
 constexpr PeriodLine kStates[] = {
-    line(only(1916), at(1, Oct, 2), at(31, Dec, 2), kStatesSummer).for_codes("206"),
+    // Code 206's summers over New Year 1916-1919 run to 31 December 24 h and from 1 January 0 h:
+    // the recorded 2 h left two hours of standard time on either side of midnight.
+    line(only(1916), at(1, Oct, 2), at(31, Dec, 24), kStatesSummer).for_codes("206"),
     line(only(1917), at(1, Jan, 2), at(25, Mar, 2), kStatesSummer),
-    line(only(1917), at(28, Oct, 2), at(31, Dec, 2), kStatesSummer).for_codes("206"),
-    line(only(1918), at(1, Jan, 2), at(3, Mar, 2), kStatesSummer).for_codes("206"), line(only(1918), at(27, Oct, 2), at(31, Dec, 2), kStatesSummer).for_codes("206"),
-    line(only(1919), at(1, Jan, 2), at(2, Mar, 2), kStatesSummer).for_codes("206"),
+    line(only(1917), at(1, Jan, 0), at(25, Mar, 2), kStatesSummer).for_codes("206"),
+    line(only(1917), at(28, Oct, 2), at(31, Dec, 24), kStatesSummer).for_codes("206"),
+    line(only(1918), at(1, Jan, 0), at(3, Mar, 2), kStatesSummer).for_codes("206"), line(only(1918), at(27, Oct, 2), at(31, Dec, 24), kStatesSummer).for_codes("206"),
+    line(only(1919), at(1, Jan, 0), at(2, Mar, 2), kStatesSummer).for_codes("206"),
     line(only(1942), at(1, Jan, 2), at(29, Mar, 2), kStatesSummer), line(only(1942), at(27, Sep, 2), at(31, Dec, 24), kStatesSummer),
     line(only(1943), at(1, Jan, 0), at(28, Mar, 2), kStatesSummer),
     line(only(1943), at(3, Oct, 2), at(31, Dec, 24), kStatesSummer).for_codes(all_but("203")),
