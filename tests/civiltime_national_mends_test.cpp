@@ -131,6 +131,9 @@ const Case kCases[] = {
     {"6", 1935, 4, 15, 12, -1, 0, "1935 started on 30 March"},
     {"1", 1920, 10, 24, 12, 0, 0, "1920 ended on 23 October"},
     {"1", 1929, 10, 6, 12, 0, 0, "1929 ended on 5 October"},
+    // Germany and Spain, with their neighbours' tables.
+    {"4, 12", 1944, 10, 2, 12, -1, 0, "1944 ended on 2 October"},
+    {"5", 1929, 10, 6, 12, 0, 0, "1929 ended on 5 October"},
     // Code 206 (Australia/Hobart): summer over New Year 1916-1919 without a gap.
     {"206", 1916, 12, 31, 12, -11, 0, "31 December 1916"},
     {"206", 1917, 1, 1, 1, -11, 0, "1 January 1917"},

@@ -266,7 +266,8 @@ std::vector<Line> build_lines() {
     add(whole({4, 12}, 1941, -2));
     add(hrs({4, 12}, 1942, Jan, 1, 0, Nov, 2, 3, -2));
     add(hrs({4, 12}, 1943, Mar, 29, 2, Oct, 4, 3, -2));
-    add(hrs({4, 12}, 1944, Apr, 3, 2, Oct, 3, 3, -2));
+    // Mended (Europe/Berlin): 1944 ends on 2 October, as the neighbours' tables have it.
+    add(hrs({4, 12}, 1944, Apr, 3, 2, Oct, 2, 3, -2));
     add(at(hrs({4}, 1945, May, 24, 2, Sep, 24, 3, -2), Place::Berlin));
     add(at(hrs({4}, 1945, Apr, 2, 2, Sep, 16, 2, -2), Place::Elsewhere));
     add(hrs({12}, 1945, May, 24, 2, Sep, 24, 3, -2));
@@ -292,7 +293,8 @@ std::vector<Line> build_lines() {
     add(hrs({5}, 1926, Apr, 17, 23, Oct, 2, 24, -1));
     add(hrs({5}, 1927, Apr, 9, 23, Oct, 1, 24, -1));
     add(hrs({5}, 1928, Apr, 14, 23, Oct, 6, 24, -1));
-    add(hrs({5}, 1929, Apr, 20, 23, Oct, 6, 24, -1));
+    // Mended (Europe/Madrid): 1929 ends on 5 October, as codes 1 and 6 have it.
+    add(hrs({5}, 1929, Apr, 20, 23, Oct, 5, 24, -1));
     add(answered(hrs({5}, 1937, May, 22, 23, Oct, 2, 24, -1), 6, 'N'));
     add(answered(hrs({5}, 1938, Mar, 22, 23, Oct, 1, 24, -1), 6, 'N'));
     add(answered(hrs({5}, 1939, Apr, 15, 23, Oct, 7, 24, -1), 6, 'N'));

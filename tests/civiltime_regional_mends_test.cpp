@@ -55,6 +55,12 @@ const Case kCases[] = {
     {1721, 97, 1952, 9, 28, 12, {6, 0}, "America/Winnipeg: 1952 ended on 28 September"},
     {1721, 97, 1953, 9, 27, 12, {6, 0}, "America/Winnipeg: 1953 ended on 27 September"},
     {1721, 97, 1958, 9, 27, 12, {5, 0}, "America/Winnipeg: 1958 ended on 28 September"},
+    {1766, 65, 1952, 9, 28, 12, {4, 0}, "America/Moncton: 1952 ended on 28 September"},
+    {1766, 65, 1953, 9, 27, 12, {4, 0}, "America/Moncton: 1953 ended on 27 September"},
+    {1502, 113, 1947, 9, 27, 12, {6, 0}, "America/Edmonton: 1947 ended on 28 September"},
+    {1601, 123, 1946, 10, 15, 12, {8, 0}, "America/Vancouver: 1946 ended on 29 September"},
+    {1680, 53, 1961, 10, 15, 12, {2, 30}, "America/St_Johns: 1961 ended on 29 October"},
+    {1680, 53, 1966, 10, 20, 12, {2, 30}, "America/St_Johns: 1966 ended on 30 October"},
 };
 
 TEST(RegionalMends, EachCorrectedWindowGivesTheOffsetOfHistory) {

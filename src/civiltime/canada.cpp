@@ -62,11 +62,12 @@ constexpr TableUse kPeriods1501[] = {
     use(k1918),
     use(kWarTime).instead(only(1942), at(9, Feb, 2), keep),
 };
-// Code 1502: 1919 and 1922 were missing, and 1923 carried the dates of 1922.
+// Code 1502: 1919 and 1922 were missing, and 1923 carried the dates of 1922. 1947 ended on Sunday
+// 28 September, not Saturday 27, in every row.
 constexpr CodeRow kRows1501[] = {
-    {"1501", in_table("-"), "1946: 15 May 2 h -> 5 Oct 2 h; 1947: 27 Apr 2 h -> 27 Sep 2 h"},
-    {"1502", in_table("-"), "1919: 13 Apr 2 h -> 27 May 2 h; 1920: 25 Apr 2 h -> 31 Oct 2 h; 1921: 24 Apr 2 h -> 25 Sep 2 h; 1922: 30 Apr 2 h -> 24 Sep 2 h; 1923: 29 Apr 2 h -> 30 Sep 2 h; 1947: 27 Apr 2 h -> 27 Sep 2 h"},
-    {"1503", in_table("-"), "1947: 27 Apr 2 h -> 27 Sep 2 h"},
+    {"1501", in_table("-"), "1946: 15 May 2 h -> 5 Oct 2 h; 1947: 27 Apr 2 h -> 28 Sep 2 h"},
+    {"1502", in_table("-"), "1919: 13 Apr 2 h -> 27 May 2 h; 1920: 25 Apr 2 h -> 31 Oct 2 h; 1921: 24 Apr 2 h -> 25 Sep 2 h; 1922: 30 Apr 2 h -> 24 Sep 2 h; 1923: 29 Apr 2 h -> 30 Sep 2 h; 1947: 27 Apr 2 h -> 28 Sep 2 h"},
+    {"1503", in_table("-"), "1947: 27 Apr 2 h -> 28 Sep 2 h"},
 };
 
 // ---- Codes 1601 to 1649 ---------------------------------------------------------------------
@@ -92,8 +93,9 @@ constexpr TableUse kPeriods1601[] = {
     // 1969: none
     use(kLateRule, from(1970)),
 };
+// Code 1601: 1946 ended on Sunday 29 September, not Thursday 31 October.
 constexpr CodeRow kRows1601[] = {
-    {"1601", in_table("-"), "1946: 28 Apr 2 h -> 31 Oct 2 h"},
+    {"1601", in_table("-"), "1946: 28 Apr 2 h -> 29 Sep 2 h"},
     {"1602", in_table("-"), "1921: 1 May 2 h -> 1 Oct 2 h; 1922: 30 Apr 2 h -> 5 Sep 2 h; 1923: 6 May 2 h -> 9 Sep 2 h; 1946: 28 Apr 2 h -> 29 Sep 2 h"},
 };
 
@@ -117,9 +119,11 @@ constexpr PeriodLine kYearly1651[] = {
     line(only(1945), at(1, Jan, 0), at(30, Sep, 2), kSummerTime),
     line(years(1951, 1959), at(last(Sunday), Apr, 2), at(last(Sunday), Sep, 2), kSummerTime),
     line(only(1960), at(last(Sunday), Apr, 2), at(last(Sunday), Oct, 2), kSummerTime),
-    line(only(1961), at(30, Apr, 2), at(29, Sep, 2), kSummerTime),
+    // 1961 ended on Sunday 29 October (not Friday 29 September), 1966 on Sunday 30 October (not
+    // Tuesday 11 October).
+    line(only(1961), at(30, Apr, 2), at(29, Oct, 2), kSummerTime),
     // 1962-1965: the late rule
-    line(only(1966), at(24, Apr, 2), at(11, Oct, 2), kSummerTime),
+    line(only(1966), at(24, Apr, 2), at(30, Oct, 2), kSummerTime),
     // 1967-2000: the late rule
 };
 constexpr TableUse kPeriods1651[] = {

@@ -166,10 +166,12 @@ constexpr PeriodLine kFrance1943To1945[] = {
 
 namespace {
 
+// 1944 ended on Monday 2 October, with the neighbours' tables (codes 7, 8, 23 and 24), not on
+// Tuesday 3 October.
 constexpr PeriodLine kGermany[] = {dated(
     "1916: 30 Apr 24 h → 1 Oct 1 h; 1917: 16 Apr 4 h → 17 Sep 3 h; 1918: 15 Apr 2 h → 16 Sep 3 h; "
     "1940: 1 Apr 2 h → 31 Dec 24 h; 1941: the whole year; 1942: 1 Jan 0 h → 2 Nov 3 h; "
-    "1943: 29 Mar 2 h → 4 Oct 3 h; 1944: 3 Apr 2 h → 3 Oct 3 h; 1946: 14 Apr 2 h → 7 Oct 2 h; "
+    "1943: 29 Mar 2 h → 4 Oct 3 h; 1944: 3 Apr 2 h → 2 Oct 3 h; 1946: 14 Apr 2 h → 7 Oct 2 h; "
     "1947: 6 Apr 3 h → 11 May 3 h at −2 h, 11 May 3 h → 29 Jun 3 h at −3 h, 29 Jun 3 h → 5 Oct 3 h at −2 h; "
     "1948: 18 Apr 2 h → 3 Oct 3 h; 1949: 10 Apr 2 h → 2 Oct 3 h",
     hours(-2))};

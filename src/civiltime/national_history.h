@@ -40,11 +40,11 @@ inline constexpr PeriodLine kCode13[] = {dated(
     "1964: 22 Mar → 25 Oct; 1965: 21 Mar → 24 Oct; 1966: 20 Mar → 23 Oct; 1967: 19 Mar → 29 Oct",
     2, 3, hours(-1))};
 
-// Code 5: standard 0 h; every period at -1 h.
+// Code 5: standard 0 h; every period at -1 h. 1929 ended on 5 October, as in codes 1 and 6.
 inline constexpr PeriodLine kCode5[] = {dated(
     "1917: 5 May 23 h → 6 Oct 24 h; 1918: 15 Apr 23 h → 6 Oct 24 h; 1919: 5 Apr 23 h → 6 Oct 24 h; "
     "1924: 16 Apr 23 h → 4 Oct 24 h; 1926: 17 Apr 23 h → 2 Oct 24 h; 1927: 9 Apr 23 h → 1 Oct 24 h; "
-    "1928: 14 Apr 23 h → 6 Oct 24 h; 1929: 20 Apr 23 h → 6 Oct 24 h",
+    "1928: 14 Apr 23 h → 6 Oct 24 h; 1929: 20 Apr 23 h → 5 Oct 24 h",
     hours(-1))};
 
 // Code 6: standard 0 h; every period at -1 h unless stated. 1924 ended on 4 October (14 October
