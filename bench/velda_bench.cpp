@@ -24,7 +24,7 @@
 #include <vector>
 
 #include "calendar/julian.h"
-#include "civiltime/heure_bas.h"
+#include "civiltime/dispatch.h"
 #include "construction/placer_maisons.h"
 #include "interface/pipeline.h"
 #include "host_support.h"

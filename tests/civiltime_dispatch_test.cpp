@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "birth_fill.h"
-#include "civiltime/heure_bas.h"
+#include "civiltime/dispatch.h"
 #include "civiltime/served_codes.h"
 
 namespace velda {

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "birth_fill.h"
-#include "civiltime/heure_bas.h"
+#include "civiltime/dispatch.h"
 #include "records/records.h"
 
 namespace velda {

@@ -7,9 +7,8 @@
 #include <vector>
 
 #include "birth_fill.h"
-#include "civiltime/canada.h"
-#include "civiltime/canada2.h"
-#include "civiltime/heure_bas.h"
+#include "civiltime/dispatch.h"
+#include "civiltime/regions.h"
 
 namespace velda::civil {
 namespace {

@@ -20,7 +20,7 @@
 #include <sstream>
 #include <string>
 
-#include "civiltime/heure_bas.h"
+#include "civiltime/dispatch.h"
 #include "host_support.h"
 #include "records/records.h"
 

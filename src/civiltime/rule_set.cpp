@@ -1,6 +1,6 @@
 #include "civiltime/rule_set.h"
 
-#include "civiltime/canada.h"
+#include "civiltime/periods.h"
 
 namespace velda::civil {
 

@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-#include "civiltime/heure_bas.h"
+#include "civiltime/dispatch.h"
 #include "records/birth_record.h"
 #include "records/chart_record.h"
 

@@ -1,7 +1,7 @@
 // Codes 1113 to 1499: one eastern region. Standard time by longitude (east of 68 degrees west one
 // hour ahead), 1918, war time and the late rule from 1968 for every code, and between them each
 // code's own years on the base table (at 2 h or at 0 h) or on dates of its own.
-#include "civiltime/canada.h"
+#include "civiltime/regions.h"
 
 namespace velda::civil {
 namespace {

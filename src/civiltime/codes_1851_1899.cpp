@@ -1,6 +1,6 @@
 // Codes 1851 to 1899: the common periods, and a family table that the codes 1851 to 1873
 // take in the years of their rows.
-#include "civiltime/canada2.h"
+#include "civiltime/regions.h"
 
 namespace velda::civil {
 namespace {

@@ -1,4 +1,4 @@
-#include "civiltime/canada2.h"
+#include "civiltime/regions.h"
 
 // Codes 2501 to 2999: no 1918 period (still local mean time), war time, two yearly periods of
 // their own, the late rule, and three codes with years of their own.

@@ -1,6 +1,6 @@
 // Codes 1701 to 1749: the common periods, and a family table that the codes 1701 to 1722
 // take in the years of their rows.
-#include "civiltime/canada.h"
+#include "civiltime/regions.h"
 
 namespace velda::civil {
 namespace {

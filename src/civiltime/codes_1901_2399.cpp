@@ -1,6 +1,6 @@
 // Codes 1901 to 2399: standard time by longitude from 1895, the common periods, and a family
 // table that the codes 1901 to 1938 take in the years of their rows.
-#include "civiltime/canada2.h"
+#include "civiltime/regions.h"
 
 namespace velda::civil {
 namespace {

@@ -1,33 +1,6 @@
-// Module Canada: the period setters and local mean time that every rule set is built from, and
-// the rule sets of the eastern and of several western regions.
+// The regional rule sets (codes 1113 to 3009): the periods several regions share, each used with
+// the deviations its region states, and the rule sets themselves, one per range.
 #pragma once
-
-#include <cstdint>
-
-#include "records/birth_record.h"
-
-namespace velda {
-
-// Whether the birth's local month, day and hour lie in the period of the current year. The start
-// is inclusive from its hour, the end exclusive from its hour (24 runs to the end of the day);
-// minutes are not looked at, and a period never wraps over New Year.
-bool in_period(const BD_Ind& bi, std::int32_t start_month, std::int32_t start_day, std::int32_t start_hour,
-                 std::int32_t end_month, std::int32_t end_day, std::int32_t end_hour);
-
-// Inside the period: offset := hours h, minutes m.
-void PeriodeDecalage(BD_Ind& bi, std::int32_t start_month, std::int32_t start_day, std::int32_t start_hour,
-                     std::int32_t end_month, std::int32_t end_day, std::int32_t end_hour, std::int32_t hours,
-                     std::int32_t minutes);
-
-// Inside the period: offset hours := hours; the minutes keep their value.
-void PeriodeHeures(BD_Ind& bi, std::int32_t start_month, std::int32_t start_day, std::int32_t start_hour,
-                   std::int32_t end_month, std::int32_t end_day, std::int32_t end_hour, std::int32_t hours);
-
-// Both offset fields := the local mean time offset of the birth's longitude, seconds dropped.
-// Exactly 60 minutes of time stays 0 h 60 min.
-void HeureLocaleMoyenne(BD_Ind& bi);
-
-}  // namespace velda
 
 #include "civiltime/rule_set.h"
 
@@ -62,7 +35,6 @@ inline constexpr PeriodLine kLateRule[] = {
     line(from(2007), at(second(Sunday), Mar, 2), at(first(Sunday), Nov, 2), kSummerTime),
 };
 
-// Module Canada.
 extern const RuleSet kCodes1113To1499;
 extern const RuleSet kCodes1501To1549;
 extern const RuleSet kCodes1601To1649;
@@ -73,5 +45,8 @@ extern const RuleSet kCodes1801To1809;
 extern const RuleSet kCodes1811To1849;
 extern const RuleSet kCodes2401To2499;
 extern const RuleSet kCodes3001To3009;
+extern const RuleSet kCodes1851To1899;
+extern const RuleSet kCodes1901To2399;
+extern const RuleSet kCodes2501To2999;
 
 }  // namespace velda::civil

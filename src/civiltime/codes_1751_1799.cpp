@@ -1,6 +1,6 @@
 // Codes 1751 to 1799: the common periods, and a family table that the codes 1751 to 1767
 // take in the years of their rows.
-#include "civiltime/canada.h"
+#include "civiltime/regions.h"
 
 namespace velda::civil {
 namespace {
