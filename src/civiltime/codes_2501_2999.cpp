@@ -21,9 +21,9 @@ constexpr TableUse kPeriods2501[] = {
     use(kLateRule, years(1968, 2000)),
 };
 constexpr CodeRow kRows2501[] = {
-    {"2501", in_table("-"), "1952: 27 Apr 2 h -> 28 Sep 2 h; 1953: 26 Apr 2 h -> 27 Sep 2 h; 1954: 25 Apr 2 h -> 26 Sep 2 h"},
-    {"2502", in_table("-"), "1954: 15 Apr 2 h -> 30 Sep 2 h; 1955: 24 Apr 2 h -> 25 Sep 2 h"},
-    {"2503", in_table("-"), "1948: 25 Apr 2 h -> 26 Sep 2 h; 1951: 29 Apr 2 h -> 30 Sep 2 h; 1952: 27 Apr 2 h -> 28 Sep 2 h; 1953: 26 Apr 2 h -> 27 Sep 2 h; 1954: 25 Apr 2 h -> 26 Sep 2 h; 1955: 3 Apr 2 h -> 25 Sep 2 h"},
+    row("2501", in_table("-"), "1952: 27 Apr 2 h -> 28 Sep 2 h; 1953: 26 Apr 2 h -> 27 Sep 2 h; 1954: 25 Apr 2 h -> 26 Sep 2 h"),
+    row("2502", in_table("-"), "1954: 15 Apr 2 h -> 30 Sep 2 h; 1955: 24 Apr 2 h -> 25 Sep 2 h"),
+    row("2503", in_table("-"), "1948: 25 Apr 2 h -> 26 Sep 2 h; 1951: 29 Apr 2 h -> 30 Sep 2 h; 1952: 27 Apr 2 h -> 28 Sep 2 h; 1953: 26 Apr 2 h -> 27 Sep 2 h; 1954: 25 Apr 2 h -> 26 Sep 2 h; 1955: 3 Apr 2 h -> 25 Sep 2 h"),
 };
 
 }  // namespace

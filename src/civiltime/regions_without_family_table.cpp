@@ -18,9 +18,9 @@ constexpr TableUse kPeriods1501[] = {
 // Code 1502: 1919 and 1922 were missing, and 1923 carried the dates of 1922. 1947 ended on Sunday
 // 28 September, not Saturday 27, in every row.
 constexpr CodeRow kRows1501[] = {
-    {"1501", in_table("-"), "1946: 15 May 2 h -> 5 Oct 2 h; 1947: 27 Apr 2 h -> 28 Sep 2 h"},
-    {"1502", in_table("-"), "1919: 13 Apr 2 h -> 27 May 2 h; 1920: 25 Apr 2 h -> 31 Oct 2 h; 1921: 24 Apr 2 h -> 25 Sep 2 h; 1922: 30 Apr 2 h -> 24 Sep 2 h; 1923: 29 Apr 2 h -> 30 Sep 2 h; 1947: 27 Apr 2 h -> 28 Sep 2 h"},
-    {"1503", in_table("-"), "1947: 27 Apr 2 h -> 28 Sep 2 h"},
+    row("1501", in_table("-"), "1946: 15 May 2 h -> 5 Oct 2 h; 1947: 27 Apr 2 h -> 28 Sep 2 h"),
+    row("1502", in_table("-"), "1919: 13 Apr 2 h -> 27 May 2 h; 1920: 25 Apr 2 h -> 31 Oct 2 h; 1921: 24 Apr 2 h -> 25 Sep 2 h; 1922: 30 Apr 2 h -> 24 Sep 2 h; 1923: 29 Apr 2 h -> 30 Sep 2 h; 1947: 27 Apr 2 h -> 28 Sep 2 h"),
+    row("1503", in_table("-"), "1947: 27 Apr 2 h -> 28 Sep 2 h"),
 };
 
 // ---- Codes 1601 to 1649 ---------------------------------------------------------------------
@@ -48,8 +48,8 @@ constexpr TableUse kPeriods1601[] = {
 };
 // Code 1601: 1946 ended on Sunday 29 September, not Thursday 31 October.
 constexpr CodeRow kRows1601[] = {
-    {"1601", in_table("-"), "1946: 28 Apr 2 h -> 29 Sep 2 h"},
-    {"1602", in_table("-"), "1921: 1 May 2 h -> 1 Oct 2 h; 1922: 30 Apr 2 h -> 5 Sep 2 h; 1923: 6 May 2 h -> 9 Sep 2 h; 1946: 28 Apr 2 h -> 29 Sep 2 h"},
+    row("1601", in_table("-"), "1946: 28 Apr 2 h -> 29 Sep 2 h"),
+    row("1602", in_table("-"), "1921: 1 May 2 h -> 1 Oct 2 h; 1922: 30 Apr 2 h -> 5 Sep 2 h; 1923: 6 May 2 h -> 9 Sep 2 h; 1946: 28 Apr 2 h -> 29 Sep 2 h"),
 };
 
 // ---- Codes 1651 to 1699 ---------------------------------------------------------------------
@@ -119,10 +119,10 @@ constexpr TableUse kPeriods1801[] = {
 // Code 1801: 1917; 1919 to 1935 at 23 h; 1936 to 1941 at 0 h. 1933 ended on Sunday 29 October
 // (not Friday 29 September) and 1940 on Monday 7 October (not Thursday 17), as the other years did.
 constexpr CodeRow kRows1801[] = {
-    {"1801", in_table("-"),
+    row("1801", in_table("-"),
      "1917: 8 Apr 2 h -> 17 Sep 2 h; "
      "1919: 5 May 23 h -> 12 Aug 23 h; 1920: 2 May 23 h -> 31 Oct 23 h; 1921: 1 May 23 h -> 30 Oct 23 h; 1922: 7 May 23 h -> 29 Oct 23 h; 1923: 6 May 23 h -> 28 Oct 23 h; 1924: 4 May 23 h -> 26 Oct 23 h; 1925: 3 May 23 h -> 25 Oct 23 h; 1926: 2 May 23 h -> 31 Oct 23 h; 1927: 1 May 23 h -> 30 Oct 23 h; 1928: 6 May 23 h -> 28 Oct 23 h; 1929: 5 May 23 h -> 27 Oct 23 h; 1930: 4 May 23 h -> 26 Oct 23 h; 1931: 3 May 23 h -> 25 Oct 23 h; 1932: 1 May 23 h -> 30 Oct 23 h; 1933: 7 May 23 h -> 29 Oct 23 h; 1934: 6 May 23 h -> 28 Oct 23 h; 1935: 5 May 23 h -> 27 Oct 23 h; "
-     "1936: 11 May 0 h -> 5 Oct 0 h; 1937: 10 May 0 h -> 4 Oct 0 h; 1938: 9 May 0 h -> 3 Oct 0 h; 1939: 15 May 0 h -> 2 Oct 0 h; 1940: 13 May 0 h -> 7 Oct 0 h; 1941: 12 May 0 h -> 6 Oct 0 h"},
+     "1936: 11 May 0 h -> 5 Oct 0 h; 1937: 10 May 0 h -> 4 Oct 0 h; 1938: 9 May 0 h -> 3 Oct 0 h; 1939: 15 May 0 h -> 2 Oct 0 h; 1940: 13 May 0 h -> 7 Oct 0 h; 1941: 12 May 0 h -> 6 Oct 0 h"),
 };
 
 // ---- Codes 1811 to 1849 ---------------------------------------------------------------------
@@ -150,8 +150,8 @@ constexpr TableUse kPeriods2401[] = {
     use(kLateRule, from(1962)),
 };
 constexpr CodeRow kRows2401[] = {
-    {"2401", in_table("-"), "1946: 28 Apr 2 h -> 29 Sep 2 h; 1947: 27 Apr 2 h -> 28 Sep 2 h"},
-    {"2402", in_table("-"), "1947: 27 Apr 2 h -> 28 Sep 2 h"},
+    row("2401", in_table("-"), "1946: 28 Apr 2 h -> 29 Sep 2 h; 1947: 27 Apr 2 h -> 28 Sep 2 h"),
+    row("2402", in_table("-"), "1947: 27 Apr 2 h -> 28 Sep 2 h"),
 };
 
 // ---- Codes 3001 to 3009 ---------------------------------------------------------------------

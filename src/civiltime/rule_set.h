@@ -11,7 +11,7 @@
 //   line(years(1996, 2010), at(last(Sunday), Mar, 2), at(last(Sunday), Oct, 3), hours(-2))
 //       .except(1999, at(28, Mar, 1), keep, "1, 4, 5, 7, 9, 10, 11, 12")
 //   use(kCommonTable, years(1980, 2010)).instead(only(1982), at(28, Mar, 3), at(26, Sep, 3))
-//   {"1117, 1119, 1123, 1127-1128", at_hour(2, "1953"), at_hour(0, "-"), "-"}
+//   row("1117, 1119, 1123, 1127-1128", at_hour(2, "1953"), at_hour(0, "-"), "-")
 //
 // Code lists, year lists and a code's own periods are texts read at compile time; a malformed
 // text does not build. `static_assert(well_formed(kRules))` next to each rule set refuses a bad
@@ -652,6 +652,16 @@ struct CodeRow {
                       unsigned where = __builtin_LINE())
         : codes(c), family{f1, f2}, own(o), source_line(where) {}
 };
+
+// A row as the tables write it: row("1117, 1119", at_hour(2, "1953"), at_hour(0, "-"), "-"). A
+// call, not a braced row, so that the build names the row's own line under every compiler (GCC
+// gives a braced row the line of its table's closing brace).
+constexpr CodeRow row(CodeList c, YearsAt f, OwnPeriods o, unsigned where = __builtin_LINE()) {
+    return CodeRow(c, f, o, where);
+}
+constexpr CodeRow row(CodeList c, YearsAt f1, YearsAt f2, OwnPeriods o, unsigned where = __builtin_LINE()) {
+    return CodeRow(c, f1, f2, o, where);
+}
 
 // ---------------------------------------------------------------------------------------------
 // Eras, each written with its end as it is worded: until(1900) takes in the whole of 1900,
