@@ -203,6 +203,7 @@ constexpr TableUse kGermanyUses[] = {use(kGermany), use(kGermany1945), kJoin4And
 
 extern constexpr RuleSet kZone4{.eras = kGermanyEras, .periods = kGermanyUses, .horizon = 2010};
 static_assert(well_formed(kZone4));
+static_assert(offsets_fit_code(kZone4, 4));
 
 namespace {
 constexpr Era kFranceEras[] = {
@@ -217,6 +218,7 @@ constexpr TableUse kFranceUses[] = {use(kFrance1919To1939), use(kFrance1943To194
 
 extern constexpr RuleSet kZone1{.eras = kFranceEras, .periods = kFranceUses, .horizon = 2010};
 static_assert(well_formed(kZone1));
+static_assert(offsets_fit_code(kZone1, 1));
 
 // ---- Code 12: the periods of code 4, 1945 always as in Berlin, -1 h in all years -------------
 
@@ -227,6 +229,7 @@ constexpr TableUse kCode12Uses[] = {use(kGermany), use(kCode12In1945), kJoin4And
 
 extern constexpr RuleSet kZone12{.eras = kMinusOneEras, .periods = kCode12Uses, .horizon = 2010};
 static_assert(well_formed(kZone12));
+static_assert(offsets_fit_code(kZone12, 12));
 
 // ---- Code 5 ----------------------------------------------------------------------------------
 
@@ -266,6 +269,7 @@ constexpr TableUse kSpainUses[] = {use(history::kCode5), use(kSpain), use(kJoinO
 
 extern constexpr RuleSet kZone5{.eras = kSpainEras, .periods = kSpainUses, .horizon = 2010};
 static_assert(well_formed(kZone5));
+static_assert(offsets_fit_code(kZone5, 5));
 
 // ---- Code 7 ----------------------------------------------------------------------------------
 
@@ -294,6 +298,7 @@ constexpr TableUse kItalyUses[] = {use(kItaly), use(history::kCode7), use(kJoinO
 
 extern constexpr RuleSet kZone7{.eras = kItalyEras, .periods = kItalyUses, .horizon = 2010};
 static_assert(well_formed(kZone7));
+static_assert(offsets_fit_code(kZone7, 7));
 
 // ---- Code 6 ----------------------------------------------------------------------------------
 
@@ -317,6 +322,7 @@ constexpr TableUse kPortugalUses[] = {use(history::kCode6), use(kPortugal), use(
 
 extern constexpr RuleSet kZone6{.eras = kPortugalEras, .periods = kPortugalUses, .horizon = 2010};
 static_assert(well_formed(kZone6));
+static_assert(offsets_fit_code(kZone6, 6));
 
 // ---- Code 2: standard 0 h; changes at 2 h ----------------------------------------------------
 
@@ -340,6 +346,7 @@ constexpr TableUse kUnitedKingdomUses[] = {use(history::kCode2), use(kUnitedKing
 
 extern constexpr RuleSet kZone2{.eras = kZeroEras, .periods = kUnitedKingdomUses, .horizon = 2010};
 static_assert(well_formed(kZone2));
+static_assert(offsets_fit_code(kZone2, 2));
 
 // ---- Code 13 ---------------------------------------------------------------------------------
 
@@ -362,6 +369,7 @@ constexpr TableUse kIrelandUses[] = {use(history::kCode13), use(kIreland), use(k
 
 extern constexpr RuleSet kZone13{.eras = kIrelandEras, .periods = kIrelandUses, .horizon = 2010};
 static_assert(well_formed(kZone13));
+static_assert(offsets_fit_code(kZone13, 13));
 
 // ---- Codes 15 and 16: local mean time up to the change-over minute, then +4 h ----------------
 
@@ -374,6 +382,7 @@ constexpr TableUse kLaterUse[] = {use(kLater, only(1980))};
 extern constexpr RuleSet kZone15{.eras = kCode15Eras, .periods = kLaterUse, .horizon = 1980};
 extern constexpr RuleSet kZone16{.eras = kCode16Eras, .periods = kLaterUse, .horizon = 1980};
 static_assert(well_formed(kZone15) && well_formed(kZone16));
+static_assert(offsets_fit_code(kZone15, 15) && offsets_fit_code(kZone16, 16));
 
 // ---- Code 21 ---------------------------------------------------------------------------------
 
@@ -385,6 +394,7 @@ constexpr TableUse kFinlandUses[] = {use(kFinland), use(kLater)};
 
 extern constexpr RuleSet kZone21{.eras = kFinlandEras, .periods = kFinlandUses, .horizon = 2010};
 static_assert(well_formed(kZone21));
+static_assert(offsets_fit_code(kZone21, 21));
 
 // ---- Code 22 ---------------------------------------------------------------------------------
 
@@ -445,6 +455,7 @@ constexpr TableUse kNewZealandUses[] = {
 
 extern constexpr RuleSet kZone22{.eras = kNewZealandEras, .periods = kNewZealandUses, .horizon = 2010};
 static_assert(well_formed(kZone22));
+static_assert(offsets_fit_code(kZone22, 22));
 
 // ---- Codes 201 to 208 ------------------------------------------------------------------------
 
@@ -529,6 +540,10 @@ constexpr TableUse kStatesUses[] = {
 
 extern constexpr RuleSet kZones201To208{.eras = kStatesEras, .periods = kStatesUses, .horizon = 2010};
 static_assert(well_formed(kZones201To208));
+static_assert(offsets_fit_code(kZones201To208, 201) && offsets_fit_code(kZones201To208, 202) &&
+              offsets_fit_code(kZones201To208, 203) && offsets_fit_code(kZones201To208, 204) &&
+              offsets_fit_code(kZones201To208, 205) && offsets_fit_code(kZones201To208, 206) &&
+              offsets_fit_code(kZones201To208, 207) && offsets_fit_code(kZones201To208, 208));
 
 // ---- Codes 8 to 11, 23, 24, 26 (and 25) ------------------------------------------------------
 
@@ -577,7 +592,9 @@ extern constexpr RuleSet kZone24{.eras = kCode24Eras, .periods = kCode24Uses, .h
 extern constexpr RuleSet kZone25{.eras = kCode25Eras};
 extern constexpr RuleSet kZone26{.eras = kCode26Eras, .periods = kCode26Uses, .horizon = 2010};
 static_assert(well_formed(kZone8) && well_formed(kZone9) && well_formed(kZone10) && well_formed(kZone11));
+static_assert(offsets_fit_code(kZone8, 8) && offsets_fit_code(kZone9, 9) && offsets_fit_code(kZone10, 10) && offsets_fit_code(kZone11, 11));
 static_assert(well_formed(kZone23) && well_formed(kZone24) && well_formed(kZone25) && well_formed(kZone26));
+static_assert(offsets_fit_code(kZone23, 23) && offsets_fit_code(kZone24, 24) && offsets_fit_code(kZone25, 25) && offsets_fit_code(kZone26, 26));
 
 extern constexpr PeriodTable kCommonTable = kCommon;
 extern constexpr PeriodTable kLaterTables = kLater;
