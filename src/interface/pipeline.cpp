@@ -7,7 +7,7 @@
 #include "calendar/date_move.h"
 #include "calendar/julian.h"
 #include "calendar/lunar.h"
-#include "civiltime/heure_bas.h"
+#include "civiltime/dispatch.h"
 #include "velda_codes.h"
 
 namespace velda {

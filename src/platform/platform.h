@@ -11,7 +11,7 @@
 #include <string_view>
 #include <vector>
 
-#include "calendar/civil_date.h"
+#include "platform/date_time.h"
 
 namespace velda {
 
