@@ -1,7 +1,6 @@
 #include "construction/houses.h"
 #include "construction/star_tables.h"
 #include "construction/steps.h"
-#include "state/state.h"
 
 namespace velda {
 namespace {
@@ -30,8 +29,8 @@ void place_longevity_from(BD_Chin& r, int start, int sense) {
     for (int i = 0; i < 12; ++i) PlacerEtoile(r, W(start + sense * i), 76 + i, 0);
 }
 
-void place_longevity(BD_Chin& r) {
-    if (state().settings.Lgv == 1) {
+void place_longevity(BD_Chin& r, std::int32_t lgv) {
+    if (lgv == 1) {
         const int dir = direction(r);
         if (dir == 0) return;
         const std::int32_t bureau = get(r, chart::natal.Bureau());
@@ -43,12 +42,12 @@ void place_longevity(BD_Chin& r) {
         }
         return;
     }
-    const std::int32_t sexe = get(r, chart::Sexe);
+    const std::int32_t sex = get(r, chart::Sexe);
     const int s = get(r, chart::natal.stem());
-    if (sexe != 0 && sexe != 1) return;
+    if (sex != 0 && sex != 1) return;
     for (const auto& row : kLongevityStartsByStem) {
         if (row.stem != s) continue;
-        if (sexe == 0)
+        if (sex == 0)
             place_longevity_from(r, row.start0, row.sense0);
         else
             place_longevity_from(r, row.start1, row.sense1);
@@ -84,9 +83,9 @@ void write_ten_year_ages(BD_Chin& r) {
 
 }  // namespace
 
-void PlacerCycles(BD_Chin& r) {
+void PlacerCycles(BD_Chin& r, std::int32_t lgv) {
     place_star72(r);
-    place_longevity(r);
+    place_longevity(r, lgv);
     place_day_stars(r);
     write_ten_year_ages(r);
 }

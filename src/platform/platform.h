@@ -11,7 +11,7 @@
 #include <string_view>
 #include <vector>
 
-#include "calendar/civil_date.h"
+#include "platform/date_time.h"
 
 namespace velda {
 
@@ -102,37 +102,6 @@ bool profile_write(const std::string& path, std::string_view section, std::strin
                    std::string_view value);
 
 // ---- writing ----
-// A text file written once, whole, when it is closed (see write_text_file).
-class OutputFile {
-public:
-    explicit OutputFile(const std::string& path);
-    ~OutputFile();
-    OutputFile(const OutputFile&) = delete;
-    OutputFile& operator=(const OutputFile&) = delete;
-
-    void write(std::string_view bytes);  // gathered in memory
-    void flush();                        // nothing: the file is written by close()
-    void close();                        // throws IoError; idempotent
-
-private:
-    std::string path_;
-    std::string text_;
-    bool open_ = true;
-};
-
-// While one exists, a closed OutputFile is not written at once but kept, the last content of
-// each name replacing the earlier ones, until write() puts each file on disk once. A call
-// that writes a trace several times thus writes it once, with its final content, at the point
-// it chooses. What is not written when the last one ends is dropped.
-class TextFilesOnce {
-public:
-    TextFilesOnce();
-    ~TextFilesOnce();
-    TextFilesOnce(const TextFilesOnce&) = delete;
-    TextFilesOnce& operator=(const TextFilesOnce&) = delete;
-    void write();  // throws IoError
-};
-
 // Writes `bytes` as the whole content of a text file (a trace): replaced as replace_file does,
 // so that a reader sees the old text or the new one and another name linked to the same file
 // keeps its content, but not flushed to the disk, which a trace does not need. A symbolic

@@ -6,6 +6,7 @@
 #include <span>
 
 #include "platform/platform.h"
+#include "platform/profile_text.h"
 
 namespace velda {
 
@@ -294,6 +295,29 @@ PreparedReport prepare_report(const BD_Chin& bc, const std::string& path) {
     for (int i = 0; i < 26; ++i) file.write(entry_section(i), entry_key(buf, i), values[i]);
     file.prepare();
     return PreparedReport(std::move(file));
+}
+
+FreshReport fresh_report(const BD_Chin& bc) {
+    const ReportValues values = report_values(bc);
+    // The same writes as a report file's, over a file without a byte.
+    platform::ProfileText text;
+    char buf[4];
+    for (int i = 0; i < 26; ++i) text.write(entry_section(i), entry_key(buf, i), values[i]);
+    FreshReport r;
+    r.text = text.content();
+    // Such a file holds its four headers and its 26 key lines, each key line in the file's
+    // order, each ended by CR LF.
+    int n = 0;
+    for (std::size_t at = 0; at < r.text.size() && n < 26;) {
+        const std::size_t end = r.text.find("\r\n", at);
+        if (end == std::string::npos) break;
+        if (r.text[at] != '[') {
+            const std::size_t eq = r.text.find('=', at);
+            r.values[n++] = {eq + 1, end - eq - 1};
+        }
+        at = end + 2;
+    }
+    return r;
 }
 
 }  // namespace velda

@@ -9,6 +9,7 @@
 #include <CLI/CLI.hpp>
 
 #include "app.h"
+#include "document.h"
 
 namespace veldachart {
 
@@ -37,13 +38,17 @@ Settings parse_settings(const SettingArgs& a);
 
 // How a chart is shown: the square (by default), JSON, or an SVG file.
 struct OutputArgs {
-    bool json = false, ascii = false;
+    std::string json;  // empty: no JSON; "document" the chart document; "record" the file's fields
+    bool ascii = false;
     std::string svg;
+    int width = -1;  // columns of the square; -1: the terminal's, or the full square when piped
 };
 void add_output_options(CLI::App* c, OutputArgs& o, const char* json_help, const char* svg_help);
 // Refuses an output target that cannot be written, before anything is computed; the chart's
 // folder may not be there yet.
 void check_output_targets(const OutputArgs& o, const std::string& chart_folder);
-void show_chart(const Record& r, const ForecastOutcome* f, const OutputArgs& o, const std::vector<std::string>& notes);
+// `adjust` completes the document with what the host knows beyond the record (e.g. the zone).
+void show_chart(const Record& r, const ForecastOutcome* f, const OutputArgs& o, const std::vector<std::string>& notes,
+                const std::function<void(ChartDocument&)>& adjust = {});
 
 }  // namespace veldachart
