@@ -17,62 +17,14 @@
 
 #include <nlohmann/json.hpp>
 
+#include "cli_support.h"
 #include "veldalibd_chart.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 using nlohmann::json;
-
-struct Result {
-    int exit;
-    std::string out, err;
-};
-
-std::string slurp(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
-std::string quote(const std::string& s) {
-    std::string q = "'";
-    for (char c : s) q += c == '\'' ? std::string("'\\''") : std::string(1, c);
-    return q + "'";
-}
-
-class Cli : public ::testing::Test {
-protected:
-    void SetUp() override {
-        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        root_ = fs::path(VELDA_CLI_SCRATCH) / (std::string(info->test_suite_name()) + "." + info->name());
-        fs::remove_all(root_);
-        fs::create_directories(root_);
-    }
-    // Runs veldachart with `args` in the test's folder, without a terminal on standard input.
-    Result run(const std::vector<std::string>& args) {
-        std::string cmd = "cd " + quote(root_.string()) + " && " + quote(VELDACHART);
-        for (const auto& a : args) cmd += " " + quote(a);
-        const fs::path out = root_ / ".stdout", err = root_ / ".stderr";
-        cmd += " </dev/null >" + quote(out.string()) + " 2>" + quote(err.string());
-        const int status = std::system(cmd.c_str());
-        Result r{WIFEXITED(status) ? WEXITSTATUS(status) : -1, slurp(out), slurp(err)};
-        fs::remove(out);
-        fs::remove(err);
-        return r;
-    }
-    fs::path root_;
-};
-
-// Every file of a folder with its bytes.
-std::map<std::string, std::string> snapshot(const fs::path& dir) {
-    std::map<std::string, std::string> files;
-    if (!fs::exists(dir)) return files;
-    for (const auto& e : fs::recursive_directory_iterator(dir))
-        files[fs::relative(e.path(), dir).string()] = e.is_regular_file() ? slurp(e.path()) : "<dir>";
-    return files;
-}
+using namespace velda::cli_test;
 
 fs::path golden(const std::string& name) { return fs::path(VELDA_TEST_DATA) / "cli" / name; }
 
@@ -94,12 +46,6 @@ const std::vector<std::string> kWang = {"natal", "--date", "1990-09-05", "--time
 std::vector<std::string> with(std::vector<std::string> a, const std::vector<std::string>& more) {
     a.insert(a.end(), more.begin(), more.end());
     return a;
-}
-
-std::int32_t i32(const std::string& b, int off) {
-    std::uint32_t v = 0;
-    for (int i = 3; i >= 0; --i) v = (v << 8) | static_cast<unsigned char>(b[static_cast<std::size_t>(off + i)]);
-    return static_cast<std::int32_t>(v);
 }
 
 TEST_F(Cli, NatalChartIsTheLibrarysGoldenChartAndShowsAsTheGoldenSquare) {

@@ -34,6 +34,8 @@ struct Failure {
     int code;
     std::string message;
 };
+// A value as a message shows it: in quotes, cut with its length when it is long.
+std::string echo(const std::string& value);
 // The refusal of an option's value, naming the form expected.
 Failure refuse(const std::string& option, const std::string& value, const std::string& form);
 

@@ -31,8 +31,16 @@ std::optional<Angle> parse_angle(const std::string& s, const char* letters, int 
 
 }  // namespace
 
+std::string echo(const std::string& value) {
+    constexpr std::size_t kShown = 48, kWhole = 64;
+    if (value.size() <= kWhole) return "\"" + value + "\"";
+    std::size_t cut = kShown;
+    while (cut > 0 && (static_cast<unsigned char>(value[cut]) & 0xC0) == 0x80) --cut;  // whole characters
+    return "\"" + value.substr(0, cut) + "\u2026\" (" + std::to_string(value.size()) + " bytes)";
+}
+
 Failure refuse(const std::string& option, const std::string& value, const std::string& form) {
-    return Failure{kExitUsage, option + ": \"" + value + "\" is not accepted; expected " + form};
+    return Failure{kExitUsage, option + ": " + echo(value) + " is not accepted; expected " + form};
 }
 
 int parse_person(const std::string& s) {

@@ -26,8 +26,8 @@ std::string tz_dir() {
 }
 
 Failure unknown_zone(const std::string& name) {
-    return Failure{kExitUsage, "--tz: unknown time zone \"" + name +
-                                   "\" (an IANA name such as Europe/Paris or Asia/Shanghai)"};
+    return Failure{kExitUsage, "--tz: unknown time zone " + echo(name) +
+                                   " (an IANA name such as Europe/Paris or Asia/Shanghai)"};
 }
 
 // A zone name is a relative path inside the tz database naming one of its zone files (the

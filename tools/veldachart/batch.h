@@ -1,0 +1,151 @@
+// The pieces of veldachart batch: the input read as a stream of bounded lines, its fields, the
+// rows computed on threads and handed on in the input's order, and the result lines written
+// straight as JSON.
+#pragma once
+
+#include <condition_variable>
+#include <cstddef>
+#include <cstdint>
+#include <deque>
+#include <exception>
+#include <functional>
+#include <map>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "app.h"
+
+namespace veldachart {
+
+// The longest line a row may take, without its line end.
+inline constexpr std::size_t kLineLimit = 64 * 1024;
+
+// Lines of a file descriptor (closed with the reader), read in blocks: a line over the limit
+// is skipped to its end without being kept, so that memory stays bounded whatever the input.
+class LineReader {
+public:
+    explicit LineReader(int fd) : fd_(fd), buf_(1 << 16) {}
+    ~LineReader();
+    LineReader(const LineReader&) = delete;
+    LineReader& operator=(const LineReader&) = delete;
+    int fd() const { return fd_; }
+    enum class Got { kLine, kTooLong, kEnd };
+    // The next line without its "\n" or "\r\n"; number() counts the lines read so far. A line
+    // over the limit is read to its end, or left where the limit falls.
+    Got next(std::string& line, bool to_its_end = true);
+    int number() const { return number_; }
+    std::uint64_t consumed() const { return consumed_; }  // bytes, line ends included
+
+private:
+    bool fill();
+    int fd_;
+    std::vector<char> buf_;
+    std::size_t at_ = 0, end_ = 0;
+    int number_ = 0;
+    std::uint64_t consumed_ = 0;
+    bool eof_ = false;
+};
+
+// The fields of one record: separated by `delimiter`, double quotes around a field that holds
+// the delimiter or a quote (doubled inside).
+std::vector<std::string> split_fields(const std::string& line, char delimiter);
+
+// A row's result line: the chart (its file's bytes in hexadecimal, and the names) or the refusal.
+void write_chart_line(std::string& out, int line, const std::vector<std::string>& notes, const Record& r);
+void write_refusal_line(std::string& out, int line, int exit, const std::string& message);
+
+// Runs `work` on the items `next` gives, on `jobs` threads, and hands each result to `emit` in
+// the items' order as soon as those before it were handed on; at most `window` items are
+// between `next` and `emit`. `next` and `emit` run one call at a time; `idle` runs when no
+// result is ready to emit (a flush). An exception of any of them ends the run and is rethrown.
+template <class Item, class Result>
+void run_in_order(int jobs, std::size_t window, const std::function<bool(Item&)>& next,
+                  const std::function<Result(Item&)>& work, const std::function<void(Result&)>& emit,
+                  const std::function<void()>& idle) {
+    if (window == 0) window = 1;
+    std::mutex m;
+    std::condition_variable has_work, has_room;
+    std::deque<std::pair<std::size_t, Item>> todo;
+    std::map<std::size_t, Result> done;
+    std::size_t read = 0, emitted = 0;
+    bool end = false, emitting = false;
+    std::exception_ptr failure;
+
+    auto worker = [&] {
+        std::unique_lock lock(m);
+        for (;;) {
+            has_work.wait(lock, [&] { return !todo.empty() || end || failure; });
+            if (failure || todo.empty()) return;
+            std::pair<std::size_t, Item> job = std::move(todo.front());
+            todo.pop_front();
+            lock.unlock();
+            std::optional<Result> r;
+            try {
+                r.emplace(work(job.second));
+            } catch (...) {
+                lock.lock();
+                if (!failure) failure = std::current_exception();
+                has_work.notify_all();
+                has_room.notify_all();
+                return;
+            }
+            lock.lock();
+            done.emplace(job.first, std::move(*r));
+            if (emitting) continue;
+            emitting = true;
+            try {
+                while (!failure) {
+                    const auto it = done.find(emitted);
+                    if (it == done.end()) break;
+                    Result ready = std::move(it->second);
+                    done.erase(it);
+                    const bool more = done.count(emitted + 1) != 0;
+                    lock.unlock();
+                    emit(ready);
+                    if (!more) idle();
+                    lock.lock();
+                    ++emitted;
+                    has_room.notify_one();
+                }
+            } catch (...) {
+                if (!lock.owns_lock()) lock.lock();
+                if (!failure) failure = std::current_exception();
+                has_work.notify_all();
+                has_room.notify_all();
+            }
+            emitting = false;
+        }
+    };
+
+    std::vector<std::thread> threads;
+    for (int i = 0; i < jobs; ++i) threads.emplace_back(worker);
+    try {
+        for (;;) {
+            {
+                std::unique_lock lock(m);
+                has_room.wait(lock, [&] { return read - emitted < window || failure; });
+                if (failure) break;
+            }
+            Item item;
+            if (!next(item)) break;
+            std::lock_guard lock(m);
+            todo.emplace_back(read++, std::move(item));
+            has_work.notify_one();
+        }
+    } catch (...) {
+        std::lock_guard lock(m);
+        if (!failure) failure = std::current_exception();
+    }
+    {
+        std::lock_guard lock(m);
+        end = true;
+    }
+    has_work.notify_all();
+    for (auto& t : threads) t.join();
+    if (failure) std::rethrow_exception(failure);
+}
+
+}  // namespace veldachart
