@@ -123,9 +123,10 @@ struct Outcome {
     int table_year = 0;
 };
 // Computes the natal chart of b in `dir` with the settings; nothing in `dir` changes on failure.
-// With `in_place`, the library works in `dir` itself (a batch worker's own folder).
-Outcome run_natal(const Birth& b, const Settings& s, const std::string& dir, bool interactive,
-                  bool in_place = false);
+Outcome run_natal(const Birth& b, const Settings& s, const std::string& dir, bool interactive);
+// The same chart in memory, with the settings' defaults for what they leave out: no file, and
+// any number of threads at once. A question the birth's answers leave open is refused.
+Outcome natal_in_memory(const Birth& b, const Settings& s);
 struct ForecastRequest {
     int person = 1;
     bool today = false;

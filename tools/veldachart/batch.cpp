@@ -1,12 +1,13 @@
-// Batch charts: one chart per row of a CSV or tab-separated file, computed on threads and
-// written in the rows' order as each one's turn comes, so that memory stays bounded whatever
-// the size of the input.
+// Batch charts: one chart per row of a CSV or tab-separated file, computed in memory on threads
+// and written in the rows' order as each one's turn comes, so that memory stays bounded
+// whatever the size of the input.
 #include "batch.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <array>
 #include <cerrno>
 #include <chrono>
 #include <cstdio>
@@ -115,13 +116,23 @@ namespace {
 
 constexpr char kHex[] = "0123456789abcdef";
 
+// The star names by code, looked up once.
+const StarName* star_named(int code) {
+    static const auto names = [] {
+        std::array<const StarName*, 256> all{};
+        for (int c = 0; c < 256; ++c) all[static_cast<std::size_t>(c)] = star_name(c);
+        return all;
+    }();
+    return code >= 0 && code < 256 ? names[static_cast<std::size_t>(code)] : star_name(code);
+}
+
 void write_star(JsonLine& j, int code, int state) {
     j.begin_object();
     j.key("code");
     j.value(code);
     j.key("state");
     j.value(state);
-    if (const StarName* n = star_name(code)) {
+    if (const StarName* n = star_named(code)) {
         j.key("pinyin");
         j.value(n->pinyin);
         j.key("hanzi");
@@ -193,12 +204,12 @@ void write_chart_line(std::string& out, int line, const std::vector<std::string>
     j.key("chart");
     j.begin_object();
     j.key("lys");
-    std::string hex(2 * r.size(), '0');
-    for (std::size_t i = 0; i < r.size(); ++i) {
-        hex[2 * i] = kHex[r[i] >> 4];
-        hex[2 * i + 1] = kHex[r[i] & 15];
-    }
-    j.raw_string(hex);
+    j.raw_string([&r](char* to) {
+        for (std::uint8_t b : r) {
+            *to++ = kHex[b >> 4];
+            *to++ = kHex[b & 15];
+        }
+    }, 2 * r.size());
     j.key("names");
     write_names(j, r);
     j.end_object();
@@ -250,19 +261,9 @@ struct RowResult {
     std::uint64_t end = 0;
 };
 
-// The chart of one birth. The library's entry points keep process-wide state and work in the
-// current folder (the batch's own): one call at a time.
-std::mutex library_lock;
-
-Record natal_record(const NatalArgs& a, int line, const Settings& s, std::vector<std::string>& notes) {
-    std::lock_guard lock(library_lock);
-    Birth b = resolve_birth(a, notes);
-    if (a.person.empty()) b.person = line;
-    return run_natal(b, s, ".", false, true).record;
-}
-
 RowResult compute_row(const std::vector<const Column*>& header, char delimiter, const Row& row, const Settings& s) {
     RowResult out;
+    out.json.reserve(16 * 1024);  // a chart's line, written once
     out.line = row.line;
     out.end = row.end;
     try {
@@ -284,8 +285,9 @@ RowResult compute_row(const std::vector<const Column*>& header, char delimiter, 
             else if (!cells[i].empty()) a.answers.push_back(cells[i]);
         }
         std::vector<std::string> notes;
-        const Record r = natal_record(a, row.line, s, notes);
-        write_chart_line(out.json, row.line, notes, r);
+        Birth b = resolve_birth(a, notes);
+        if (a.person.empty()) b.person = row.line;
+        write_chart_line(out.json, row.line, notes, natal_in_memory(b, s).record);
     } catch (const Failure& f) {
         out.json.clear();
         write_refusal_line(out.json, row.line, f.code, f.message);
@@ -352,30 +354,6 @@ private:
     bool committed_ = false;
 };
 
-// The library's folder for the batch: memory-backed where there is one, gone after.
-class LibraryFolder {
-public:
-    LibraryFolder() : home_(fs::current_path()) {
-        std::error_code ec;
-        const fs::path base = fs::is_directory("/dev/shm", ec) && access("/dev/shm", W_OK) == 0 ? fs::path("/dev/shm")
-                                                                                              : fs::temp_directory_path();
-        std::string pattern = (base / "veldachart-batch-XXXXXX").string();
-        if (!mkdtemp(pattern.data())) throw Failure{kExitFolder, "batch: cannot create a folder in " + base.string()};
-        path_ = pattern;
-        fs::current_path(path_);
-    }
-    ~LibraryFolder() {
-        std::error_code ec;
-        fs::current_path(home_, ec);
-        fs::remove_all(path_, ec);
-    }
-    LibraryFolder(const LibraryFolder&) = delete;
-    LibraryFolder& operator=(const LibraryFolder&) = delete;
-
-private:
-    fs::path home_, path_;
-};
-
 }  // namespace
 
 int run_batch(const std::string& csv, const std::string& out_path, int jobs, const Settings& s) {
@@ -416,7 +394,6 @@ int run_batch(const std::string& csv, const std::string& out_path, int jobs, con
     }
 
     Output output(out_abs, out_path);
-    LibraryFolder folder;
 
     const bool bar = isatty(STDERR_FILENO) != 0;
     const std::uint64_t size = S_ISREG(in_stat.st_mode) ? static_cast<std::uint64_t>(in_stat.st_size) : 0;
@@ -424,33 +401,46 @@ int run_batch(const std::string& csv, const std::string& out_path, int jobs, con
     auto last_bar = std::chrono::steady_clock::now();
     std::string progress;
 
-    const std::function<bool(Row&)> next = [&](Row& row) {
+    // Rows go to the threads a few at a time, which keeps the hand-overs cheap beside a chart;
+    // a group ends early where the next line is not read yet (a pipe may hold it back).
+    constexpr std::size_t kGroup = 32;
+    const std::function<bool(std::vector<Row>&)> next = [&](std::vector<Row>& group) {
         std::string text;
-        for (;;) {
+        while (group.size() < kGroup) {
+            if (!group.empty() && !reader.buffered()) break;
             const LineReader::Got g = reader.next(text);
-            if (g == LineReader::Got::kEnd) return false;
+            if (g == LineReader::Got::kEnd) break;
             if (g == LineReader::Got::kLine && text.empty()) continue;
+            Row& row = group.emplace_back();
             row.line = reader.number();
             row.too_long = g == LineReader::Got::kTooLong;
             row.text = std::move(text);
             row.end = reader.consumed();
-            return true;
         }
+        return !group.empty();
     };
-    const std::function<RowResult(Row&)> work = [&](Row& row) { return compute_row(header, delimiter, row, s); };
-    const std::function<void(RowResult&)> emit = [&](RowResult& r) {
-        output.append(r.json);
-        ++rows;
-        if (!r.refusal.empty()) {
-            ++refused;
-            std::cerr << (bar ? "\r" : "") << "veldachart: " << csv << ":" << r.line << ": " << r.refusal << "\n";
+    const std::function<std::vector<RowResult>(std::vector<Row>&)> work = [&](std::vector<Row>& group) {
+        std::vector<RowResult> results;
+        results.reserve(group.size());
+        for (const Row& row : group) results.push_back(compute_row(header, delimiter, row, s));
+        return results;
+    };
+    const std::function<void(std::vector<RowResult>&)> emit = [&](std::vector<RowResult>& results) {
+        for (const RowResult& r : results) {
+            output.append(r.json);
+            ++rows;
+            if (!r.refusal.empty()) {
+                ++refused;
+                std::cerr << (bar ? "\r" : "") << "veldachart: " << csv << ":" << r.line << ": " << r.refusal << "\n";
+            }
         }
-        if (bar) {
+        if (bar && !results.empty()) {
             const auto now = std::chrono::steady_clock::now();
             if (now - last_bar < std::chrono::milliseconds(100)) return;
             last_bar = now;
             constexpr int kWidth = 40;
-            const int filled = size ? static_cast<int>(std::min<std::uint64_t>(r.end, size) * kWidth / size) : 0;
+            const std::uint64_t end = results.back().end;
+            const int filled = size ? static_cast<int>(std::min<std::uint64_t>(end, size) * kWidth / size) : 0;
             progress = "\r[" + std::string(static_cast<std::size_t>(filled), '#') +
                        std::string(static_cast<std::size_t>(kWidth - filled), ' ') + "] " + std::to_string(rows) + " rows";
             std::cerr << progress << std::flush;
@@ -458,7 +448,8 @@ int run_batch(const std::string& csv, const std::string& out_path, int jobs, con
     };
     const std::function<void()> idle = [&] { output.flush(); };
     jobs = std::max(1, jobs);
-    run_in_order<Row, RowResult>(jobs, 64 + 16 * static_cast<std::size_t>(jobs), next, work, emit, idle);
+    run_in_order<std::vector<Row>, std::vector<RowResult>>(jobs, 4 + 2 * static_cast<std::size_t>(jobs), next, work, emit,
+                                                            idle);
     if (bar && !progress.empty()) std::cerr << "\n";
     output.commit();
     std::cerr << rows - refused << " chart(s) written to " << out_path;

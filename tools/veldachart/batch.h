@@ -4,6 +4,7 @@
 #pragma once
 
 #include <condition_variable>
+#include <cstring>
 #include <cstddef>
 #include <cstdint>
 #include <deque>
@@ -38,6 +39,8 @@ public:
     Got next(std::string& line, bool to_its_end = true);
     int number() const { return number_; }
     std::uint64_t consumed() const { return consumed_; }  // bytes, line ends included
+    // Whether a whole line is read ahead already: the next line needs no waiting on the input.
+    bool buffered() const { return std::memchr(buf_.data() + at_, '\n', end_ - at_) != nullptr; }
 
 private:
     bool fill();

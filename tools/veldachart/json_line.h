@@ -59,11 +59,15 @@ public:
         }
         out_ += '"';
     }
-    // A string value of raw bytes written as they are (hexadecimal digits, say).
-    void raw_string(std::string_view safe) {
+    // A string value of `length` bytes that need no escape (hexadecimal digits, say), which
+    // `fill` writes in place.
+    template <class Fill>
+    void raw_string(Fill fill, std::size_t length) {
         separate();
         out_ += '"';
-        out_.append(safe);
+        const std::size_t at = out_.size();
+        out_.resize(at + length);
+        fill(out_.data() + at);
         out_ += '"';
     }
 
@@ -145,6 +149,12 @@ private:
     void string(std::string_view s) {
         out_ += '"';
         for (std::size_t i = 0; i < s.size();) {
+            // A run of bytes that stand as they are, in one append.
+            std::size_t run = i;
+            while (run < s.size() && plain_byte(static_cast<unsigned char>(s[run]))) ++run;
+            out_.append(s.data() + i, run - i);
+            i = run;
+            if (i == s.size()) break;
             const unsigned char c = static_cast<unsigned char>(s[i]);
             if (c < 0x80) {
                 plain(c);
@@ -162,6 +172,7 @@ private:
         }
         out_ += '"';
     }
+    static bool plain_byte(unsigned char c) { return c >= 0x20 && c < 0x80 && c != '"' && c != '\\'; }
 
     std::string& out_;
     bool first_ = true, after_key_ = false;

@@ -8,6 +8,7 @@
 #include <ctime>
 #include <filesystem>
 #include <fstream>
+#include <mutex>
 #include <optional>
 #include <sstream>
 #include <vector>
@@ -45,9 +46,10 @@ void check_zone(const std::string& name) {
 }
 
 // The process's clock set to one zone while it lives; the previous setting comes back after.
+// The setting is the process's: one clock at a time, whatever the thread.
 class ZoneClock {
 public:
-    explicit ZoneClock(const std::string& name) {
+    explicit ZoneClock(const std::string& name) : lock_(setting_) {
         if (const char* old = std::getenv("TZ")) old_ = old;
         setenv("TZ", (":" + name).c_str(), 1);
         tzset();
@@ -72,6 +74,8 @@ public:
     }
 
 private:
+    static inline std::mutex setting_;
+    std::lock_guard<std::mutex> lock_;
     std::optional<std::string> old_;
 };
 
