@@ -4,6 +4,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <filesystem>
 #include <fstream>
 #include <random>
 #include <sstream>
@@ -99,6 +100,74 @@ TEST(BatchLine, ARefusalLineReadsAsTheDumpedValue) {
         EXPECT_NE(JsonLine::first_invalid(bad), std::string::npos) << got;
         EXPECT_EQ(JsonLine::first_invalid(got), std::string::npos) << got;
     }
+}
+
+TEST(BatchNatal, TheChartInMemoryIsTheChartTheEntryPointsWrite) {
+    const std::filesystem::path dir = std::filesystem::temp_directory_path() / "veldachart_parts_natal";
+    std::filesystem::remove_all(dir);
+    std::mt19937 random(19900905);
+    auto pick = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(random); };
+    std::vector<Settings> settings(4);
+    settings[1].rat = 23;
+    settings[1].method = 2;
+    settings[1].longevity = 2;
+    settings[1].system = "HANOI";
+    settings[1].lang = 33;
+    settings[2].method = 3;
+    settings[2].rat = 0;
+    settings[3].lang = 1;
+    settings[3].longevity = 1;
+    for (int n = 0; n < 120; ++n) {
+        Birth b;
+        // January and February births take the second pass; years past 2030 the wide level.
+        b.year = n % 3 == 0 ? pick(2031, 2100) : pick(1600, 2030);
+        b.month = n % 4 == 0 ? pick(1, 2) : pick(1, 12);
+        b.day = pick(1, 28);
+        b.hour = pick(0, 23);
+        b.minute = pick(0, 59);
+        b.sex = pick(0, 1);
+        const int east = pick(-12, 12) * 60;
+        b.offset_hours = -east / 60;
+        b.lng_degrees = pick(0, 179);
+        b.lng_minutes = pick(0, 59);
+        b.lng_letter = pick(0, 1) ? 'E' : 'O';
+        b.lat_degrees = pick(0, 89);
+        b.lat_minutes = pick(0, 59);
+        b.lat_letter = pick(0, 1) ? 'N' : 'S';
+        // Some of the births by zone code, with the answers to the questions their history asks.
+        if (n % 5 == 0) {
+            b.zone_code = n % 10 ? 1 : 1600;
+            b.answers = {{1, 1}, {2, 2}};
+        }
+        b.person = n + 1;
+        b.name = "WANG";
+        const Settings& s = settings[static_cast<std::size_t>(n) % settings.size()];
+        const Outcome memory = natal_in_memory(b, s);
+        std::filesystem::remove_all(dir);  // a folder's settings files would stand beside the options
+        const Outcome files = run_natal(b, s, dir.string(), false);
+        ASSERT_TRUE(memory.record == files.record) << "birth " << n << ": " << b.year << "-" << b.month << "-" << b.day;
+        EXPECT_EQ(memory.passe, files.passe) << n;
+        EXPECT_EQ(memory.notes, files.notes) << n;
+    }
+    // A refusal is the same refusal.
+    Birth early;
+    early.year = 1500;
+    for (const Birth& b : {early}) {
+        std::string a, f;
+        try {
+            natal_in_memory(b, Settings{});
+        } catch (const Failure& e) {
+            a = std::to_string(e.code) + e.message;
+        }
+        try {
+            run_natal(b, Settings{}, dir.string(), false);
+        } catch (const Failure& e) {
+            f = std::to_string(e.code) + e.message;
+        }
+        EXPECT_FALSE(a.empty());
+        EXPECT_EQ(a, f);
+    }
+    std::filesystem::remove_all(dir);
 }
 
 TEST(BatchOrder, ResultsComeInTheItemsOrderWithBoundedItemsInFlight) {
