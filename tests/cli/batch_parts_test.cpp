@@ -180,12 +180,12 @@ TEST(BatchOrder, ResultsComeInTheItemsOrderWithBoundedItemsInFlight) {
     for (const Case& c : cases) {
         int produced = 0;
         std::vector<int> emitted;
-        std::atomic<std::size_t> emitted_count{0};
+        std::atomic<std::size_t> finished_count{0};
         std::size_t most_in_flight = 0;
         std::atomic<int> running{0}, most_running{0};
         std::function<bool(int&)> next = [&](int& item) {
             if (produced == c.items) return false;
-            most_in_flight = std::max(most_in_flight, static_cast<std::size_t>(produced) - emitted_count + 1);
+            most_in_flight = std::max(most_in_flight, static_cast<std::size_t>(produced) - finished_count + 1);
             item = produced++;
             return true;
         };
@@ -198,14 +198,13 @@ TEST(BatchOrder, ResultsComeInTheItemsOrderWithBoundedItemsInFlight) {
             --running;
             return item * 3;
         };
-        std::function<void(int&)> emit = [&](int& r) {
-            emitted.push_back(r);
-            ++emitted_count;
-        };
-        std::function<void()> idle = [] {};
-        run_in_order<int, int>(c.jobs, c.window, next, work, emit, idle);
+        std::function<void(int&)> emit = [&](int& r) { emitted.push_back(r); };
+        // An item leaves the window once finished, on one of the threads.
+        std::function<void(int&)> finish = [&](int&) { ++finished_count; };
+        run_in_order<int, int>(c.jobs, c.window, next, work, emit, finish);
         ASSERT_EQ(emitted.size(), static_cast<std::size_t>(c.items)) << c.jobs;
         for (int i = 0; i < c.items; ++i) ASSERT_EQ(emitted[static_cast<std::size_t>(i)], 3 * i) << c.jobs << " " << i;
+        EXPECT_EQ(finished_count, static_cast<std::size_t>(c.items)) << c.jobs;
         EXPECT_LE(most_in_flight, c.window) << c.jobs;
         EXPECT_LE(most_running.load(), c.jobs);
         if (c.jobs > 1 && c.window > 1) {
@@ -219,7 +218,8 @@ TEST(BatchOrder, AFailureEndsTheRunAndReachesTheCaller) {
         const char* where;
         int jobs;
     };
-    const Case cases[] = {{"next", 1}, {"work", 1}, {"emit", 1}, {"next", 4}, {"work", 4}, {"emit", 4}};
+    const Case cases[] = {{"next", 1}, {"work", 1}, {"emit", 1}, {"finish", 1},
+                          {"next", 4}, {"work", 4}, {"emit", 4}, {"finish", 4}};
     for (const Case& c : cases) {
         const std::string where = c.where;
         int produced = 0;
@@ -239,16 +239,18 @@ TEST(BatchOrder, AFailureEndsTheRunAndReachesTheCaller) {
             if (where == "emit" && r == 100) throw std::runtime_error("emit");
             emitted.push_back(r);
         };
-        std::function<void()> idle = [] {};
+        std::function<void(int&)> finish = [&](int& r) {
+            if (where == "finish" && r == 100) throw std::runtime_error("finish");
+        };
         try {
-            run_in_order<int, int>(c.jobs, 16, next, work, emit, idle);
+            run_in_order<int, int>(c.jobs, 16, next, work, emit, finish);
             ADD_FAILURE() << where << ": no failure";
         } catch (const std::runtime_error& e) {
             EXPECT_EQ(e.what(), where);
         }
         // The run stopped near the failure, and what came out is in order.
         EXPECT_LT(produced, 1000) << where;
-        EXPECT_LE(emitted.size(), 100u) << where;
+        EXPECT_LT(emitted.size(), 200u) << where;
         for (std::size_t i = 0; i < emitted.size(); ++i) ASSERT_EQ(emitted[i], static_cast<int>(i)) << where;
     }
 }

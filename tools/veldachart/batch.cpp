@@ -254,18 +254,10 @@ struct Row {
     std::uint64_t end = 0;  // input bytes read up to the row's end
 };
 
-struct RowResult {
-    std::string json;      // the output line, without its "\n"
-    std::string refusal;   // the message of a refused row
-    int line = 0;
-    std::uint64_t end = 0;
-};
-
-RowResult compute_row(const std::vector<const Column*>& header, char delimiter, const Row& row, const Settings& s) {
-    RowResult out;
-    out.json.reserve(16 * 1024);  // a chart's line, written once
-    out.line = row.line;
-    out.end = row.end;
+// The row's line onto `out`; returns the message of a refused row, or nothing.
+std::string compute_row(const std::vector<const Column*>& header, char delimiter, const Row& row, const Settings& s,
+                        std::string& out) {
+    const std::size_t start = out.size();
     try {
         if (row.too_long)
             throw Failure{kExitUsage, "the line is longer than " + std::to_string(kLineLimit) + " bytes, the limit of a row"};
@@ -287,13 +279,13 @@ RowResult compute_row(const std::vector<const Column*>& header, char delimiter, 
         std::vector<std::string> notes;
         Birth b = resolve_birth(a, notes);
         if (a.person.empty()) b.person = row.line;
-        write_chart_line(out.json, row.line, notes, natal_in_memory(b, s).record);
+        write_chart_line(out, row.line, notes, natal_in_memory(b, s).record);
     } catch (const Failure& f) {
-        out.json.clear();
-        write_refusal_line(out.json, row.line, f.code, f.message);
-        out.refusal = f.message;
+        out.resize(start);
+        write_refusal_line(out, row.line, f.code, f.message);
+        return f.message;
     }
-    return out;
+    return {};
 }
 
 // ---- the output file ----
@@ -322,23 +314,16 @@ public:
     Output(const Output&) = delete;
     Output& operator=(const Output&) = delete;
 
-    void append(const std::string& line) {
-        buffer_ += line;
-        buffer_ += '\n';
-        if (buffer_.size() >= (1u << 20)) flush();
-    }
-    void flush() {
+    void write_at(const std::string& bytes, std::uint64_t offset) {
         std::size_t at = 0;
-        while (at < buffer_.size()) {
-            const ssize_t n = ::write(fd_, buffer_.data() + at, buffer_.size() - at);
+        while (at < bytes.size()) {
+            const ssize_t n = ::pwrite(fd_, bytes.data() + at, bytes.size() - at, static_cast<off_t>(offset + at));
             if (n < 0 && errno == EINTR) continue;
             if (n <= 0) fail();
             at += static_cast<std::size_t>(n);
         }
-        buffer_.clear();
     }
     void commit() {
-        flush();
         const int fd = fd_;
         fd_ = -1;
         if (::close(fd) != 0) fail();
@@ -349,7 +334,7 @@ public:
 private:
     [[noreturn]] void fail() { throw Failure{kExitFolder, "--out: cannot write " + shown_ + ": " + std::strerror(errno)}; }
     fs::path target_, temp_;
-    std::string shown_, buffer_;
+    std::string shown_;
     int fd_ = -1;
     bool committed_ = false;
 };
@@ -404,6 +389,12 @@ int run_batch(const std::string& csv, const std::string& out_path, int jobs, con
     // Rows go to the threads a few at a time, which keeps the hand-overs cheap beside a chart;
     // a group ends early where the next line is not read yet (a pipe may hold it back).
     constexpr std::size_t kGroup = 32;
+    struct Lines {
+        std::string bytes;                               // the group's lines
+        std::vector<std::pair<int, std::string>> refused;  // line number and message
+        std::size_t rows = 0;
+        std::uint64_t end = 0;
+    };
     const std::function<bool(std::vector<Row>&)> next = [&](std::vector<Row>& group) {
         std::string text;
         while (group.size() < kGroup) {
@@ -419,37 +410,43 @@ int run_batch(const std::string& csv, const std::string& out_path, int jobs, con
         }
         return !group.empty();
     };
-    const std::function<std::vector<RowResult>(std::vector<Row>&)> work = [&](std::vector<Row>& group) {
-        std::vector<RowResult> results;
-        results.reserve(group.size());
-        for (const Row& row : group) results.push_back(compute_row(header, delimiter, row, s));
-        return results;
-    };
-    const std::function<void(std::vector<RowResult>&)> emit = [&](std::vector<RowResult>& results) {
-        for (const RowResult& r : results) {
-            output.append(r.json);
-            ++rows;
-            if (!r.refusal.empty()) {
-                ++refused;
-                std::cerr << (bar ? "\r" : "") << "veldachart: " << csv << ":" << r.line << ": " << r.refusal << "\n";
-            }
+    const std::function<Lines(std::vector<Row>&)> work = [&](std::vector<Row>& group) {
+        Lines out;
+        out.bytes.reserve(group.size() * 18 * 1024);
+        for (const Row& row : group) {
+            std::string refusal = compute_row(header, delimiter, row, s, out.bytes);
+            out.bytes += '\n';
+            if (!refusal.empty()) out.refused.emplace_back(row.line, std::move(refusal));
         }
-        if (bar && !results.empty()) {
+        out.rows = group.size();
+        out.end = group.back().end;
+        return out;
+    };
+    // In the rows' order, on a thread of its own: the lines into the file, the refusals' messages.
+    std::uint64_t length = 0;
+    const std::function<void(Lines&)> emit = [&](Lines& lines) {
+        output.write_at(lines.bytes, length);
+        length += lines.bytes.size();
+        rows += lines.rows;
+        for (const auto& [line, message] : lines.refused) {
+            ++refused;
+            std::cerr << (bar ? "\r" : "") << "veldachart: " << csv << ":" << line << ": " << message << "\n";
+        }
+        if (bar) {
             const auto now = std::chrono::steady_clock::now();
             if (now - last_bar < std::chrono::milliseconds(100)) return;
             last_bar = now;
             constexpr int kWidth = 40;
-            const std::uint64_t end = results.back().end;
-            const int filled = size ? static_cast<int>(std::min<std::uint64_t>(end, size) * kWidth / size) : 0;
+            const int filled = size ? static_cast<int>(std::min<std::uint64_t>(lines.end, size) * kWidth / size) : 0;
             progress = "\r[" + std::string(static_cast<std::size_t>(filled), '#') +
                        std::string(static_cast<std::size_t>(kWidth - filled), ' ') + "] " + std::to_string(rows) + " rows";
             std::cerr << progress << std::flush;
         }
     };
-    const std::function<void()> idle = [&] { output.flush(); };
+    // A group's memory goes back on a computing thread.
+    const std::function<void(Lines&)> finish = [](Lines& lines) { std::string().swap(lines.bytes); };
     jobs = std::max(1, jobs);
-    run_in_order<std::vector<Row>, std::vector<RowResult>>(jobs, 4 + 2 * static_cast<std::size_t>(jobs), next, work, emit,
-                                                            idle);
+    run_in_order<std::vector<Row>, Lines>(jobs, 4 + 2 * static_cast<std::size_t>(jobs), next, work, emit, finish);
     if (bar && !progress.empty()) std::cerr << "\n";
     output.commit();
     std::cerr << rows - refused << " chart(s) written to " << out_path;

@@ -60,76 +60,98 @@ std::vector<std::string> split_fields(const std::string& line, char delimiter);
 void write_chart_line(std::string& out, int line, const std::vector<std::string>& notes, const Record& r);
 void write_refusal_line(std::string& out, int line, int exit, const std::string& message);
 
-// Runs `work` on the items `next` gives, on `jobs` threads, and hands each result to `emit` in
-// the items' order as soon as those before it were handed on; at most `window` items are
-// between `next` and `emit`. `next` and `emit` run one call at a time; `idle` runs when no
-// result is ready to emit (a flush). An exception of any of them ends the run and is rethrown.
+// Runs `work` on the items `next` gives, on `jobs` threads; hands each result to `emit` in the
+// items' order as soon as those before it were handed on, then to `finish` on one of the
+// threads. At most `window` items are between `next` and the end of `finish`. Reading, working
+// and emitting overlap: `next` runs on the calling thread, `emit` on a thread of its own, one
+// call at a time each; `finish` and `work` run side by side (an emitted result first). An
+// exception of any of them ends the run and is rethrown.
 template <class Item, class Result>
 void run_in_order(int jobs, std::size_t window, const std::function<bool(Item&)>& next,
                   const std::function<Result(Item&)>& work, const std::function<void(Result&)>& emit,
-                  const std::function<void()>& idle) {
+                  const std::function<void(Result&)>& finish) {
     if (window == 0) window = 1;
     std::mutex m;
-    std::condition_variable has_work, has_room;
+    std::condition_variable has_work, has_room, has_result;
     std::deque<std::pair<std::size_t, Item>> todo;
     std::map<std::size_t, Result> done;
-    std::size_t read = 0, emitted = 0;
-    bool end = false, emitting = false;
+    std::deque<Result> finishing;
+    std::size_t read = 0, emitted = 0, finished = 0;
+    bool end = false;
     std::exception_ptr failure;
+    auto fail = [&](std::unique_lock<std::mutex>& lock) {
+        if (!lock.owns_lock()) lock.lock();
+        if (!failure) failure = std::current_exception();
+        has_work.notify_all();
+        has_room.notify_all();
+        has_result.notify_all();
+    };
+    const auto all_emitted = [&] { return end && emitted == read; };
 
     auto worker = [&] {
         std::unique_lock lock(m);
-        for (;;) {
-            has_work.wait(lock, [&] { return !todo.empty() || end || failure; });
-            if (failure || todo.empty()) return;
-            std::pair<std::size_t, Item> job = std::move(todo.front());
-            todo.pop_front();
-            lock.unlock();
-            std::optional<Result> r;
-            try {
-                r.emplace(work(job.second));
-            } catch (...) {
-                lock.lock();
-                if (!failure) failure = std::current_exception();
-                has_work.notify_all();
-                has_room.notify_all();
-                return;
-            }
-            lock.lock();
-            done.emplace(job.first, std::move(*r));
-            if (emitting) continue;
-            emitting = true;
-            try {
-                while (!failure) {
-                    const auto it = done.find(emitted);
-                    if (it == done.end()) break;
-                    Result ready = std::move(it->second);
-                    done.erase(it);
-                    const bool more = done.count(emitted + 1) != 0;
+        try {
+            for (;;) {
+                has_work.wait(lock, [&] {
+                    return failure || !finishing.empty() || !todo.empty() || (all_emitted() && finishing.empty());
+                });
+                if (failure) return;
+                if (!finishing.empty()) {
+                    Result r = std::move(finishing.front());
+                    finishing.pop_front();
                     lock.unlock();
-                    emit(ready);
-                    if (!more) idle();
+                    finish(r);
                     lock.lock();
-                    ++emitted;
+                    ++finished;
                     has_room.notify_one();
+                    if (all_emitted() && finishing.empty()) has_work.notify_all();
+                    continue;
                 }
-            } catch (...) {
-                if (!lock.owns_lock()) lock.lock();
-                if (!failure) failure = std::current_exception();
-                has_work.notify_all();
-                has_room.notify_all();
+                if (todo.empty()) return;  // everything emitted and finished
+                std::pair<std::size_t, Item> job = std::move(todo.front());
+                todo.pop_front();
+                lock.unlock();
+                Result r = work(job.second);
+                lock.lock();
+                const bool turn = job.first == emitted;
+                done.emplace(job.first, std::move(r));
+                if (turn) has_result.notify_one();
             }
-            emitting = false;
+        } catch (...) {
+            fail(lock);
         }
+    };
+    auto writer = [&] {
+        std::unique_lock lock(m);
+        try {
+            for (;;) {
+                has_result.wait(lock, [&] { return failure || done.count(emitted) || all_emitted(); });
+                if (failure) return;
+                if (!done.count(emitted)) break;
+                const auto it = done.find(emitted);
+                Result ready = std::move(it->second);
+                done.erase(it);
+                lock.unlock();
+                emit(ready);
+                lock.lock();
+                finishing.push_back(std::move(ready));
+                ++emitted;
+                has_work.notify_one();
+            }
+        } catch (...) {
+            fail(lock);
+        }
+        has_work.notify_all();  // the workers end once the last results are finished
     };
 
     std::vector<std::thread> threads;
     for (int i = 0; i < jobs; ++i) threads.emplace_back(worker);
+    threads.emplace_back(writer);
     try {
         for (;;) {
             {
                 std::unique_lock lock(m);
-                has_room.wait(lock, [&] { return read - emitted < window || failure; });
+                has_room.wait(lock, [&] { return read - finished < window || failure; });
                 if (failure) break;
             }
             Item item;
@@ -139,14 +161,15 @@ void run_in_order(int jobs, std::size_t window, const std::function<bool(Item&)>
             has_work.notify_one();
         }
     } catch (...) {
-        std::lock_guard lock(m);
-        if (!failure) failure = std::current_exception();
+        std::unique_lock lock(m);
+        fail(lock);
     }
     {
         std::lock_guard lock(m);
         end = true;
     }
     has_work.notify_all();
+    has_result.notify_all();
     for (auto& t : threads) t.join();
     if (failure) std::rethrow_exception(failure);
 }
