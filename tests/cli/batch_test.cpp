@@ -18,7 +18,7 @@ namespace {
 
 namespace fs = std::filesystem;
 using nlohmann::json;
-using namespace velda::cli_test;
+using namespace cli_test;
 
 class Batch : public Cli {
 protected:
@@ -37,6 +37,7 @@ const std::string kHeader = "date,time,sex,offset,lon,lat,name,first-name,person
 const std::string kWangRow = "1990-09-05,14:35,f,+8:00,116E23,39N54,WANG,LI,905\n";
 const std::string kZhangRow = "1984-06-15,10:30,m,+8:00,116E23,39N54,ZHANG,WEI,42\n";
 
+// The library's golden chart has the Rat from 0:00: the batches here are run with --rat 0.
 std::string golden_lys() { return slurp(fs::path(VELDA_TEST_DATA) / "golden-natal-beijing-1990-09-05.LYS"); }
 
 std::string lys(const json& line) {
@@ -74,7 +75,7 @@ TEST_F(Batch, AFilePlantedWhereATemporaryMightGoIsLeftAlone) {
     fs::create_symlink("victim.txt", root_ / "out.jsonl.veldachart-tmp");
     fs::create_symlink("victim.txt", root_ / ".out.jsonl.veldachart-tmp");
     auto expected = snapshot(root_);
-    const Result r = run({"batch", "in.csv", "--out", "out.jsonl"});
+    const Result r = run({"batch", "in.csv", "--out", "out.jsonl", "--rat", "0"});
     ASSERT_EQ(r.exit, 0) << r.err;
     EXPECT_EQ(slurp(root_ / "victim.txt"), "not yours\n");
     EXPECT_TRUE(fs::is_symlink(root_ / "out.jsonl.veldachart-tmp"));
@@ -90,7 +91,7 @@ TEST_F(Batch, ARowThatIsNotUtf8GivesItsOwnLine) {
     write("in.csv", kHeader + kWangRow + "1984-06-15,10:30,m,+8:00,116E23,39N54,CAF\xE9,WEI,42\n" +
                         "1984-06-15,10:30,m,+8:00,116E23,39N54,ZHANG,W\xC3,43\n" +
                         "1984-06-15,10:30,m,+8:00,116E23,39N54,\xED\xA0\x80,WEI,44\n" + kZhangRow);
-    const Result r = run({"batch", "in.csv", "--out", "out.jsonl", "--jobs", "2"});
+    const Result r = run({"batch", "in.csv", "--out", "out.jsonl", "--rat", "0", "--jobs", "2"});
     EXPECT_EQ(r.exit, 7) << r.err;
     const auto got = lines();
     ASSERT_EQ(got.size(), 5u);
@@ -106,7 +107,7 @@ TEST_F(Batch, ARowThatIsNotUtf8GivesItsOwnLine) {
     EXPECT_EQ(lys(got[0]), golden_lys());
     // UTF-8 letters the chart can store are taken.
     write("in.csv", kHeader + "1984-06-15,10:30,m,+8:00,116E23,39N54,CAF\xC3\xA9,WEI,42\n");
-    ASSERT_EQ(run({"batch", "in.csv", "--out", "out.jsonl"}).exit, 0);
+    ASSERT_EQ(run({"batch", "in.csv", "--out", "out.jsonl", "--rat", "0"}).exit, 0);
     EXPECT_EQ(lys(lines()[0]).substr(VELDA_LYS_NOM + 1, 4), "CAF\xE9");
 }
 
@@ -127,7 +128,7 @@ TEST_F(Batch, AByteOrderMarkAndTabSeparatedFilesAreRead) {
                                       "1990-09-05\t14:35\tf\t+8:00\t116E23\t39N54\tWANG\tLI\t905\n"};
     for (const std::string& input : inputs) {
         write("in.csv", input);
-        const Result r = run({"batch", "in.csv", "--out", "out.jsonl"});
+        const Result r = run({"batch", "in.csv", "--out", "out.jsonl", "--rat", "0"});
         ASSERT_EQ(r.exit, 0) << json(input).dump() << "\n" << r.err;
         const auto got = lines();
         ASSERT_EQ(got.size(), 1u);
@@ -135,7 +136,7 @@ TEST_F(Batch, AByteOrderMarkAndTabSeparatedFilesAreRead) {
     }
     // A comma inside a tab-separated field is the field's own.
     write("in.csv", tabs(kHeader) + "1990-09-05\t14:35\tf\t+8:00\t116E23\t39N54\tLI, JR\tLI\t905\n");
-    ASSERT_EQ(run({"batch", "in.csv", "--out", "out.jsonl"}).exit, 0);
+    ASSERT_EQ(run({"batch", "in.csv", "--out", "out.jsonl", "--rat", "0"}).exit, 0);
     EXPECT_EQ(lys(lines()[0]).substr(VELDA_LYS_NOM + 1, 6), "LI, JR");
 }
 
@@ -143,7 +144,7 @@ TEST_F(Batch, ALineOverTheLimitIsThatRowsError) {
     const std::size_t limit = 64 * 1024;
     const std::string over(limit + 1, 'x'), at(limit, 'x');
     write("in.csv", kHeader + kWangRow + over + "\n" + kZhangRow + at + "\n" + over + "\r\n" + kWangRow);
-    const Result r = run({"batch", "in.csv", "--out", "out.jsonl", "--jobs", "3"});
+    const Result r = run({"batch", "in.csv", "--out", "out.jsonl", "--rat", "0", "--jobs", "3"});
     EXPECT_EQ(r.exit, 7) << r.err;
     const auto got = lines();
     ASSERT_EQ(got.size(), 6u);
@@ -164,7 +165,9 @@ TEST_F(Batch, ALineOverTheLimitIsThatRowsError) {
 
 TEST_F(Batch, AnEndlessHeaderStopsAtTheLimit) {
     // With a bounded address space, a program that keeps the line grows into its limit.
-    const Result r = run({"batch", "/dev/zero", "--out", "out.jsonl"}, "ulimit -v 4000000");
+    Surroundings limited;
+    limited.shell = "ulimit -v 4000000";
+    const Result r = run({"batch", "/dev/zero", "--out", "out.jsonl", "--rat", "0"}, limited);
     EXPECT_EQ(r.exit, 2) << r.err;
     EXPECT_NE(r.err.find("65536 bytes"), std::string::npos) << r.err;
     EXPECT_FALSE(fs::exists(root_ / "out.jsonl"));
@@ -194,7 +197,7 @@ TEST_F(Batch, BadValuesAreEchoedCut) {
             row += (i ? "," : "") + values[i];
         }
         write("in.csv", header + "\n" + row + "\n");
-        const Result r = run({"batch", "in.csv", "--out", "out.jsonl"});
+        const Result r = run({"batch", "in.csv", "--out", "out.jsonl", "--rat", "0"});
         EXPECT_EQ(r.exit, 7) << c.column;
         const auto got = lines();
         ASSERT_EQ(got.size(), 1u) << c.column;
@@ -207,7 +210,7 @@ TEST_F(Batch, BadValuesAreEchoedCut) {
     }
     // A header's unknown column is echoed cut as well.
     write("in.csv", "date," + huge + "\n");
-    const Result r = run({"batch", "in.csv", "--out", "out.jsonl"});
+    const Result r = run({"batch", "in.csv", "--out", "out.jsonl", "--rat", "0"});
     EXPECT_EQ(r.exit, 2);
     EXPECT_NE(r.err.find("unknown column"), std::string::npos) << r.err.substr(0, 200);
     EXPECT_LT(r.err.size(), 500u);
@@ -226,7 +229,7 @@ TEST_F(Batch, AnyNumberOfJobsGivesTheSameLinesInTheInputsOrder) {
     write("in.csv", csv);
     std::string first;
     for (const char* jobs : {"1", "3", "8"}) {
-        const Result r = run({"batch", "in.csv", "--out", "out.jsonl", "--jobs", jobs});
+        const Result r = run({"batch", "in.csv", "--out", "out.jsonl", "--rat", "0", "--jobs", jobs});
         EXPECT_EQ(r.exit, 7) << jobs << " " << r.err;
         const std::string out = slurp(root_ / "out.jsonl");
         if (first.empty()) first = out;

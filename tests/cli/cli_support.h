@@ -1,11 +1,12 @@
-// veldachart run as a user runs it, for the end-to-end tests: the binary in a folder of the
-// test's own, its exit code and both output streams, and the folder's files with their bytes.
+// veldachart's tests: the binary run in temporary folders, as a user runs it.
 #pragma once
 
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
-#include <cstdint>
+#include <algorithm>
+#include <cctype>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -14,9 +15,14 @@
 #include <string>
 #include <vector>
 
-namespace velda::cli_test {
+#include <nlohmann/json.hpp>
+
+#include "veldalibd_chart.h"
+
+namespace cli_test {
 
 namespace fs = std::filesystem;
+using nlohmann::json;
 
 struct Result {
     int exit;
@@ -36,6 +42,30 @@ inline std::string quote(const std::string& s) {
     return q + "'";
 }
 
+// What a run may change around the program: variables set for it ("TZ=UTC"), the file on its
+// standard input, the file its standard output goes to (such as /dev/full).
+struct Surroundings {
+    std::string env;
+    std::string in = "/dev/null";
+    std::string out;
+    std::string shell;  // run first in the same shell: a limit, say
+};
+inline Surroundings with_env(const std::string& env) {
+    Surroundings s;
+    s.env = env;
+    return s;
+}
+inline Surroundings input_from(const std::string& file) {
+    Surroundings s;
+    s.in = file;
+    return s;
+}
+inline Surroundings output_to(const std::string& file) {
+    Surroundings s;
+    s.out = file;
+    return s;
+}
+
 class Cli : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -44,14 +74,15 @@ protected:
         fs::remove_all(root_);
         fs::create_directories(root_);
     }
-    // Runs veldachart with `args` in the test's folder, without a terminal on standard input;
-    // `shell` runs before it in the same shell (a limit, say).
-    Result run(const std::vector<std::string>& args, const std::string& shell = "") {
-        std::string cmd = "cd " + quote(root_.string()) + " && " + shell + (shell.empty() ? "" : "; ") + quote(VELDACHART);
+    // Runs veldachart with `args` in the test's folder, without a terminal on standard input.
+    Result run(const std::vector<std::string>& args) { return run(args, Surroundings()); }
+    Result run(const std::vector<std::string>& args, const Surroundings& s) {
+        std::string cmd = "cd " + quote(root_.string()) + " && " + (s.shell.empty() ? "" : s.shell + " && ") +
+                          (s.env.empty() ? "" : "env " + s.env + " ") + quote(VELDACHART);
         for (const auto& a : args) cmd += " " + quote(a);
         const fs::path out = root_ / ".stdout", err = root_ / ".stderr";
-        cmd += " </dev/null >" + quote(out.string()) + " 2>" + quote(err.string());
-        const int status = std::system(("(" + cmd + ")").c_str());
+        cmd += " <" + quote(s.in) + " >" + quote(s.out.empty() ? out.string() : s.out) + " 2>" + quote(err.string());
+        const int status = std::system(cmd.c_str());
         Result r{WIFEXITED(status) ? WEXITSTATUS(status) : -1, slurp(out), slurp(err)};
         fs::remove(out);
         fs::remove(err);
@@ -59,13 +90,6 @@ protected:
     }
     fs::path root_;
 };
-
-// A little-endian 32-bit field of a chart file's bytes.
-inline std::int32_t i32(const std::string& b, int off) {
-    std::uint32_t v = 0;
-    for (int i = 3; i >= 0; --i) v = (v << 8) | static_cast<unsigned char>(b[static_cast<std::size_t>(off + i)]);
-    return static_cast<std::int32_t>(v);
-}
 
 // Every file of a folder with its bytes.
 inline std::map<std::string, std::string> snapshot(const fs::path& dir) {
@@ -76,4 +100,32 @@ inline std::map<std::string, std::string> snapshot(const fs::path& dir) {
     return files;
 }
 
-}  // namespace velda::cli_test
+inline fs::path golden(const std::string& name) { return fs::path(VELDA_TEST_DATA) / "cli" / name; }
+
+// Compares with a golden file; VELDA_UPDATE_GOLDEN=1 writes it instead.
+inline void expect_golden(const std::string& name, const std::string& got) {
+    if (std::getenv("VELDA_UPDATE_GOLDEN")) {
+        std::ofstream(golden(name), std::ios::binary) << got;
+        return;
+    }
+    EXPECT_EQ(got, slurp(golden(name))) << "output differs from " << golden(name);
+}
+
+// The hand-checked birth of the library's golden chart: a woman born in Beijing on 5 September
+// 1990 at 14:35, clock eight hours ahead of universal time, person 905.
+inline const std::vector<std::string> kWang = {"natal", "--date", "1990-09-05", "--time", "14:35", "--sex", "f",
+                                        "--offset", "+8:00", "--lon", "116E23", "--lat", "39N54",
+                                        "--name", "WANG", "--first-name", "LI", "--person", "905", "--dir", "wang"};
+
+inline std::vector<std::string> with(std::vector<std::string> a, const std::vector<std::string>& more) {
+    a.insert(a.end(), more.begin(), more.end());
+    return a;
+}
+
+inline std::int32_t i32(const std::string& b, int off) {
+    std::uint32_t v = 0;
+    for (int i = 3; i >= 0; --i) v = (v << 8) | static_cast<unsigned char>(b[static_cast<std::size_t>(off + i)]);
+    return static_cast<std::int32_t>(v);
+}
+
+}  // namespace cli_test

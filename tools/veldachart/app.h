@@ -26,7 +26,8 @@ enum Exit : int {
     kExitFolder = 6,      // the folder cannot be written, or a file operation failed
     kExitBatchRows = 7,   // batch: some rows were refused, the others were written
     kExitChartRange = 8,  // forecast: the chart file holds a birth the library cannot date (901)
-    kExitInternal = 9,    // the library failed inside, e.g. out of memory (902); nothing written
+    kExitInternal = 9,    // a call failed inside, e.g. for want of memory (902); nothing written
+    kExitUnexpected = 10, // a failure veldachart did not foresee: a fault to report
 };
 
 // A refusal of the host: the message is one line for standard error.
@@ -58,9 +59,13 @@ std::uint8_t u8(const Record& r, int off);
 std::string str_field(const Record& r, int off, int width);  // the text within its length
 
 // ---- settings ----
+// The options given; the program's defaults stand for the rest (the Rat from 23:00, method 1,
+// longevity 1, PEKIN, English), whatever an earlier call did. `folder`: the working folder's
+// own THM.INI and TMP.INI (or CARTE.INI) as they stand, instead.
 struct Settings {
     std::optional<int> method, rat, longevity, lang;  // rat: 0 or 23; lang: 1 or 33
     std::optional<std::string> system;
+    bool folder = false;
 };
 
 // ---- birth and place ----
@@ -98,11 +103,18 @@ struct ZoneResult {
 // `choose` names one of the two offsets.
 ZoneResult zone_offset(const std::string& zone, const Birth& b, std::optional<int> choose);
 struct Place {
-    std::string zone, comment;
+    std::string zone, comment, table;  // table: the zone table that names it
     Angle lng, lat;
 };
 std::optional<Place> principal_place(const std::string& zone);
 std::string system_zone();
+// The clock of `zone` at a universal instant.
+struct ZoneClockReading {
+    int year, month, day, hour, minute;
+    int minutes_east;
+    std::string abbreviation;
+};
+ZoneClockReading zone_clock(const std::string& zone, long long universal);
 
 // ---- zone codes of the library ----
 struct ZoneCodeInfo {
@@ -111,9 +123,6 @@ struct ZoneCodeInfo {
 };
 std::span<const ZoneCodeInfo> zone_codes();
 const ZoneCodeInfo* zone_code_info(int code);
-// What the library does with a code today: "rules", "keeps" (the caller's offset by design) or
-// "none" (no rule set yet). Found by a call of the library in a scratch folder.
-std::string zone_code_status(int code);
 
 // ---- working with the library ----
 struct Outcome {
@@ -138,8 +147,10 @@ struct ForecastOutcome {
     std::map<std::string, std::string> report;  // key -> value of <person>.III
     std::vector<std::string> notes;
 };
-ForecastOutcome run_forecast(const ForecastRequest& f, const std::string& dir);
+ForecastOutcome run_forecast(const ForecastRequest& f, const std::string& dir, bool folder_settings = false);
 Record read_chart(const std::string& path);
+// The hour-of-the-Rat rule a chart was computed with, for the outputs that do not show it.
+std::string rat_rule_note(const Record& r);
 
 // ---- output ----
 struct Look {

@@ -279,7 +279,9 @@ std::string compute_row(const std::vector<const Column*>& header, char delimiter
         std::vector<std::string> notes;
         Birth b = resolve_birth(a, notes);
         if (a.person.empty()) b.person = row.line;
-        write_chart_line(out, row.line, notes, natal_in_memory(b, s).record);
+        const Record r = natal_in_memory(b, s).record;
+        notes.push_back(rat_rule_note(r));
+        write_chart_line(out, row.line, notes, r);
     } catch (const Failure& f) {
         out.resize(start);
         write_refusal_line(out, row.line, f.code, f.message);
@@ -291,10 +293,15 @@ std::string compute_row(const std::vector<const Column*>& header, char delimiter
 // ---- the output file ----
 
 // The output, written into a temporary of its own beside the target and renamed over it once
-// whole: a failed batch leaves the target as it was.
+// whole: a failed batch leaves the target as it was. "-" is the standard output, written as the
+// lines come.
 class Output {
 public:
     Output(const fs::path& target, const std::string& shown) : target_(target), shown_(shown) {
+        if (shown_ == "-") {
+            fd_ = STDOUT_FILENO;
+            return;
+        }
         std::random_device seed;
         std::mt19937_64 random((static_cast<std::uint64_t>(seed()) << 32) ^ seed() ^
                                static_cast<std::uint64_t>(getpid()));
@@ -308,22 +315,24 @@ public:
         if (fd_ < 0) throw Failure{kExitFolder, "--out: cannot write " + shown_ + ": " + std::strerror(errno)};
     }
     ~Output() {
+        if (temp_.empty()) return;
         if (fd_ >= 0) ::close(fd_);
         if (!committed_) ::unlink(temp_.c_str());
     }
     Output(const Output&) = delete;
     Output& operator=(const Output&) = delete;
 
-    void write_at(const std::string& bytes, std::uint64_t offset) {
+    void write(const std::string& bytes) {
         std::size_t at = 0;
         while (at < bytes.size()) {
-            const ssize_t n = ::pwrite(fd_, bytes.data() + at, bytes.size() - at, static_cast<off_t>(offset + at));
+            const ssize_t n = ::write(fd_, bytes.data() + at, bytes.size() - at);
             if (n < 0 && errno == EINTR) continue;
             if (n <= 0) fail();
             at += static_cast<std::size_t>(n);
         }
     }
     void commit() {
+        if (temp_.empty()) return;
         const int fd = fd_;
         fd_ = -1;
         if (::close(fd) != 0) fail();
@@ -342,20 +351,22 @@ private:
 }  // namespace
 
 int run_batch(const std::string& csv, const std::string& out_path, int jobs, const Settings& s) {
-    LineReader reader(::open(csv.c_str(), O_RDONLY | O_CLOEXEC));
+    // "-": the standard input.
+    LineReader reader(csv == "-" ? ::fcntl(STDIN_FILENO, F_DUPFD_CLOEXEC, 0) : ::open(csv.c_str(), O_RDONLY | O_CLOEXEC));
     struct stat in_stat {};
     if (reader.fd() < 0 || ::fstat(reader.fd(), &in_stat) != 0) throw Failure{kExitUsage, "batch: cannot read " + csv};
     if (S_ISDIR(in_stat.st_mode)) throw Failure{kExitUsage, "batch: " + csv + " is a folder"};
 
     // The output names a file to replace: never the input (through a link either), never a folder.
-    const fs::path out_abs = fs::absolute(out_path);
+    const bool to_stdout = out_path == "-";
+    const fs::path out_abs = fs::absolute(to_stdout ? fs::path(".") : fs::path(out_path));
     struct stat out_stat {};
-    if (::stat(out_abs.c_str(), &out_stat) == 0) {
+    if (!to_stdout && ::stat(out_abs.c_str(), &out_stat) == 0) {
         if (out_stat.st_dev == in_stat.st_dev && out_stat.st_ino == in_stat.st_ino)
             throw Failure{kExitUsage, "--out: " + out_path + " is the input file " + csv + "; name another file"};
         if (S_ISDIR(out_stat.st_mode)) throw Failure{kExitFolder, "--out: " + out_path + " is a folder"};
     }
-    {
+    if (!to_stdout) {
         std::error_code ec;
         if (!fs::is_directory(out_abs.parent_path(), ec) || access(out_abs.parent_path().c_str(), W_OK) != 0)
             throw Failure{kExitFolder, "--out: cannot write " + out_path};
@@ -423,10 +434,8 @@ int run_batch(const std::string& csv, const std::string& out_path, int jobs, con
         return out;
     };
     // In the rows' order, on a thread of its own: the lines into the file, the refusals' messages.
-    std::uint64_t length = 0;
     const std::function<void(Lines&)> emit = [&](Lines& lines) {
-        output.write_at(lines.bytes, length);
-        length += lines.bytes.size();
+        output.write(lines.bytes);
         rows += lines.rows;
         for (const auto& [line, message] : lines.refused) {
             ++refused;

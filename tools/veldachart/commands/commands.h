@@ -41,8 +41,9 @@ struct OutputArgs {
     std::string svg;
 };
 void add_output_options(CLI::App* c, OutputArgs& o, const char* json_help, const char* svg_help);
-// Refuses an output target that cannot be written, before anything is computed.
-void check_output_targets(const OutputArgs& o);
+// Refuses an output target that cannot be written, before anything is computed; the chart's
+// folder may not be there yet.
+void check_output_targets(const OutputArgs& o, const std::string& chart_folder);
 void show_chart(const Record& r, const ForecastOutcome* f, const OutputArgs& o, const std::vector<std::string>& notes);
 
 }  // namespace veldachart
