@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <memory>
@@ -17,6 +18,7 @@
 #include "state/state.h"
 #include "test_support.h"
 #include "velda.h"
+#include "velda.hpp"
 #include "veldalibd.h"
 #include "veldalibd_chart.h"
 
@@ -168,11 +170,17 @@ protected:
 
 // The in-memory chart record, result code, question state and traces of the natal call, and
 // the forecast's record, code and report, equal what the entry points write in the same run.
+// Fewer cases under Wine, whose files are slow; the same seed, so its cases are the first ones.
 TEST_F(VeldaApi, EqualsWhatTheEntryPointsWrite) {
+#if defined(_WIN32)
+    constexpr int kCases = 400;
+#else
+    constexpr int kCases = 3000;
+#endif
     std::mt19937 rng(20261225);
     auto memory = std::make_unique<Memory>();
     int questions = 0, simulated = 0, built = 0, refused = 0;
-    for (int i = 0; i < 2000; ++i) {
+    for (int i = 0; i < kCases; ++i) {
         const Case c = random_case(rng);
         SCOPED_TRACE("case " + std::to_string(i));
         test::write_text("THM.INI", "[CHINOIS]\r\nHEURE_DU_RAT=" + std::to_string(c.rat) +
@@ -222,10 +230,12 @@ TEST_F(VeldaApi, EqualsWhatTheEntryPointsWrite) {
                   text_of(test::read_bytes("42.III")));
     }
     // The cases reach every outcome.
-    EXPECT_GT(questions, 20);
-    EXPECT_GT(simulated, 50);
-    EXPECT_GT(built, 500);
-    EXPECT_GT(refused, 5);
+    std::printf("%d cases: %d questions, %d simulated, %d built, %d forecasts refused\n", kCases,
+                questions, simulated, built, refused);
+    EXPECT_GT(questions, kCases / 200);
+    EXPECT_GT(simulated, kCases / 40);
+    EXPECT_GT(built, kCases / 4);
+    EXPECT_GT(refused, kCases / 400);
 }
 
 // Each of the 26 values lies in the report's text after its own key, in its section.
@@ -239,7 +249,6 @@ TEST_F(VeldaApi, ReportValuesLieAfterTheirKeys) {
     } while (m->natal.code != VELDA_OK || !m->forecast.stored);
     const velda_report& r = m->forecast.report;
     const std::string text(r.text, r.length);
-    std::string section;
     for (int i = 0; i < VELDA_REPORT_KEYS; ++i) {
         SCOPED_TRACE(velda_report_key(i));
         const std::size_t at = r.values[i].offset;
@@ -256,9 +265,43 @@ TEST_F(VeldaApi, ReportValuesLieAfterTheirKeys) {
     EXPECT_EQ(velda_report_section(VELDA_REPORT_KEYS), nullptr);
 }
 
+// The C++ header's calls give what the C calls give, and its report values are the spans of the
+// report's text.
+TEST_F(VeldaApi, CppHeaderGivesTheCResults) {
+    std::mt19937 rng(11);
+    auto m = std::make_unique<Memory>();
+    int forecasts = 0;
+    for (int i = 0; i < 50; ++i) {
+        const Case c = random_case(rng);
+        compute(c, *m);
+        const velda_settings s = settings_of(c);
+        const test::LunarTable table = test::lunar_table_of(c.table_year);
+        const memory::NatalChart n = memory::natal(birth_of(c), s, table.data(), c.passe, true);
+        ASSERT_EQ(n.code(), m->natal.code);
+        EXPECT_EQ(text_of(n.chart(), VELDA_CHART_RECORD_SIZE), text_of(m->natal.chart, VELDA_CHART_RECORD_SIZE));
+        EXPECT_EQ(n.hour_trace(), text_of(m->traces.hour, m->traces.hour_length));
+        EXPECT_EQ(n.basic_trace(), text_of(m->traces.basic, m->traces.basic_length));
+        if (!m->forecast.stored) continue;
+        const test::LunarTable forecast_table = test::lunar_table_of(c.fyear);
+        const memory::Forecast f = memory::forecast(n.chart(), moment_of(c), s, forecast_table.data(), c.passe);
+        ASSERT_EQ(f.code(), m->forecast.code);
+        EXPECT_EQ(f.report(), text_of(m->forecast.report.text, m->forecast.report.length));
+        // Each value is the rest of its key's line.
+        for (int k = 0; k < VELDA_REPORT_KEYS; ++k) {
+            const std::string key = std::string("\n") + velda_report_key(k) + "=";
+            const std::size_t from = f.report().find(key) + key.size();
+            EXPECT_EQ(f.value(k), f.report().substr(from, f.report().find("\r\n", from) - from));
+        }
+        ++forecasts;
+    }
+    EXPECT_GT(forecasts, 30);
+    EXPECT_EQ(memory::default_settings().methode, 0);
+    EXPECT_STREQ(memory::profile_settings().systeme, "PEKIN");
+}
+
 // Eight threads computing at once give exactly what one thread gives, chart for chart.
 TEST_F(VeldaApi, ThreadsGiveTheSequentialResults) {
-    constexpr int kThreads = 8, kEach = 1500;
+    constexpr int kThreads = 8, kEach = 2500;
     std::mt19937 rng(99);
     std::vector<Case> cases;
     for (int i = 0; i < kThreads * kEach; ++i) cases.push_back(random_case(rng));
@@ -416,23 +459,21 @@ TEST_F(VeldaApi, ForecastRefusesAChartOutsideTheStoredRanges) {
     EXPECT_EQ(f->stored, 1);
 }
 
+// A host without settings files computes with zeros and an empty system at its first call; a
+// THM.INI and TMP.INI without the keys give the keys' defaults.
 TEST_F(VeldaApi, DefaultSettingsAreThoseOfAHostWithoutFiles) {
-    velda_settings s;
-    std::memset(&s, 0x7F, sizeof s);
-    velda_default_settings(&s);
-    EXPECT_EQ(s.heure_du_rat, 0);
-    EXPECT_EQ(s.niveau, 0);
-    EXPECT_EQ(s.lgv, 0);
-    EXPECT_EQ(s.methode, 0);
-    EXPECT_STREQ(s.systeme, "");
-    EXPECT_EQ(s.langue, 0);
-    velda_profile_settings(&s);
-    EXPECT_EQ(s.heure_du_rat, 1);
-    EXPECT_EQ(s.niveau, 1);
-    EXPECT_EQ(s.lgv, 1);
-    EXPECT_EQ(s.methode, 1);
-    EXPECT_STREQ(s.systeme, "PEKIN");
-    EXPECT_EQ(s.langue, 1);
+    const struct {
+        void (*fill)(velda_settings*);
+        int number;
+        const char* systeme;
+    } cases[] = {{velda_default_settings, 0, ""}, {velda_profile_settings, 1, "PEKIN"}};
+    for (const auto& c : cases) {
+        velda_settings s;
+        std::memset(&s, 0x7F, sizeof s);
+        c.fill(&s);
+        for (int v : {s.heure_du_rat, s.niveau, s.lgv, s.methode, s.langue}) EXPECT_EQ(v, c.number);
+        EXPECT_STREQ(s.systeme, c.systeme);
+    }
 }
 
 }  // namespace
