@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -214,6 +215,23 @@ TEST_F(Batch, BadValuesAreEchoedCut) {
     EXPECT_EQ(r.exit, 2);
     EXPECT_NE(r.err.find("unknown column"), std::string::npos) << r.err.substr(0, 200);
     EXPECT_LT(r.err.size(), 500u);
+}
+
+TEST_F(Batch, AnInterruptedBatchLeavesNoOutput) {
+    // The rows come through a pipe whose writer holds it open: the batch waits on its input.
+    // (SIGTERM: a shell starts its background commands with SIGINT ignored.)
+    write("head.csv", kHeader + kWangRow);
+    const std::string q = quote(root_.string());
+    const std::string cmd = "cd " + q + " || exit 99; mkfifo rows.fifo || exit 99; (cat head.csv; sleep 20) > rows.fifo & writer=$!; " +
+                            quote(VELDACHART) + " batch rows.fifo --out out.jsonl --jobs 3 2>err.txt & pid=$!; " +
+                            "sleep 1; kill -TERM $pid; wait $pid; status=$?; kill $writer 2>/dev/null; exit $status";
+    const int status = std::system(("bash -c " + quote(cmd)).c_str());
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 128 + SIGTERM) << slurp(root_ / "err.txt");
+    for (const auto& e : fs::directory_iterator(root_))
+        EXPECT_TRUE(e.path().filename() == "head.csv" || e.path().filename() == "rows.fifo" ||
+                    e.path().filename() == "err.txt")
+            << e.path();
 }
 
 TEST_F(Batch, AnyNumberOfJobsGivesTheSameLinesInTheInputsOrder) {

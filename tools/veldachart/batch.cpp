@@ -18,6 +18,7 @@
 
 #include "json_line.h"
 #include "names.h"
+#include "signals.h"
 
 namespace veldachart {
 
@@ -38,7 +39,10 @@ bool LineReader::fill() {
             end_ = static_cast<std::size_t>(n);
             return true;
         }
-        if (n < 0 && errno == EINTR) continue;
+        if (n < 0 && errno == EINTR) {
+            check_interrupted();
+            continue;
+        }
         if (n < 0) throw Failure{kExitUsage, std::string("batch: cannot read the input: ") + std::strerror(errno)};
         eof_ = true;
         return false;
@@ -407,6 +411,7 @@ int run_batch(const std::string& csv, const std::string& out_path, int jobs, con
         std::uint64_t end = 0;
     };
     const std::function<bool(std::vector<Row>&)> next = [&](std::vector<Row>& group) {
+        check_interrupted();  // an interrupted batch ends without its output
         std::string text;
         while (group.size() < kGroup) {
             if (!group.empty() && !reader.buffered()) break;

@@ -3,7 +3,10 @@
 // straight as JSON.
 #pragma once
 
+#include <pthread.h>
+
 #include <condition_variable>
+#include <csignal>
 #include <cstring>
 #include <cstddef>
 #include <cstdint>
@@ -144,9 +147,15 @@ void run_in_order(int jobs, std::size_t window, const std::function<bool(Item&)>
         has_work.notify_all();  // the workers end once the last results are finished
     };
 
+    // The threads leave the interruptions to the calling thread, whose reading they end.
+    sigset_t interruptions, before;
+    sigemptyset(&interruptions);
+    for (int sig : {SIGINT, SIGTERM, SIGHUP}) sigaddset(&interruptions, sig);
+    pthread_sigmask(SIG_BLOCK, &interruptions, &before);
     std::vector<std::thread> threads;
     for (int i = 0; i < jobs; ++i) threads.emplace_back(worker);
     threads.emplace_back(writer);
+    pthread_sigmask(SIG_SETMASK, &before, nullptr);
     try {
         for (;;) {
             {
