@@ -48,6 +48,7 @@ struct Surroundings {
     std::string env;
     std::string in = "/dev/null";
     std::string out;
+    std::string shell;  // run first in the same shell: a limit, say
 };
 inline Surroundings with_env(const std::string& env) {
     Surroundings s;
@@ -76,7 +77,8 @@ protected:
     // Runs veldachart with `args` in the test's folder, without a terminal on standard input.
     Result run(const std::vector<std::string>& args) { return run(args, Surroundings()); }
     Result run(const std::vector<std::string>& args, const Surroundings& s) {
-        std::string cmd = "cd " + quote(root_.string()) + " && " + (s.env.empty() ? "" : "env " + s.env + " ") + quote(VELDACHART);
+        std::string cmd = "cd " + quote(root_.string()) + " && " + (s.shell.empty() ? "" : s.shell + " && ") +
+                          (s.env.empty() ? "" : "env " + s.env + " ") + quote(VELDACHART);
         for (const auto& a : args) cmd += " " + quote(a);
         const fs::path out = root_ / ".stdout", err = root_ / ".stderr";
         cmd += " <" + quote(s.in) + " >" + quote(s.out.empty() ? out.string() : s.out) + " 2>" + quote(err.string());

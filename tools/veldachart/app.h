@@ -35,6 +35,8 @@ struct Failure {
     int code;
     std::string message;
 };
+// A value as a message shows it: in quotes, cut with its length when it is long.
+std::string echo(const std::string& value);
 // The refusal of an option's value, naming the form expected.
 Failure refuse(const std::string& option, const std::string& value, const std::string& form);
 
@@ -131,9 +133,10 @@ struct Outcome {
     int table_year = 0;
 };
 // Computes the natal chart of b in `dir` with the settings; nothing in `dir` changes on failure.
-// With `in_place`, the library works in `dir` itself (a batch worker's own folder).
-Outcome run_natal(const Birth& b, const Settings& s, const std::string& dir, bool interactive,
-                  bool in_place = false);
+Outcome run_natal(const Birth& b, const Settings& s, const std::string& dir, bool interactive);
+// The same chart in memory, with the settings' defaults for what they leave out: no file, and
+// any number of threads at once. A question the birth's answers leave open is refused.
+Outcome natal_in_memory(const Birth& b, const Settings& s);
 struct ForecastRequest {
     int person = 1;
     bool today = false;

@@ -1,29 +1,95 @@
-// Batch charts: one chart per CSV row, computed by worker processes that each work in a folder
-// of their own (the library keeps process-wide state and serves one call at a time).
-#include <poll.h>
-#include <sys/wait.h>
+// Batch charts: one chart per row of a CSV or tab-separated file, computed in memory on threads
+// and written in the rows' order as each one's turn comes, so that memory stays bounded
+// whatever the size of the input.
+#include "batch.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <array>
+#include <cerrno>
+#include <chrono>
 #include <cstdio>
-#include <cstdlib>
+#include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <iostream>
-#include <sstream>
+#include <random>
 
-#include <nlohmann/json.hpp>
-
-#include "app.h"
-#include "chart_json.h"
+#include "json_line.h"
+#include "names.h"
+#include "signals.h"
 
 namespace veldachart {
 
 namespace fs = std::filesystem;
 
-namespace {
+// ---- input ----
 
-// One CSV record: commas, and double quotes around a field that holds them.
-std::vector<std::string> split_csv(const std::string& line) {
+LineReader::~LineReader() {
+    if (fd_ >= 0) ::close(fd_);
+}
+
+bool LineReader::fill() {
+    if (eof_) return false;
+    for (;;) {
+        const ssize_t n = ::read(fd_, buf_.data(), buf_.size());
+        if (n > 0) {
+            at_ = 0;
+            end_ = static_cast<std::size_t>(n);
+            return true;
+        }
+        if (n < 0 && errno == EINTR) {
+            check_interrupted();
+            continue;
+        }
+        if (n < 0) throw Failure{kExitUsage, std::string("batch: cannot read the input: ") + std::strerror(errno)};
+        eof_ = true;
+        return false;
+    }
+}
+
+LineReader::Got LineReader::next(std::string& line, bool to_its_end) {
+    line.clear();
+    bool too_long = false, any = false;
+    for (;;) {
+        if (at_ == end_ && !fill()) {
+            if (!any) return Got::kEnd;
+            break;
+        }
+        any = true;
+        const char* from = buf_.data() + at_;
+        const auto* nl = static_cast<const char*>(std::memchr(from, '\n', end_ - at_));
+        const std::size_t take = nl ? static_cast<std::size_t>(nl - from) : end_ - at_;
+        // One byte over the limit is kept: it may be the "\r" of a line end.
+        if (!too_long && line.size() + take <= kLineLimit + 1) {
+            line.append(from, take);
+        } else {
+            too_long = true;
+            line.clear();
+            if (!to_its_end) {
+                ++number_;
+                return Got::kTooLong;
+            }
+        }
+        at_ += take;
+        consumed_ += take;
+        if (nl) {
+            ++at_;
+            ++consumed_;
+            break;
+        }
+    }
+    ++number_;
+    if (!too_long && !line.empty() && line.back() == '\r') line.pop_back();
+    if (too_long || line.size() > kLineLimit) {
+        line.clear();
+        return Got::kTooLong;
+    }
+    return Got::kLine;
+}
+
+std::vector<std::string> split_fields(const std::string& line, char delimiter) {
     std::vector<std::string> out(1);
     bool quoted = false;
     for (std::size_t i = 0; i < line.size(); ++i) {
@@ -39,7 +105,7 @@ std::vector<std::string> split_csv(const std::string& line) {
             }
         } else if (c == '"') {
             quoted = true;
-        } else if (c == ',') {
+        } else if (c == delimiter) {
             out.emplace_back();
         } else {
             out.back() += c;
@@ -48,196 +114,356 @@ std::vector<std::string> split_csv(const std::string& line) {
     return out;
 }
 
-struct Row {
-    int line;
-    std::string text;
+// ---- output lines ----
+
+namespace {
+
+constexpr char kHex[] = "0123456789abcdef";
+
+// The star names by code, looked up once.
+const StarName* star_named(int code) {
+    static const auto names = [] {
+        std::array<const StarName*, 256> all{};
+        for (int c = 0; c < 256; ++c) all[static_cast<std::size_t>(c)] = star_name(c);
+        return all;
+    }();
+    return code >= 0 && code < 256 ? names[static_cast<std::size_t>(code)] : star_name(code);
+}
+
+void write_star(JsonLine& j, int code, int state) {
+    j.begin_object();
+    j.key("code");
+    j.value(code);
+    j.key("state");
+    j.value(state);
+    if (const StarName* n = star_named(code)) {
+        j.key("pinyin");
+        j.value(pinyin_marks(n->pinyin));
+        j.key("hanzi");
+        j.value(n->hanzi);
+    }
+    j.end_object();
+}
+
+void write_names(JsonLine& j, const Record& r) {
+    const int lang = u8(r, VELDA_LYS_HOUSE(4) + 1) == 'C' && u8(r, VELDA_LYS_HOUSE(4) + 2) == 'H' ? 33 : 1;
+    j.begin_object();
+    j.key("houses");
+    j.begin_array();
+    for (int h = 1; h <= 12; ++h) {
+        const int base = VELDA_LYS_HOUSE(h);
+        const int number = i32(r, base + VELDA_HS_NUMBER);
+        j.begin_object();
+        j.key("house");
+        j.value(h);
+        j.key("animal");
+        j.latin1(str_field(r, base + VELDA_HS_ANIMAL, 15));
+        j.key("branch");
+        j.value(branch_hanzi(h));
+        j.key("number");
+        j.value(number);
+        j.key("name");
+        j.value(house_name(number, lang));
+        j.key("name_hanzi");
+        j.value(house_hanzi(number));
+        j.key("first_age");
+        j.value(i32(r, base + VELDA_HS_FIRST_AGE));
+        j.key("stars");
+        j.begin_array();
+        for (const PlacedStar& s : house_stars(r, h)) write_star(j, s.code, s.state);
+        j.end_array();
+        j.end_object();
+    }
+    j.end_array();
+    const int nb = VELDA_LYS_NATAL_BLOCK;
+    const int stem = u8(r, nb + VELDA_DB_STEM), branch = u8(r, nb + VELDA_DB_BRANCH);
+    j.key("life_house");
+    j.value(u8(r, VELDA_LYS_MAISON_VIE));
+    j.key("body_house");
+    j.value(u8(r, VELDA_LYS_MAISON_CORPS));
+    j.key("year");
+    j.value(std::string(stem_pinyin(stem)) + "-" + branch_pinyin(branch));
+    j.key("year_hanzi");
+    j.value(std::string(stem_hanzi(stem)) + branch_hanzi(branch));
+    j.key("chinese_hour");
+    j.value(branch_hanzi(u8(r, VELDA_LYS_CHINESE_HOUR)));
+    j.key("bureau_element");
+    j.value(element_name(u8(r, nb + VELDA_DB_ELEMENT_BUREAU), lang));
+    j.end_object();
+}
+
+}  // namespace
+
+void write_chart_line(std::string& out, int line, const std::vector<std::string>& notes, const Record& r) {
+    JsonLine j(out);
+    j.begin_object();
+    j.key("line");
+    j.value(line);
+    j.key("ok");
+    j.value(true);
+    j.key("notes");
+    j.begin_array();
+    for (const auto& n : notes) j.value(n);
+    j.end_array();
+    j.key("chart");
+    j.begin_object();
+    j.key("lys");
+    j.raw_string([&r](char* to) {
+        for (std::uint8_t b : r) {
+            *to++ = kHex[b >> 4];
+            *to++ = kHex[b & 15];
+        }
+    }, 2 * r.size());
+    j.key("names");
+    write_names(j, r);
+    j.end_object();
+    j.end_object();
+}
+
+void write_refusal_line(std::string& out, int line, int exit, const std::string& message) {
+    JsonLine j(out);
+    j.begin_object();
+    j.key("line");
+    j.value(line);
+    j.key("ok");
+    j.value(false);
+    j.key("exit");
+    j.value(exit);
+    j.key("error");
+    j.value(message);
+    j.end_object();
+}
+
+namespace {
+
+// ---- one row ----
+
+// The columns a row may have: the natal options of the same names (answer may repeat).
+struct Column {
+    const char* name;
+    std::string NatalArgs::*field;  // null for an answer
+};
+constexpr Column kColumns[] = {
+    {"date", &NatalArgs::date},     {"time", &NatalArgs::time},       {"sex", &NatalArgs::sex},
+    {"tz", &NatalArgs::tz},         {"offset", &NatalArgs::offset},   {"zone-code", &NatalArgs::zone_code},
+    {"lon", &NatalArgs::lon},       {"lat", &NatalArgs::lat},         {"name", &NatalArgs::name},
+    {"first-name", &NatalArgs::first_name}, {"person", &NatalArgs::person}, {"answer", nullptr},
+    {"choose-offset", &NatalArgs::choose_offset},
 };
 
-std::string chart_line(const std::vector<std::string>& header, const Row& row, const Settings& s) {
-    nlohmann::ordered_json j;
-    j["line"] = row.line;
+struct Row {
+    int line = 0;
+    bool too_long = false;
+    std::string text;
+    std::uint64_t end = 0;  // input bytes read up to the row's end
+};
+
+// The row's line onto `out`; returns the message of a refused row, or nothing.
+std::string compute_row(const std::vector<const Column*>& header, char delimiter, const Row& row, const Settings& s,
+                        std::string& out) {
+    const std::size_t start = out.size();
     try {
-        const auto cells = split_csv(row.text);
+        if (row.too_long)
+            throw Failure{kExitUsage, "the line is longer than " + std::to_string(kLineLimit) + " bytes, the limit of a row"};
+        if (const std::size_t bad = JsonLine::first_invalid(row.text); bad != std::string::npos) {
+            char what[96];
+            std::snprintf(what, sizeof what, "the row is not UTF-8 text (byte 0x%02X at byte %zu of the line)",
+                          static_cast<unsigned char>(row.text[bad]), bad + 1);
+            throw Failure{kExitUsage, what};
+        }
+        const auto cells = split_fields(row.text, delimiter);
         if (cells.size() != header.size())
             throw Failure{kExitUsage, "the row has " + std::to_string(cells.size()) + " fields, the header " +
                                           std::to_string(header.size())};
         NatalArgs a;
         for (std::size_t i = 0; i < header.size(); ++i) {
-            const std::string& h = header[i];
-            const std::string& v = cells[i];
-            if (h == "date") a.date = v;
-            else if (h == "time") a.time = v;
-            else if (h == "sex") a.sex = v;
-            else if (h == "tz") a.tz = v;
-            else if (h == "offset") a.offset = v;
-            else if (h == "zone-code") a.zone_code = v;
-            else if (h == "lon") a.lon = v;
-            else if (h == "lat") a.lat = v;
-            else if (h == "name") a.name = v;
-            else if (h == "first-name") a.first_name = v;
-            else if (h == "person") a.person = v;
-            else if (h == "choose-offset") a.choose_offset = v;
-            else if (h == "answer") {
-                if (!v.empty()) a.answers.push_back(v);
-            }
+            if (header[i]->field) a.*(header[i]->field) = cells[i];
+            else if (!cells[i].empty()) a.answers.push_back(cells[i]);
         }
         std::vector<std::string> notes;
         Birth b = resolve_birth(a, notes);
         if (a.person.empty()) b.person = row.line;
-        const Outcome o = run_natal(b, s, ".", false, true);
-        j["ok"] = true;
-        notes.push_back(rat_rule_note(o.record));
-        j["notes"] = notes;
-        j["chart"] = batch_chart_json(o.record);
+        const Record r = natal_in_memory(b, s).record;
+        notes.push_back(rat_rule_note(r));
+        write_chart_line(out, row.line, notes, r);
     } catch (const Failure& f) {
-        j["ok"] = false;
-        j["exit"] = f.code;
-        j["error"] = f.message;
+        out.resize(start);
+        write_refusal_line(out, row.line, f.code, f.message);
+        return f.message;
     }
-    return j.dump();
+    return {};
 }
 
-// A worker: its own folder, its share of the rows, one result line per row on `out`.
-[[noreturn]] void work(const std::vector<std::string>& header, const std::vector<Row>& rows, int index, int jobs,
-                       const Settings& s, int out) {
-    // The worker's folder holds nothing that outlives the batch: memory-backed where there is one.
-    std::error_code shm;
-    const fs::path base = fs::is_directory("/dev/shm", shm) && access("/dev/shm", W_OK) == 0 ? fs::path("/dev/shm")
-                                                                                            : fs::temp_directory_path();
-    std::string pattern = (base / "veldachart-batch-XXXXXX").string();
-    if (!mkdtemp(pattern.data())) _exit(kExitFolder);
-    std::error_code ec;
-    fs::current_path(pattern, ec);
-    FILE* pipe = fdopen(out, "w");
-    for (std::size_t i = static_cast<std::size_t>(index); i < rows.size(); i += static_cast<std::size_t>(jobs)) {
-        const std::string line = chart_line(header, rows[i], s);
-        std::fprintf(pipe, "%zu\t%s\n", i, line.c_str());
+// ---- the output file ----
+
+// The output, written into a temporary of its own beside the target and renamed over it once
+// whole: a failed batch leaves the target as it was. "-" is the standard output, written as the
+// lines come.
+class Output {
+public:
+    Output(const fs::path& target, const std::string& shown) : target_(target), shown_(shown) {
+        if (shown_ == "-") {
+            fd_ = STDOUT_FILENO;
+            return;
+        }
+        std::random_device seed;
+        std::mt19937_64 random((static_cast<std::uint64_t>(seed()) << 32) ^ seed() ^
+                               static_cast<std::uint64_t>(getpid()));
+        for (int attempt = 0; attempt < 32 && fd_ < 0; ++attempt) {
+            char name[40];
+            std::snprintf(name, sizeof name, ".%016llx.veldachart-tmp", static_cast<unsigned long long>(random()));
+            temp_ = target_.parent_path() / ("." + target_.filename().string() + name);
+            fd_ = ::open(temp_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+            if (fd_ < 0 && errno != EEXIST) break;
+        }
+        if (fd_ < 0) throw Failure{kExitFolder, "--out: cannot write " + shown_ + ": " + std::strerror(errno)};
     }
-    std::fclose(pipe);
-    fs::current_path("/", ec);
-    fs::remove_all(pattern, ec);
-    _exit(0);
-}
+    ~Output() {
+        if (temp_.empty()) return;
+        if (fd_ >= 0) ::close(fd_);
+        if (!committed_) ::unlink(temp_.c_str());
+    }
+    Output(const Output&) = delete;
+    Output& operator=(const Output&) = delete;
+
+    void write(const std::string& bytes) {
+        std::size_t at = 0;
+        while (at < bytes.size()) {
+            const ssize_t n = ::write(fd_, bytes.data() + at, bytes.size() - at);
+            if (n < 0 && errno == EINTR) continue;
+            if (n <= 0) fail();
+            at += static_cast<std::size_t>(n);
+        }
+    }
+    void commit() {
+        if (temp_.empty()) return;
+        const int fd = fd_;
+        fd_ = -1;
+        if (::close(fd) != 0) fail();
+        if (::rename(temp_.c_str(), target_.c_str()) != 0) fail();
+        committed_ = true;
+    }
+
+private:
+    [[noreturn]] void fail() { throw Failure{kExitFolder, "--out: cannot write " + shown_ + ": " + std::strerror(errno)}; }
+    fs::path target_, temp_;
+    std::string shown_;
+    int fd_ = -1;
+    bool committed_ = false;
+};
 
 }  // namespace
 
 int run_batch(const std::string& csv, const std::string& out_path, int jobs, const Settings& s) {
-    // "-": standard input and output.
-    std::ifstream file;
-    if (csv != "-") file.open(csv);
-    std::istream& in = csv == "-" ? std::cin : file;
-    if (!in) throw Failure{kExitUsage, "batch: cannot read " + csv};
-    std::string line;
-    if (!std::getline(in, line)) throw Failure{kExitUsage, "batch: " + csv + " is empty (a header row is needed)"};
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    const auto header = split_csv(line);
-    static const char* kKnown[] = {"date", "time", "sex", "tz", "offset", "zone-code", "lon", "lat",
-                                   "name", "first-name", "person", "answer", "choose-offset"};
-    for (const auto& h : header) {
-        bool known = false;
-        for (const char* k : kKnown) known |= h == k;
-        if (!known) throw Failure{kExitUsage, "batch: unknown column \"" + h + "\" in the header of " + csv};
-    }
-    std::vector<Row> rows;
-    for (int n = 2; std::getline(in, line); ++n) {
-        if (!line.empty() && line.back() == '\r') line.pop_back();
-        if (!line.empty()) rows.push_back({n, line});
-    }
+    // "-": the standard input.
+    LineReader reader(csv == "-" ? ::fcntl(STDIN_FILENO, F_DUPFD_CLOEXEC, 0) : ::open(csv.c_str(), O_RDONLY | O_CLOEXEC));
+    struct stat in_stat {};
+    if (reader.fd() < 0 || ::fstat(reader.fd(), &in_stat) != 0) throw Failure{kExitUsage, "batch: cannot read " + csv};
+    if (S_ISDIR(in_stat.st_mode)) throw Failure{kExitUsage, "batch: " + csv + " is a folder"};
+
+    // The output names a file to replace: never the input (through a link either), never a folder.
     const bool to_stdout = out_path == "-";
-    const fs::path out_abs = fs::absolute(to_stdout ? "." : out_path);
+    const fs::path out_abs = fs::absolute(to_stdout ? fs::path(".") : fs::path(out_path));
+    struct stat out_stat {};
+    if (!to_stdout && ::stat(out_abs.c_str(), &out_stat) == 0) {
+        if (out_stat.st_dev == in_stat.st_dev && out_stat.st_ino == in_stat.st_ino)
+            throw Failure{kExitUsage, "--out: " + out_path + " is the input file " + csv + "; name another file"};
+        if (S_ISDIR(out_stat.st_mode)) throw Failure{kExitFolder, "--out: " + out_path + " is a folder"};
+    }
     if (!to_stdout) {
         std::error_code ec;
         if (!fs::is_directory(out_abs.parent_path(), ec) || access(out_abs.parent_path().c_str(), W_OK) != 0)
             throw Failure{kExitFolder, "--out: cannot write " + out_path};
     }
-    jobs = std::max(1, std::min<int>(jobs, static_cast<int>(std::max<std::size_t>(rows.size(), 1))));
 
-    std::vector<pid_t> pids;
-    std::vector<int> fds;
-    std::cout.flush();
-    for (int w = 0; w < jobs; ++w) {
-        int p[2];
-        if (pipe(p) != 0) throw Failure{kExitFolder, "batch: cannot start the workers"};
-        const pid_t pid = fork();
-        if (pid < 0) throw Failure{kExitFolder, "batch: cannot start the workers"};
-        if (pid == 0) {
-            close(p[0]);
-            for (int fd : fds) close(fd);
-            work(header, rows, w, jobs, s, p[1]);
-        }
-        close(p[1]);
-        pids.push_back(pid);
-        fds.push_back(p[0]);
+    std::string header_line;
+    const LineReader::Got got = reader.next(header_line, false);
+    if (got == LineReader::Got::kEnd) throw Failure{kExitUsage, "batch: " + csv + " is empty (a header row is needed)"};
+    if (got == LineReader::Got::kTooLong)
+        throw Failure{kExitUsage, "batch: the header of " + csv + " is longer than " + std::to_string(kLineLimit) + " bytes"};
+    if (header_line.rfind("\xEF\xBB\xBF", 0) == 0) header_line.erase(0, 3);  // a byte-order mark
+    // Tab-separated when the header holds a tab: no column name holds one, nor a comma.
+    const char delimiter = header_line.find('\t') != std::string::npos ? '\t' : ',';
+    std::vector<const Column*> header;
+    for (const std::string& h : split_fields(header_line, delimiter)) {
+        const Column* c = nullptr;
+        for (const Column& k : kColumns)
+            if (h == k.name) c = &k;
+        if (!c) throw Failure{kExitUsage, "batch: unknown column " + echo(h) + " in the header of " + csv};
+        header.push_back(c);
     }
 
-    std::vector<std::string> results(rows.size());
-    std::vector<std::string> pending(static_cast<std::size_t>(jobs));
-    std::size_t done = 0;
+    Output output(out_abs, out_path);
+
     const bool bar = isatty(STDERR_FILENO) != 0;
-    std::vector<pollfd> polls;
-    for (int fd : fds) polls.push_back({fd, POLLIN, 0});
-    int open_fds = jobs;
-    char buf[1 << 16];
-    while (open_fds > 0) {
-        if (poll(polls.data(), polls.size(), -1) < 0) continue;
-        for (std::size_t w = 0; w < polls.size(); ++w) {
-            if (polls[w].fd < 0 || !(polls[w].revents & (POLLIN | POLLHUP))) continue;
-            const ssize_t n = read(polls[w].fd, buf, sizeof buf);
-            if (n <= 0) {
-                close(polls[w].fd);
-                polls[w].fd = -1;
-                --open_fds;
-                continue;
-            }
-            pending[w].append(buf, static_cast<std::size_t>(n));
-            std::size_t nl;
-            while ((nl = pending[w].find('\n')) != std::string::npos) {
-                const std::string rec = pending[w].substr(0, nl);
-                pending[w].erase(0, nl + 1);
-                const std::size_t tab = rec.find('\t');
-                const std::size_t i = std::stoul(rec.substr(0, tab));
-                if (i < results.size()) results[i] = rec.substr(tab + 1);
-                ++done;
-            }
-            if (bar) {
-                const int width = 40;
-                const int filled = rows.empty() ? width : static_cast<int>(done * width / rows.size());
-                std::cerr << "\r[" << std::string(static_cast<std::size_t>(filled), '#')
-                          << std::string(static_cast<std::size_t>(width - filled), ' ') << "] " << done << "/" << rows.size()
-                          << std::flush;
-            }
-        }
-    }
-    if (bar) std::cerr << "\n";
-    bool workers_ok = true;
-    for (pid_t pid : pids) {
-        int status = 0;
-        waitpid(pid, &status, 0);
-        workers_ok &= WIFEXITED(status) && WEXITSTATUS(status) == 0;
-    }
-    if (!workers_ok) throw Failure{kExitFolder, "batch: a worker failed"};
+    const std::uint64_t size = S_ISREG(in_stat.st_mode) ? static_cast<std::uint64_t>(in_stat.st_size) : 0;
+    std::uint64_t rows = 0, refused = 0;
+    auto last_bar = std::chrono::steady_clock::now();
+    std::string progress;
 
-    const fs::path tmp = out_abs.string() + ".veldachart-tmp";
-    int refused = 0;
-    {
-        std::ofstream file_out;
-        if (!to_stdout) file_out.open(tmp, std::ios::binary | std::ios::trunc);
-        std::ostream& o = to_stdout ? std::cout : file_out;
-        for (std::size_t i = 0; i < rows.size(); ++i) {
-            if (results[i].empty()) throw Failure{kExitFolder, "batch: no result for line " + std::to_string(rows[i].line)};
-            o << results[i] << "\n";
-            if (results[i].find("\"ok\":false") != std::string::npos) {
-                ++refused;
-                const auto j = nlohmann::json::parse(results[i]);
-                std::cerr << "veldachart: " << csv << ":" << rows[i].line << ": " << j["error"].get<std::string>() << "\n";
-            }
+    // Rows go to the threads a few at a time, which keeps the hand-overs cheap beside a chart;
+    // a group ends early where the next line is not read yet (a pipe may hold it back).
+    constexpr std::size_t kGroup = 32;
+    struct Lines {
+        std::string bytes;                               // the group's lines
+        std::vector<std::pair<int, std::string>> refused;  // line number and message
+        std::size_t rows = 0;
+        std::uint64_t end = 0;
+    };
+    const std::function<bool(std::vector<Row>&)> next = [&](std::vector<Row>& group) {
+        check_interrupted();  // an interrupted batch ends without its output
+        std::string text;
+        while (group.size() < kGroup) {
+            if (!group.empty() && !reader.buffered()) break;
+            const LineReader::Got g = reader.next(text);
+            if (g == LineReader::Got::kEnd) break;
+            if (g == LineReader::Got::kLine && text.empty()) continue;
+            Row& row = group.emplace_back();
+            row.line = reader.number();
+            row.too_long = g == LineReader::Got::kTooLong;
+            row.text = std::move(text);
+            row.end = reader.consumed();
         }
-        if (!o) throw Failure{kExitFolder, "--out: cannot write " + out_path};
-    }
-    std::error_code ec;
-    if (!to_stdout) fs::rename(tmp, out_abs, ec);
-    if (ec) throw Failure{kExitFolder, "--out: cannot write " + out_path};
-    std::cerr << rows.size() - static_cast<std::size_t>(refused) << " chart(s) written to " << out_path;
+        return !group.empty();
+    };
+    const std::function<Lines(std::vector<Row>&)> work = [&](std::vector<Row>& group) {
+        Lines out;
+        out.bytes.reserve(group.size() * 18 * 1024);
+        for (const Row& row : group) {
+            std::string refusal = compute_row(header, delimiter, row, s, out.bytes);
+            out.bytes += '\n';
+            if (!refusal.empty()) out.refused.emplace_back(row.line, std::move(refusal));
+        }
+        out.rows = group.size();
+        out.end = group.back().end;
+        return out;
+    };
+    // In the rows' order, on a thread of its own: the lines into the file, the refusals' messages.
+    const std::function<void(Lines&)> emit = [&](Lines& lines) {
+        output.write(lines.bytes);
+        rows += lines.rows;
+        for (const auto& [line, message] : lines.refused) {
+            ++refused;
+            std::cerr << (bar ? "\r" : "") << "veldachart: " << csv << ":" << line << ": " << message << "\n";
+        }
+        if (bar) {
+            const auto now = std::chrono::steady_clock::now();
+            if (now - last_bar < std::chrono::milliseconds(100)) return;
+            last_bar = now;
+            constexpr int kWidth = 40;
+            const int filled = size ? static_cast<int>(std::min<std::uint64_t>(lines.end, size) * kWidth / size) : 0;
+            progress = "\r[" + std::string(static_cast<std::size_t>(filled), '#') +
+                       std::string(static_cast<std::size_t>(kWidth - filled), ' ') + "] " + std::to_string(rows) + " rows";
+            std::cerr << progress << std::flush;
+        }
+    };
+    // A group's memory goes back on a computing thread.
+    const std::function<void(Lines&)> finish = [](Lines& lines) { std::string().swap(lines.bytes); };
+    jobs = std::max(1, jobs);
+    run_in_order<std::vector<Row>, Lines>(jobs, 4 + 2 * static_cast<std::size_t>(jobs), next, work, emit, finish);
+    if (bar && !progress.empty()) std::cerr << "\n";
+    output.commit();
+    std::cerr << rows - refused << " chart(s) written to " << out_path;
     if (refused) std::cerr << ", " << refused << " row(s) refused";
     std::cerr << "\n";
     return refused ? kExitBatchRows : kExitOk;

@@ -10,11 +10,13 @@
 #include <ctime>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iostream>
 #include <optional>
 #include <sstream>
 
 #include "app.h"
+#include "velda.h"
 #include "signals.h"
 #include "platform/profile_text.h"
 
@@ -337,7 +339,10 @@ Record read_chart(const std::string& path) {
     return load_record(path);
 }
 
-Outcome run_natal(const Birth& b0, const Settings& s, const std::string& dir, bool interactive, bool in_place) {
+namespace {
+
+// The birth as the library stores it, or the refusal of what it cannot store.
+Birth stored_birth(const Birth& b0) {
     check_year(b0.year, "--date");
     Birth b = b0;
     b.name = to_cp1252(b0.name, "--name");
@@ -350,42 +355,40 @@ Outcome run_natal(const Birth& b0, const Settings& s, const std::string& dir, bo
         throw Failure{kExitUsage, "--name: a name must not be empty or begin with a space"};
     if (b.first_name.rfind("SIMULATION", 0) == 0)
         throw Failure{kExitUsage, "--first-name: SIMULATION asks the library for a simulation, which veldachart does not drive"};
-    const fs::path folder = writable_folder(dir);
+    return b;
+}
 
+// One natal calculation of a birth's block with a year's table: the result code, the question
+// asked, and when done the chart.
+struct NatalStep {
+    std::int32_t code = -1;
+    int question = 0;
+};
+using NatalCall = std::function<NatalStep(const velda::host::Block& block, const Birth& b, int table_year, int passe,
+                                          Record& chart)>;
+
+// A birth's calculations until the chart: the library's questions answered from the birth's
+// answers (or asked on a terminal), the previous lunar year's table before the lunar new year.
+Outcome natal_rounds(const Birth& b, bool interactive, const NatalCall& call) {
     Outcome out;
-    std::optional<Scratch> scratch;
-    if (in_place) {
-        // A worker writes its settings again only when the level changes with the year.
-        static int written_wide = -1;
-        const int wide = needs_any_year_level(b.year);
-        if (written_wide != wide) write_settings(texts_of(s), b.year);
-        written_wide = wide;
-    } else {
-        scratch.emplace(folder);
-        if (s.folder) copy_folder_settings(folder, b.year);
-        else write_settings(texts_of(s), b.year);
-    }
     std::map<int, int> answers = b.answers;
     int question = 0, reply = 0;
     for (int round = 0; round < 8; ++round) {
-        auto blk = block_for(b, question, reply);
+        const auto blk = block_for(b, question, reply);
         out.table_year = b.year;
         out.passe = 1;
-        std::int32_t r = natal_call(blk, b.year, b, 1);
-        check_interrupted();
-        if (r == VELDA_LUNAR_NOT_FOUND) {
+        NatalStep r = call(blk, b, b.year, 1, out.record);
+        if (r.code == VELDA_LUNAR_NOT_FOUND) {
             // Before the lunar new year: the previous lunar year's table, second pass.
-            blk = block_for(b, question, reply);
             out.table_year = b.year - 1;
             out.passe = 2;
-            r = natal_call(blk, b.year - 1, b, 2);
-            check_interrupted();
-            if (r == VELDA_OK)
+            r = call(blk, b, b.year - 1, 2, out.record);
+            if (r.code == VELDA_OK)
                 out.notes.push_back("before the lunar new year of " + std::to_string(b.year) +
                                     ": the table of lunar year " + std::to_string(b.year - 1) + " was used (Passe 2)");
         }
-        if (r == VELDA_QUESTION) {
-            const int q = velda::host::word(blk, VELDA_BLK_QUESTION);
+        if (r.code == VELDA_QUESTION) {
+            const int q = r.question;
             auto it = answers.find(q);
             if (it == answers.end()) {
                 if (!interactive) throw Failure{kExitQuestion, question_refusal(q)};
@@ -398,17 +401,85 @@ Outcome run_natal(const Birth& b0, const Settings& s, const std::string& dir, bo
             out.notes.push_back("question " + std::to_string(q) + " answered " + (reply == 1 ? "yes" : "no"));
             continue;
         }
-        if (r == VELDA_LUNAR_NOT_FOUND)
+        if (r.code == VELDA_LUNAR_NOT_FOUND)
             throw Failure{kExitOutOfData, "the lunar date of " + std::to_string(b.year) + "-" + std::to_string(b.month) +
                                               "-" + std::to_string(b.day) + " was not found in the calendar data"};
-        const std::string lys = std::to_string(b.person) + ".LYS";
-        if (r != VELDA_OK) throw library_failure(r, lys);
-        out.record = load_record(lys);
-        // The chart alone goes to the user's folder: the settings and traces were the call's.
-        if (scratch) scratch->carry(lys);
+        if (r.code != VELDA_OK) throw library_failure(r.code, std::to_string(b.person) + ".LYS");
         return out;
     }
     throw Failure{kExitLibrary, "the library kept asking questions"};
+}
+
+// The settings of a call in memory: those the scratch folder's THM.INI and TMP.INI would hold.
+velda_settings settings_for(const Settings& s, int year) {
+    const SettingTexts t = texts_of(s);
+    velda_settings v;
+    velda_profile_settings(&v);
+    v.heure_du_rat = std::stoi(t.rat);
+    v.methode = std::stoi(t.method);
+    v.lgv = std::stoi(t.longevity);
+    std::snprintf(v.systeme, sizeof v.systeme, "%s", t.system.c_str());
+    v.langue = std::stoi(t.lang);
+    v.niveau = needs_any_year_level(year) ? VELDA_LEVEL_ANY_YEAR : 1;
+    return v;
+}
+
+// A calculation in memory: no folder, no file, no value shared with another thread.
+NatalStep memory_step(const velda_settings& settings, const velda::host::Block& blk, const Birth& b, int table_year,
+                      int passe, Record& chart) {
+    // Every year's table, built once for all the calls of the process.
+    using Table = std::optional<std::array<std::int16_t, VELDA_LUNAR_TABLE_WORDS>>;
+    static const std::vector<Table> tables = [] {
+        std::vector<Table> all;
+        for (int y = kFirstYear - 1; y <= kLastYear; ++y) all.push_back(velda::tools::lunar_table_for(lunar_months(), y));
+        return all;
+    }();
+    if (table_year < kFirstYear - 1 || table_year > kLastYear) return {VELDA_LUNAR_NOT_FOUND, 0};
+    const Table& table = tables[static_cast<std::size_t>(table_year - (kFirstYear - 1))];
+    if (!table) return {VELDA_LUNAR_NOT_FOUND, 0};
+    velda_birth vb{};
+    velda_birth_from_block(&vb, blk.data());
+    vb.lat_letter = b.lat_letter;
+    vb.lng_letter = b.lng_letter;
+    vb.person = b.person;
+    const auto name = velda::host::text15(b.name), first = velda::host::text15(b.first_name);
+    std::memcpy(vb.name, name.data(), sizeof vb.name);
+    std::memcpy(vb.first_name, first.data(), sizeof vb.first_name);
+    velda_natal_result result;
+    const std::int32_t code = velda_natal(&vb, &settings, table->data(), passe, &result, nullptr);
+    if (code == VELDA_OK) std::memcpy(chart.data(), result.chart, chart.size());
+    return {code, result.question};
+}
+
+}  // namespace
+
+Outcome run_natal(const Birth& b0, const Settings& s, const std::string& dir, bool interactive) {
+    const Birth b = stored_birth(b0);
+    const fs::path folder = writable_folder(dir);
+    Scratch scratch(folder);
+    if (s.folder) copy_folder_settings(folder, b.year);
+    else write_settings(texts_of(s), b.year);
+    Outcome out = natal_rounds(b, interactive, [](const velda::host::Block& blk0, const Birth& birth, int year, int passe,
+                                                  Record& chart) {
+        auto blk = blk0;
+        NatalStep step{natal_call(blk, year, birth, passe), 0};
+        check_interrupted();
+        if (step.code == VELDA_QUESTION) step.question = velda::host::word(blk, VELDA_BLK_QUESTION);
+        if (step.code == VELDA_OK) chart = load_record(std::to_string(birth.person) + ".LYS");
+        return step;
+    });
+    // The chart alone goes to the user's folder: the settings and traces were the call's.
+    scratch.carry(std::to_string(b.person) + ".LYS");
+    return out;
+}
+
+Outcome natal_in_memory(const Birth& b0, const Settings& s) {
+    if (s.folder) throw Failure{kExitUsage, "--folder-settings: a chart in memory has no folder whose settings it could take"};
+    const Birth b = stored_birth(b0);
+    const velda_settings settings = settings_for(s, b.year);
+    return natal_rounds(b, false, [&](const velda::host::Block& blk, const Birth& birth, int year, int passe, Record& chart) {
+        return memory_step(settings, blk, birth, year, passe, chart);
+    });
 }
 
 ForecastOutcome run_forecast(const ForecastRequest& f, const std::string& dir, bool folder_settings) {

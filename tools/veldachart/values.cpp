@@ -29,10 +29,6 @@ std::optional<Angle> parse_angle(const std::string& s, const char* letters, int 
     return Angle{*d, *m, s[at]};
 }
 
-}  // namespace
-
-namespace {
-
 // A value as the message shows it: control bytes (a NUL above all) spelt out, not printed.
 std::string shown(const std::string& value) {
     std::string out;
@@ -51,8 +47,16 @@ std::string shown(const std::string& value) {
 
 }  // namespace
 
+std::string echo(const std::string& value) {
+    constexpr std::size_t kShown = 48, kWhole = 64;
+    if (value.size() <= kWhole) return "\"" + shown(value) + "\"";
+    std::size_t cut = kShown;
+    while (cut > 0 && (static_cast<unsigned char>(value[cut]) & 0xC0) == 0x80) --cut;  // whole characters
+    return "\"" + shown(value.substr(0, cut)) + "\u2026\" (" + std::to_string(value.size()) + " bytes)";
+}
+
 Failure refuse(const std::string& option, const std::string& value, const std::string& form) {
-    return Failure{kExitUsage, option + ": \"" + shown(value) + "\" is not accepted; expected " + form};
+    return Failure{kExitUsage, option + ": " + echo(value) + " is not accepted; expected " + form};
 }
 
 // The chart file is named by the number as written: digits only, without a sign or leading

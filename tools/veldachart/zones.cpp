@@ -8,6 +8,7 @@
 #include <ctime>
 #include <filesystem>
 #include <fstream>
+#include <mutex>
 #include <optional>
 #include <sstream>
 #include <vector>
@@ -27,8 +28,8 @@ std::string tz_dir() {
 }
 
 Failure unknown_zone(const std::string& name) {
-    return Failure{kExitUsage, "--tz: unknown time zone \"" + name +
-                                   "\" (an IANA name such as Europe/Paris or Asia/Shanghai)"};
+    return Failure{kExitUsage, "--tz: unknown time zone " + echo(name) +
+                                   " (an IANA name such as Europe/Paris or Asia/Shanghai)"};
 }
 
 // A zone name is a relative path inside the tz database naming one of its zone files (the
@@ -46,9 +47,10 @@ void check_zone(const std::string& name) {
 }
 
 // The process's clock set to one zone while it lives; the previous setting comes back after.
+// The setting is the process's: one clock at a time, whatever the thread.
 class ZoneClock {
 public:
-    explicit ZoneClock(const std::string& name) {
+    explicit ZoneClock(const std::string& name) : lock_(setting_) {
         if (const char* old = std::getenv("TZ")) old_ = old;
         setenv("TZ", (":" + name).c_str(), 1);
         tzset();
@@ -73,6 +75,8 @@ public:
     }
 
 private:
+    static inline std::mutex setting_;
+    std::lock_guard<std::mutex> lock_;
     std::optional<std::string> old_;
 };
 
