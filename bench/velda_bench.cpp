@@ -10,6 +10,7 @@
 // run.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/vfs.h>
 #include <unistd.h>
@@ -64,17 +65,27 @@ void read_whole(const char* name) {
     ::close(fd);
 }
 
-// A trace: written in place without following a link or blocking on a special file, cut to its
-// length only when the old content was longer.
-void write_trace(const char* name, const std::string& bytes) {
-    const int fd = ::open(name, O_WRONLY | O_CREAT | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK, 0666);
-    if (fd < 0) std::abort();
+// A temporary of its own beside `name`, created exclusively under a name no other run draws,
+// and locked while it is written.
+int create_temporary(const char* name, char (&tmp)[256]) {
+    static unsigned long long counter = 0x5eed;
+    std::snprintf(tmp, sizeof tmp, "%s.%d-%016llx.tmp", name, static_cast<int>(::getpid()), counter++);
+    const int fd = ::open(tmp, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0666);
+    if (fd < 0 || ::flock(fd, LOCK_EX) != 0) std::abort();
     struct stat st {};
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) std::abort();
+    if (::fstat(fd, &st) != 0 || st.st_nlink == 0) std::abort();
+    return fd;
+}
+
+// A trace: the name looked at without following a link, then replaced whole by a temporary
+// of its own renamed over it; not flushed.
+void write_trace(const char* name, const std::string& bytes) {
+    struct stat st {};
+    if (::lstat(name, &st) == 0 && !S_ISREG(st.st_mode)) std::abort();
+    char tmp[256];
+    const int fd = create_temporary(name, tmp);
     if (::write(fd, bytes.data(), bytes.size()) != static_cast<ssize_t>(bytes.size())) std::abort();
-    if (st.st_size > static_cast<off_t>(bytes.size()) &&
-        ::ftruncate(fd, static_cast<off_t>(bytes.size())) != 0)
-        std::abort();
+    if (::rename(tmp, name) != 0) std::abort();
     ::close(fd);
 }
 
@@ -85,16 +96,18 @@ void examine_target(const char* name) {
     if (::lstat(name, &st) == 0 && !S_ISREG(st.st_mode) && !S_ISLNK(st.st_mode)) std::abort();
 }
 
-// Atomic replace: a temporary of its own, created exclusively beside the target, renamed over.
+// Durable replace: a temporary of its own, flushed to the disk, renamed over, and the folder
+// flushed after the rename.
 void replace_whole(const char* name, const std::string& bytes) {
-    static unsigned counter = 0;
     char tmp[256];
-    std::snprintf(tmp, sizeof tmp, "%s.%d.%u.tmp", name, static_cast<int>(::getpid()), counter++);
-    const int fd = ::open(tmp, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0666);
-    if (fd < 0) std::abort();
+    const int fd = create_temporary(name, tmp);
     if (::write(fd, bytes.data(), bytes.size()) != static_cast<ssize_t>(bytes.size())) std::abort();
-    if (::close(fd) != 0) std::abort();
+    if (::fdatasync(fd) != 0) std::abort();
     if (::rename(tmp, name) != 0) std::abort();
+    const int folder = ::open(".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (folder < 0 || ::fsync(folder) != 0) std::abort();
+    ::close(folder);
+    ::close(fd);
 }
 
 // ---- the folders and the caller's data ----

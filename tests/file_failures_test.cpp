@@ -37,16 +37,18 @@ bool g_armed = false;
 #define VELDA_OUT_OF_LINE
 #endif
 // Whether the armed failure happened, and whether it came before the chart was stored (before
-// the call's first rename, that of the chart's replacement). Which allocation comes where
-// depends on what earlier calls left reserved, so each run tells for itself.
+// the rename of the chart's replacement, which follows `g_renames_before_chart` renames of the
+// traces). Which allocation comes where depends on what earlier calls left reserved, so each
+// run tells for itself.
 bool g_failed = false;
 bool g_failed_before_store = false;
+int g_renames_before_chart = 0;
 int renames();
 
 VELDA_OUT_OF_LINE void* operator new(std::size_t n) {
     if (g_armed && g_allocations++ == g_fail_at) {
         g_failed = true;
-        g_failed_before_store = renames() == 0;
+        g_failed_before_store = renames() <= g_renames_before_chart;
         throw std::bad_alloc();
     }
     if (void* p = std::malloc(n ? n : 1)) return p;
@@ -64,8 +66,13 @@ using test::Block;
 using test::HostCall;
 using Files = std::map<std::string, std::vector<std::uint8_t>>;
 
-constexpr FileOp kOps[] = {FileOp::open, FileOp::read, FileOp::write, FileOp::close,
-                           FileOp::rename};
+// Each of these, failing before the chart is stored, refuses the call. On POSIX systems a
+// written file is checked by flushing it, and closed only once it is renamed.
+constexpr FileOp kOps[] = {FileOp::open,  FileOp::read, FileOp::write,
+#if defined(_WIN32)
+                           FileOp::close,
+#endif
+                           FileOp::flush, FileOp::rename};
 const char* op_name(FileOp op) {
     switch (op) {
         case FileOp::open: return "open";
@@ -73,6 +80,7 @@ const char* op_name(FileOp op) {
         case FileOp::write: return "write";
         case FileOp::close: return "close";
         case FileOp::rename: return "rename";
+        case FileOp::flush: return "flush";
         default: return "?";
     }
 }
@@ -142,21 +150,25 @@ struct CallCase {
     Call call;
     int opens;    // each file the call needs, opened once
     int renames;  // each file it replaces, replaced once
+    int renames_before_chart;  // those of the traces, which come before the chart's
 };
 
 // The natal call of a birth other than the stored one, and a forecast of the stored chart.
 std::vector<CallCase> call_cases() {
     const test::LunarTable t1984 = test::lunar_table_of(1984), t2024 = test::lunar_table_of(2024);
     return {
-        // VELDABAS.OUT, THM.INI, BASCHB11.out, TMP.INI and the chart's temporary.
-        {"natal", [t1984](HostCall& c) { return c.natal(t1984); }, 5, 1},
+        // The temporaries of VELDABAS.OUT, BASCHB11.out and the chart, THM.INI and TMP.INI;
+        // the three renamed.
+        {"natal", [t1984](HostCall& c) { return c.natal(t1984); }, 5, 3, 2},
 #if defined(_WIN32)
-        // The report goes through the system's profile functions, which this layer does not
-        // see; it is only looked at before the chart is stored.
-        {"forecast", [t2024](HostCall& c) { return c.forecast(t2024, 15, 2, 2024, 9, 5); }, 5, 1},
+        // THM.INI, the chart, the report, and the temporaries of BASCHB11.out, the chart and
+        // the report; the report's opened twice: written, then, once the system's profile
+        // functions have set its keys, measured and flushed. The three renamed.
+        {"forecast", [t2024](HostCall& c) { return c.forecast(t2024, 15, 2, 2024, 9, 5); }, 7, 3, 1},
 #else
-        // THM.INI, the chart, BASCHB11.out, the report and the two temporaries.
-        {"forecast", [t2024](HostCall& c) { return c.forecast(t2024, 15, 2, 2024, 9, 5); }, 6, 2},
+        // THM.INI, the chart, the report and the temporaries of BASCHB11.out, the chart and
+        // the report; the three renamed.
+        {"forecast", [t2024](HostCall& c) { return c.forecast(t2024, 15, 2, 2024, 9, 5); }, 6, 3, 1},
 #endif
     };
 }
@@ -199,13 +211,13 @@ TEST_F(FileFailures, EveryFailingFileOperationKeepsItsPromise) {
         const FailureCheck check(before, block_before, good, VELDA_IO_ERROR);
 
         // The operations of each kind that come before the chart is stored: those of a call
-        // whose chart, the first file it replaces, cannot be renamed into place.
+        // whose chart, replaced after the traces, cannot be renamed into place.
         int before_store[std::size(kOps)];
         {
             test::restore_folder(before);
             reset_process_state();
             HostCall call;
-            test::FailingFileOperation fail(FileOp::rename, 0);
+            test::FailingFileOperation fail(FileOp::rename, c.renames_before_chart);
             ASSERT_EQ(c.call(call), VELDA_IO_ERROR) << c.name;
             for (std::size_t i = 0; i < std::size(kOps); ++i)
                 before_store[i] = platform::file_operation_count(kOps[i]);
@@ -252,12 +264,15 @@ TEST_F(FileFailures, FailedReportWriteLeavesTheForecastAndTheOldReport) {
     ASSERT_EQ(forecast(good), 0);
     const Files good_files = test::folder_files();
     ASSERT_NE(bytes_of(good_files, "42.III"), bytes_of(before, "42.III"));
-    int counts[std::size(kOps)];
-    for (std::size_t i = 0; i < std::size(kOps); ++i) counts[i] = platform::file_operation_count(kOps[i]);
-    // The report's temporary is the last file the call opens, writes, closes and renames.
-    for (const FileOp op : {FileOp::open, FileOp::write, FileOp::close, FileOp::rename}) {
+    const FileOp last_ops[] = {FileOp::open, FileOp::write, FileOp::flush, FileOp::rename};
+    int counts[std::size(last_ops)];
+    for (std::size_t i = 0; i < std::size(last_ops); ++i)
+        counts[i] = platform::file_operation_count(last_ops[i]);
+    // The report's temporary is the last file the call opens, writes, flushes and renames.
+    for (std::size_t i = 0; i < std::size(last_ops); ++i) {
+        const FileOp op = last_ops[i];
         SCOPED_TRACE(op_name(op));
-        const int last = counts[static_cast<int>(op)] - 1;
+        const int last = counts[i] - 1;
         test::restore_folder(before);
         reset_process_state();
         HostCall call;
@@ -297,6 +312,7 @@ TEST_F(FileFailures, EveryFailingAllocationKeepsItsPromise) {
         ASSERT_GT(allocations, 0);
         // Memory running out is no input/output failure: it has a code of its own.
         const FailureCheck check(before, block_before, good, VELDA_INTERNAL_ERROR);
+        g_renames_before_chart = c.renames_before_chart;
 
         int refused = 0;
         for (long n = 0; n < allocations; ++n) {
@@ -376,18 +392,19 @@ TEST_F(FileFailures, ChartDateTimeAtItsExtremes) {
     }
 }
 
+// A file of exactly `size` bytes that holds the settings a host keeps, then filler keys.
+std::string profile_of(const std::string& head, std::size_t size) {
+    std::string text = head + "[FILLER]\r\n";
+    for (int i = 0; text.size() + 40 < size; ++i) text += "k" + std::to_string(i) + "=x\r\n";
+    text += "last=";
+    text += std::string(size - text.size() - 2, 'y');
+    text += "\r\n";
+    return text;
+}
+
 // A profile file is read whole up to 1 MiB; beyond that the call is refused before anything
-// is stored.
+// is stored. A report of just 1 MiB is refused too: the report's keys would take it past.
 TEST_F(FileFailures, ProfileFilesBeyondTheBoundAreRefused) {
-    // A file of exactly `size` bytes that holds the settings a host keeps, then filler keys.
-    auto profile_of = [](const std::string& head, std::size_t size) {
-        std::string text = head + "[FILLER]\r\n";
-        for (int i = 0; text.size() + 40 < size; ++i) text += "k" + std::to_string(i) + "=x\r\n";
-        text += "last=";
-        text += std::string(size - text.size() - 2, 'y');
-        text += "\r\n";
-        return text;
-    };
     const std::string thm =
         "[CHINOIS]\r\nHEURE_DU_RAT=1\r\nNIVEAU=1\r\nLGV=1\r\nMETHODE=1\r\nSYSTEME=PEKIN\r\n";
     const std::string tmp = "[ANALYSES]\r\nLangue=33\r\n";
@@ -401,7 +418,7 @@ TEST_F(FileFailures, ProfileFilesBeyondTheBoundAreRefused) {
                           {"THM.INI", &thm, true},  {"42.III", &report, true}};
     for (const Case& c : cases) {
         for (const std::size_t size : {platform::kProfileMaxBytes, platform::kProfileMaxBytes + 1}) {
-            const bool refused = size > platform::kProfileMaxBytes;
+            const bool refused = size > platform::kProfileMaxBytes || std::string(c.file) == "42.III";
             SCOPED_TRACE(std::string(c.file) + (c.forecast ? " forecast " : " natal ") +
                          std::to_string(size));
             test::ScratchDir dir("files_profile_bound");
@@ -424,6 +441,49 @@ TEST_F(FileFailures, ProfileFilesBeyondTheBoundAreRefused) {
             EXPECT_EQ(test::read_bytes("42.LYS") == chart, refused);
             EXPECT_EQ(test::read_text(c.file) == big, refused || std::string(c.file) != "42.III");
             EXPECT_TRUE(test::temporary_files().empty());
+        }
+    }
+}
+
+// A report the library writes stays one it can read: a forecast whose report would pass the
+// bound is refused before anything is written, and so is the next; one that stays within it
+// is written, and the next forecast reads it.
+TEST_F(FileFailures, ReportThatWouldPassTheBoundIsRefusedBeforeAnythingIsWritten) {
+    const std::string head = "[Hote]\r\nVu=1\r\n";
+    struct Case {
+        std::size_t size;
+        bool refused;
+    };
+    const Case cases[] = {{platform::kProfileMaxBytes, true},
+                          {platform::kProfileMaxBytes - 64 * 1024, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.size);
+        test::ScratchDir dir("files_report_bound");
+        reset_process_state();
+        test::write_host_settings();
+        ASSERT_EQ(HostCall{}.natal(), 0);
+        const std::string big = profile_of(head, c.size);
+        test::write_text("42.III", big);
+        for (const int day : {14, 20}) {
+            SCOPED_TRACE(day);
+            const auto chart = test::read_bytes("42.LYS");
+            HostCall call;
+            const Block before = call.block;
+            const std::int16_t code = call.forecast(day, 2, 2024, 9, 5);
+            const std::string report = test::read_text("42.III");
+            EXPECT_LE(report.size(), platform::kProfileMaxBytes);
+            EXPECT_TRUE(test::temporary_files().empty());
+            if (c.refused) {
+                EXPECT_EQ(code, VELDA_IO_ERROR);
+                EXPECT_EQ(call.block, before);
+                EXPECT_EQ(test::read_bytes("42.LYS"), chart);
+                EXPECT_EQ(report, big);
+            } else {
+                EXPECT_EQ(code, 0);
+                EXPECT_NE(test::read_bytes("42.LYS"), chart);
+                EXPECT_NE(report.find("[Mobiles]"), std::string::npos);
+                EXPECT_NE(report.find("Vu=1"), std::string::npos);
+            }
         }
     }
 }

@@ -14,6 +14,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -148,8 +149,17 @@ TEST(FileHazards, TwoProcessesWritingOnePersonLeaveOneWholeChart) {
 
 enum class Call { natal, forecast };
 
+// The temporaries' names drawn from 0 on, so that a test can put something under them first.
+struct FixedDraws {
+    FixedDraws() { platform::fix_temporary_draws(0); }
+    ~FixedDraws() { platform::fix_temporary_draws(std::nullopt); }
+    FixedDraws(const FixedDraws&) = delete;
+    FixedDraws& operator=(const FixedDraws&) = delete;
+};
+
 std::int16_t run(Call call) {
     reset_process_state();
+    const FixedDraws draws;
     return call == Call::natal ? person_born(kBirthA).natal() : forecast_on(14);
 }
 
@@ -189,6 +199,8 @@ std::vector<NameCase> link_cases() {
         {"VELDABAS.OUT", Call::natal, VELDA_IO_ERROR},
         {"BASCHB11.out", Call::natal, VELDA_IO_ERROR},
         {"BASCHB11.out", Call::forecast, VELDA_IO_ERROR},
+        // Its content would be read through the link and a copy put in its place.
+        {"42.III", Call::forecast, VELDA_IO_ERROR},
     };
 }
 
@@ -254,6 +266,7 @@ TEST(FileHazards, FifosUnderTheLibrarysNamesNeverBlockACall) {
         if (pid == 0) {
             ::alarm(5);
             // The process number in a temporary's name is the child's own.
+            platform::fix_temporary_draws(0);
             if (c.temporary && ::mkfifo(platform::temporary_name(c.name, 0).c_str(), 0600) != 0)
                 ::_exit(3);
             const std::int16_t code = run(c.call);

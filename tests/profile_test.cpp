@@ -86,7 +86,8 @@ TEST(ProfilePosix, EveryFailingStepOfAWriteIsReported) {
     test::ScratchDir dir("profile_write_steps");
     const std::string before = "[A]\r\nx=1\r\n";
     test::write_text("CASE.INI", before);
-    const FileOp ops[] = {FileOp::open, FileOp::read, FileOp::write, FileOp::close, FileOp::rename};
+    // A written file is checked by flushing it; it is closed once renamed.
+    const FileOp ops[] = {FileOp::open, FileOp::read, FileOp::write, FileOp::flush, FileOp::rename};
     int counts[std::size(ops)];
     {
         test::FailingFileOperation none(FileOp::open, -1);

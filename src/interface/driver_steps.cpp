@@ -24,7 +24,7 @@ ProcessCalculation::ProcessCalculation()
     : calc{state().settings, state().bloc_lunaire, &hour_trace} {}
 
 void ProcessCalculation::write_trace() const {
-    if (calc.hour_traced) platform::write_in_place(std::string(kChineseHourTrace), hour_trace);
+    if (calc.hour_traced) platform::write_text_file(std::string(kChineseHourTrace), hour_trace);
 }
 
 }  // namespace velda

@@ -61,7 +61,7 @@ extern "C" VELDA_API std::int16_t VELDA_CALL VorpaneChin_M1B_DLL(
             caller_data(block, lunar_table, person, name, first_name, lng_letter, lat_letter, passe);
         // The trace is whole before the driver runs, so that nothing of it can fail once the
         // chart is stored.
-        platform::write_in_place("VELDABAS.OUT", natal_trace_text(in.lng_letter, in.lat_letter));
+        platform::write_text_file("VELDABAS.OUT", natal_trace_text(in.lng_letter, in.lat_letter));
         return natal_driver(in);
     });
 }

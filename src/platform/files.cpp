@@ -1,5 +1,9 @@
-// File code shared by both backends: the failure seam and the names of temporary files.
+// File code shared by both backends: the failure seam, and the names of temporary files and
+// which of them a killed writer left.
+#include <algorithm>
 #include <charconv>
+#include <chrono>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -15,8 +19,25 @@ struct Seam {
     int count[static_cast<int>(FileOp::count_)] = {};
     int fail_op = -1;
     int fail_at = -1;
+    bool recording = false;
+    std::vector<FileOpRecord> record;
+    std::optional<std::uint64_t> next_draw;
 };
 Seam g_seam;
+
+// The folders searched for leftovers lately, and when.
+struct Searched {
+    std::string key;
+    std::chrono::steady_clock::time_point at;
+};
+std::vector<Searched> g_searched;
+
+std::vector<std::string> g_held;  // names without folder
+
+std::string_view without_folder(std::string_view path) {
+    const std::size_t sep = path.find_last_of("/\\:");
+    return sep == std::string_view::npos ? path : path.substr(sep + 1);
+}
 
 }  // namespace
 
@@ -25,14 +46,67 @@ void fail_file_operation(FileOp op, int nth) {
     g_seam.fail_at = nth;
 }
 
-void reset_file_operations() { g_seam = Seam{}; }
+void reset_file_operations() {
+    const std::optional<std::uint64_t> draws = g_seam.next_draw;
+    g_seam = Seam{};
+    g_seam.next_draw = draws;  // cleared by fix_temporary_draws only
+    g_searched.clear();
+}
+
+bool leftover_search_due(const std::string& key) {
+    const auto now = std::chrono::steady_clock::now();
+    const auto since = std::chrono::seconds(kLeftoverSearchSeconds);
+    for (Searched& s : g_searched)
+        if (s.key == key) {
+            if (now - s.at < since) return false;
+            s.at = now;
+            return true;
+        }
+    // A few folders are remembered; one forgotten is only searched once more.
+    constexpr std::size_t kRemembered = 16;
+    if (g_searched.size() == kRemembered) g_searched.erase(g_searched.begin());
+    g_searched.push_back({key, now});
+    return true;
+}
 
 int file_operation_count(FileOp op) { return g_seam.count[static_cast<int>(op)]; }
 
-bool injected_failure(FileOp op) {
+bool injected_failure(FileOp op, std::string_view path) {
     const int i = static_cast<int>(op);
     const int n = g_seam.count[i]++;
+    if (g_seam.recording) g_seam.record.push_back({op, std::string(path)});
     return g_seam.fail_op == i && g_seam.fail_at == n;
+}
+
+void record_file_operations() { g_seam.recording = true; }
+
+const std::vector<FileOpRecord>& file_operations() { return g_seam.record; }
+
+void fix_temporary_draws(std::optional<std::uint64_t> first) { g_seam.next_draw = first; }
+
+std::uint64_t draw_temporary(int attempt) {
+    if (g_seam.next_draw) return *g_seam.next_draw + static_cast<std::uint64_t>(attempt);
+    return random_number();
+}
+
+void hold_temporary(const std::string& path) { g_held.emplace_back(without_folder(path)); }
+
+void release_temporary(const std::string& path) {
+    const std::string_view name = without_folder(path);
+    for (auto it = g_held.begin(); it != g_held.end(); ++it)
+        if (*it == name) {
+            g_held.erase(it);
+            return;
+        }
+}
+
+bool held_temporary(std::string_view name) {
+    return std::find(g_held.begin(), g_held.end(), name) != g_held.end();
+}
+
+bool stale_temporary(std::uint32_t process, long long age_seconds) {
+    return age_seconds > kStaleTemporarySeconds || process == process_number() ||
+           !process_alive(process);
 }
 
 std::string in_current_directory(std::string_view name) {
@@ -49,16 +123,41 @@ std::optional<std::vector<std::uint8_t>> read_prefix(const std::string& path, st
     return std::move(r.bytes);
 }
 
-std::string temporary_name(const std::string& path, unsigned attempt) {
-    char process[16], number[16];
-    const char* const process_end = std::to_chars(process, process + sizeof process, process_number()).ptr;
-    const char* const number_end = std::to_chars(number, number + sizeof number, attempt).ptr;
+std::string temporary_name(const std::string& path, std::uint64_t draw) {
+    char process[16];
+    const char* const process_end =
+        std::to_chars(process, process + sizeof process, process_number()).ptr;
+    static constexpr char kHex[] = "0123456789abcdef";
+    char number[16];
+    for (int i = 15; i >= 0; --i, draw >>= 4) number[i] = kHex[draw & 15];
     std::string name;
-    name.reserve(path.size() + static_cast<std::size_t>(process_end - process) +
-                 static_cast<std::size_t>(number_end - number) + 6);
+    name.reserve(path.size() + static_cast<std::size_t>(process_end - process) + 22);
     name.append(path).append(1, '.').append(process, static_cast<std::size_t>(process_end - process));
-    name.append(1, '-').append(number, static_cast<std::size_t>(number_end - number)).append(".tmp");
+    name.append(1, '-').append(number, sizeof number).append(".tmp");
     return name;
+}
+
+// Earlier versions drew no random part but counted from 0: `<file>.<process>-<n>.tmp`. Their
+// leftovers are recognised too.
+bool parse_temporary(std::string_view name, std::string_view& target, std::uint32_t& process,
+                     std::size_t& draw_digits) {
+    constexpr std::string_view kEnd = ".tmp";
+    if (name.size() <= kEnd.size() || name.substr(name.size() - kEnd.size()) != kEnd) return false;
+    name.remove_suffix(kEnd.size());
+    const std::size_t dot = name.rfind('.');
+    if (dot == std::string_view::npos || dot == 0) return false;
+    target = name.substr(0, dot);
+    const std::string_view tail = name.substr(dot + 1);
+    const std::size_t dash = tail.find('-');
+    if (dash == std::string_view::npos || dash == 0 || dash > 10) return false;
+    const auto [end, ec] = std::from_chars(tail.data(), tail.data() + dash, process);
+    if (ec != std::errc() || end != tail.data() + dash) return false;
+    const std::string_view draw = tail.substr(dash + 1);
+    draw_digits = draw.size();
+    if (draw.empty() || draw.size() > 16) return false;
+    return std::all_of(draw.begin(), draw.end(), [](char c) {
+        return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f');
+    });
 }
 
 bool try_replace_file(const std::string& path, const std::uint8_t* bytes, std::size_t size,

@@ -46,6 +46,7 @@ struct ReadResult {
     FileKind kind = FileKind::missing;
     std::vector<std::uint8_t> bytes;  // at most the limit asked for
     bool more = false;                // the file holds more than the limit
+    bool linked = false;              // a symbolic link, or a file with other names too
 };
 
 // Reads at most `limit` bytes of a regular file, without blocking on a special file (which is
@@ -79,7 +80,10 @@ public:
                      std::size_t buffer_size = 80) const;
     // key = value in section, creating what is missing; a text ends at its first zero byte.
     void write(std::string_view section, std::string_view key, std::string_view value);
-    // Puts everything the commit needs in memory; throws only when memory runs out.
+    // Puts everything the commit needs in place: in memory, or on Windows in a temporary file
+    // written through the system's functions. Throws IoError when the new content would be
+    // larger than kProfileMaxBytes (a file this library could then no longer read) or that
+    // temporary cannot be written, and std::bad_alloc when memory runs out.
     void prepare();
     // Writes the file: the whole new content replaces the old one at once. False on failure,
     // which leaves the old file as it was. Nothing is thrown.
@@ -98,10 +102,11 @@ bool profile_write(const std::string& path, std::string_view section, std::strin
                    std::string_view value);
 
 // ---- writing ----
-// Writes `bytes` as the whole content of a text file: its previous content is overwritten in
-// place and cut to the new length. A link or a special file of that name is refused. Throws
-// IoError.
-void write_in_place(const std::string& path, std::string_view bytes);
+// Writes `bytes` as the whole content of a text file (a trace): replaced as replace_file does,
+// so that a reader sees the old text or the new one and another name linked to the same file
+// keeps its content, but not flushed to the disk, which a trace does not need. A symbolic
+// link or a special file of that name is refused. Throws IoError.
+void write_text_file(const std::string& path, std::string_view bytes);
 
 // What a caller knows of the name a file replaces.
 enum class Target {
@@ -111,31 +116,61 @@ enum class Target {
 };
 
 // Replaces the file with exactly `bytes`: written to a temporary file of its own, created
-// exclusively in the same folder, and renamed over the target, so that a failure leaves the
-// previous file as it was and two writers never share a temporary. A target name held by
-// something other than a regular file or a link is refused. Throws IoError.
+// exclusively in the same folder under a name no other run draws, flushed to the disk and
+// renamed over the target, after which the folder itself is flushed (where the system allows
+// it), so that a failure, a killed process or a lost power leaves the previous file or the new
+// one, whole, and two writers never share a temporary. A target name held by something other
+// than a regular file or a link is refused. Throws IoError.
 void replace_file(const std::string& path, const std::uint8_t* bytes, std::size_t size,
                   Target target = Target::unknown);
 // The same, false instead of an exception.
 bool try_replace_file(const std::string& path, const std::uint8_t* bytes, std::size_t size,
                       Target target = Target::unknown) noexcept;
 
-// The name of the `attempt`-th temporary file this process tries for `path`.
-std::string temporary_name(const std::string& path, unsigned attempt);
+// The temporary a writer of `path` creates: `<path>.<process>-<draw>.tmp`, the draw being 16
+// hexadecimal digits of a random number, so that a later run with the same process number
+// (pid 1 in a container) never meets the names an earlier one left.
+std::string temporary_name(const std::string& path, std::uint64_t draw);
+// Whether `name` (a file name without folder) is a writer's temporary, of which file (`target`,
+// a name in the same folder) and of which process. `draw_digits` is the length of its last
+// part: 16 as drawn now, fewer for the counted names of earlier versions.
+bool parse_temporary(std::string_view name, std::string_view& target, std::uint32_t& process,
+                     std::size_t& draw_digits);
+
+// A temporary left by a writer that was killed is removed by a later writer in the same folder
+// that finds it: one older than this, or whose process is gone (or bears the finder's own
+// number, which no other live writer can), and that no live writer holds open. A process
+// searches a folder at its first write there, then at most once a minute, so that a folder of
+// many files is not read at every call.
+inline constexpr long kStaleTemporarySeconds = 300;
+inline constexpr long kLeftoverSearchSeconds = 60;
 
 // Renames `from` over `to`, replacing it; false on failure.
 bool rename_replace(const std::string& from, const std::string& to);
 
 // ---- test seam ----
 // Makes file operations fail as a failing disk would: the operation of kind `op` numbered
-// `nth` (from 0, counted since the last reset) fails.
-enum class FileOp { open, read, write, close, rename, count_ };
+// `nth` (from 0, counted since the last reset) fails. `flush` puts a file's data on the disk,
+// `flush_folder` a folder's names.
+enum class FileOp { open, read, write, close, rename, flush, flush_folder, count_ };
 void fail_file_operation(FileOp op, int nth);
-// Clears the failure and the counts.
+// Clears the failure, the counts, the record and the memory of the folders searched for
+// leftovers.
 void reset_file_operations();
 int file_operation_count(FileOp op);
 // Called by the backends before each operation: true when this one must fail.
-bool injected_failure(FileOp op);
+bool injected_failure(FileOp op, std::string_view path = {});
+struct FileOpRecord {
+    FileOp op;
+    std::string path;
+};
+// Keeps every operation from now on, with the name it concerned, in order, until the next
+// reset.
+void record_file_operations();
+const std::vector<FileOpRecord>& file_operations();
+// The random part of the temporaries' names, while set: `first` for a writer's first
+// temporary, one more for each further one it must try; nullopt gives the random ones back.
+void fix_temporary_draws(std::optional<std::uint64_t> first);
 
 // ---- local clock ----
 // The clock's date and time as the civil value the drivers compute with.

@@ -285,6 +285,9 @@ PreparedReport prepare_report(const BD_Chin& bc, const std::string& path) {
     platform::ReadResult read = platform::read_file(path, platform::kProfileMaxBytes);
     if (read.more) throw IoError("profile file too large: " + path);
     if (read.kind == platform::FileKind::other) throw IoError("not a regular file: " + path);
+    // Replacing it would give a copy of another file under this name, or leave that file as
+    // it was under the other.
+    if (read.linked) throw IoError("a link: " + path);
     const ReportValues values = report_values(bc);
     platform::Profile file(path, std::move(read));
     // The order of the writes gives a new file its order of sections and keys.

@@ -48,6 +48,9 @@ void Profile::write(std::string_view section, std::string_view key, std::string_
 
 void Profile::prepare() {
     impl_->out = impl_->text.content();
+    // What is written here must stay readable here.
+    if (impl_->out.size() > kProfileMaxBytes)
+        throw IoError("profile file would be too large: " + impl_->path);
     impl_->prepared = true;
 }
 

@@ -1,14 +1,22 @@
 // Current directory, files, rename and the local clock on POSIX systems. Every open is
 // non-blocking, so a FIFO or a device under a file's name is refused at once instead of
 // waiting for a writer; written files are never reached through a link.
+#include <dirent.h>
 #include <fcntl.h>
+#include <signal.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#if defined(__linux__)
+#include <sys/random.h>
+#endif
 
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <cstdio>
 #include <ctime>
+#include <limits>
 #include <string>
 
 #include "platform/backend.h"
@@ -20,6 +28,9 @@
 #ifndef O_CLOEXEC
 #define O_CLOEXEC 0
 #endif
+#ifndef O_DIRECTORY
+#define O_DIRECTORY 0
+#endif
 
 namespace velda::platform {
 
@@ -27,7 +38,8 @@ namespace {
 
 std::optional<LocalDateTime> g_fixed_clock;
 
-// A descriptor closed on every way out, its close error ignored (reads only).
+// A descriptor closed on every way out. A written file's data are checked by flushing them,
+// not by its close, which comes after the rename.
 class Fd {
 public:
     explicit Fd(int fd) : fd_(fd) {}
@@ -37,35 +49,29 @@ public:
     Fd(const Fd&) = delete;
     Fd& operator=(const Fd&) = delete;
     int get() const { return fd_; }
-    // Closes and reports the outcome, as a written file needs.
-    bool close() {
-        const int fd = fd_;
-        fd_ = -1;
-        if (injected_failure(FileOp::close)) {
-            ::close(fd);
-            return false;
-        }
-        return ::close(fd) == 0;
-    }
 
 private:
     int fd_;
 };
 
-int open_file(const std::string& path, int flags, mode_t mode = 0) {
-    if (injected_failure(FileOp::open)) {
+int open_at(int folder, const std::string& path, int flags, mode_t mode = 0) {
+    if (injected_failure(FileOp::open, path)) {
         errno = EIO;
         return -1;
     }
     int fd;
-    do fd = ::open(path.c_str(), flags | O_CLOEXEC | O_NOCTTY, mode);
+    do fd = ::openat(folder, path.c_str(), flags | O_CLOEXEC | O_NOCTTY, mode);
     while (fd < 0 && errno == EINTR);
     return fd;
 }
 
-bool write_all(int fd, const std::uint8_t* bytes, std::size_t size) {
+int open_file(const std::string& path, int flags, mode_t mode = 0) {
+    return open_at(AT_FDCWD, path, flags, mode);
+}
+
+bool write_all(int fd, const std::string& path, const std::uint8_t* bytes, std::size_t size) {
     while (size > 0) {
-        if (injected_failure(FileOp::write)) return false;
+        if (injected_failure(FileOp::write, path)) return false;
         const ssize_t n = ::write(fd, bytes, size);
         if (n < 0 && errno == EINTR) continue;
         if (n <= 0) return false;
@@ -75,9 +81,165 @@ bool write_all(int fd, const std::uint8_t* bytes, std::size_t size) {
     return true;
 }
 
+bool flush_data(int fd, const std::string& path) {
+    if (injected_failure(FileOp::flush, path)) return false;
+#if defined(__linux__)
+    // The data and the size that reading them needs; the times can wait.
+    return ::fdatasync(fd) == 0;
+#else
+    return ::fsync(fd) == 0;
+#endif
+}
+
+// The folder part of a path ("." for a bare name).
+std::string folder_of(const std::string& path) {
+    const std::size_t slash = path.rfind('/');
+    if (slash == std::string::npos) return ".";
+    return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+// After a rename the new name is on the disk only once the folder is. A folder that cannot be
+// opened or flushed (some file systems refuse) leaves the file in place all the same: the
+// outcome does not change the call's.
+void flush_folder(const std::string& path) noexcept {
+    try {
+        const std::string folder = folder_of(path);
+        if (injected_failure(FileOp::flush_folder, folder)) return;
+        const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        if (fd < 0) return;
+        (void)::fsync(fd);
+        ::close(fd);
+    } catch (...) {
+        // Memory ran out for the folder's name: the file is in place all the same.
+    }
+}
+
+// A writer holds a lock on its temporary from just after creating it until it has renamed it:
+// whoever finds the temporary and cannot take that lock leaves it alone.
+bool hold_lock(int fd, bool wait) {
+    int r;
+    do r = ::flock(fd, LOCK_EX | (wait ? 0 : LOCK_NB));
+    while (r != 0 && errno == EINTR);
+    return r == 0;
+}
+
+// Removes the temporaries that killed writers left in the folder of `path`, when it is due
+// (see kStaleTemporarySeconds).
+void remove_stale_temporaries(const std::string& path) {
+    const std::string folder = folder_of(path);
+    struct stat fst {};
+    if (::stat(folder.c_str(), &fst) != 0 ||
+        !leftover_search_due(std::to_string(fst.st_dev) + ":" + std::to_string(fst.st_ino)))
+        return;
+    DIR* dir = ::opendir(folder.c_str());
+    if (!dir) return;
+    const int dfd = ::dirfd(dir);
+    const auto now = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
+    while (const dirent* e = ::readdir(dir)) {
+        std::string_view target;
+        std::uint32_t process = 0;
+        std::size_t digits = 0;
+        if (!parse_temporary(e->d_name, target, process, digits) || held_temporary(e->d_name))
+            continue;
+        struct stat st {};
+        // The counted names of earlier versions say less: only beside the file they stand for.
+        if (digits < 16 &&
+            ::fstatat(dfd, std::string(target).c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0)
+            continue;
+        if (::fstatat(dfd, e->d_name, &st, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(st.st_mode))
+            continue;
+        const long long age = static_cast<long long>(now - st.st_mtime);
+        if (!stale_temporary(process, age)) continue;
+        const int fd = ::openat(dfd, e->d_name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+        if (fd < 0) continue;
+        // Removed under the lock, so that no writer can take it in between. Where the system
+        // has no such locks, only its age tells.
+        const bool locked = hold_lock(fd, /*wait=*/false);
+        const bool unlockable = !locked && errno != EWOULDBLOCK;
+        struct stat held {};
+        if ((locked || (unlockable && age > kStaleTemporarySeconds)) && ::fstat(fd, &held) == 0 &&
+            held.st_ino == st.st_ino && held.st_dev == st.st_dev)
+            (void)::unlinkat(dfd, e->d_name, 0);
+        ::close(fd);
+    }
+    ::closedir(dir);
+}
+
+// Replaces `path` by way of a temporary of its own (see replace_file); `durable` flushes the
+// data before the rename and the folder after it.
+void replace(const std::string& path, const std::uint8_t* bytes, std::size_t size, Target target,
+             bool durable, bool refuse_link) {
+    struct stat st {};
+    if (target == Target::unknown && ::lstat(path.c_str(), &st) == 0) {
+        if (S_ISLNK(st.st_mode) && refuse_link) throw IoError("a link: " + path);
+        if (!S_ISREG(st.st_mode) && !S_ISLNK(st.st_mode))
+            throw IoError("not a regular file: " + path);
+    }
+    remove_stale_temporaries(path);
+    // The temporary sits beside the target so that the rename stays within one file system;
+    // an exclusive creation never opens a file that is already there, link or not.
+    std::string tmp;
+    int raw = -1;
+    for (int attempt = 0; attempt < 16 && raw < 0; ++attempt) {
+        tmp = temporary_name(path, draw_temporary(attempt));
+        raw = open_file(tmp, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW, 0666);
+        if (raw < 0) {
+            if (errno != EEXIST) break;
+            continue;
+        }
+        // One who found it an instant before the lock was held may have removed it: then
+        // another name. Where the system has no such locks, nobody removes it in that instant
+        // but by its age.
+        (void)hold_lock(raw, /*wait=*/true);
+        struct stat own {};
+        if (::fstat(raw, &own) == 0 && own.st_nlink > 0) break;
+        ::close(raw);
+        raw = -1;
+    }
+    if (raw < 0) throw IoError("cannot create a temporary file for " + path);
+    Fd fd(raw);
+    try {
+        hold_temporary(tmp);
+    } catch (...) {
+        ::unlink(tmp.c_str());
+        throw;
+    }
+    const bool ok = write_all(fd.get(), tmp, bytes, size) && (!durable || flush_data(fd.get(), tmp));
+    if (!ok || !rename_replace(tmp, path)) {
+        ::unlink(tmp.c_str());
+        release_temporary(tmp);
+        throw IoError("cannot write " + path);
+    }
+    release_temporary(tmp);
+    if (durable) flush_folder(path);
+}
+
 }  // namespace
 
 std::uint32_t process_number() { return static_cast<std::uint32_t>(::getpid()); }
+
+bool process_alive(std::uint32_t process) {
+    if (process == 0 || process > static_cast<std::uint32_t>(std::numeric_limits<pid_t>::max()))
+        return false;
+    return ::kill(static_cast<pid_t>(process), 0) == 0 || errno != ESRCH;
+}
+
+std::uint64_t random_number() {
+    std::uint64_t v = 0;
+#if defined(__linux__)
+    if (::getrandom(&v, sizeof v, GRND_NONBLOCK) == static_cast<ssize_t>(sizeof v)) return v;
+#endif
+    if (const int fd = ::open("/dev/urandom", O_RDONLY | O_CLOEXEC); fd >= 0) {
+        const bool got = ::read(fd, &v, sizeof v) == static_cast<ssize_t>(sizeof v);
+        ::close(fd);
+        if (got) return v;
+    }
+    // No source at all: the clock, the process and a count still differ between runs.
+    static std::uint64_t count = 0;
+    const auto t = static_cast<std::uint64_t>(
+        std::chrono::high_resolution_clock::now().time_since_epoch().count());
+    return (t * 0x9E3779B97F4A7C15ull) ^ (static_cast<std::uint64_t>(::getpid()) << 32) ^ ++count;
+}
 
 std::string current_directory() {
     std::string buf(256, '\0');
@@ -99,7 +261,11 @@ ReadResult read_file(const std::string& path, std::size_t limit) {
     ReadResult r;
     const int raw = open_file(path, O_RDONLY | O_NONBLOCK);
     if (raw < 0) {
-        if (errno == ENOENT || errno == ENOTDIR) return r;
+        if (errno == ENOENT || errno == ENOTDIR) {
+            struct stat name {};
+            r.linked = ::lstat(path.c_str(), &name) == 0 && S_ISLNK(name.st_mode);  // dangling
+            return r;
+        }
         if (errno == ENXIO) {  // a socket
             r.kind = FileKind::other;
             return r;
@@ -114,75 +280,30 @@ ReadResult read_file(const std::string& path, std::size_t limit) {
         return r;
     }
     r.kind = FileKind::regular;
-    // One byte past the limit tells whether the file goes on. Asking one byte more than the
-    // size the file had: once that size is read, a short read is the end of the file.
-    const std::size_t want = limit + 1;
-    const std::size_t hint = st.st_size > 0 ? static_cast<std::size_t>(st.st_size) : 0;
-    r.bytes.resize(hint < want ? hint + 1 : want);
-    std::size_t got = 0;
-    for (;;) {
-        if (got == r.bytes.size()) {
-            if (got == want) break;
-            r.bytes.resize(std::min(want, got * 2));
-        }
-        if (injected_failure(FileOp::read)) throw IoError("cannot read " + path);
-        const ssize_t n = ::read(fd.get(), r.bytes.data() + got, r.bytes.size() - got);
-        if (n < 0 && errno == EINTR) continue;
-        if (n < 0) throw IoError("cannot read " + path);
-        if (n == 0) break;
-        got += static_cast<std::size_t>(n);
-        if (got < r.bytes.size() && got >= hint) break;
-    }
-    r.more = got > limit;
-    r.bytes.resize(std::min(got, limit));
+    struct stat name {};
+    r.linked = st.st_nlink > 1 || (::lstat(path.c_str(), &name) == 0 && S_ISLNK(name.st_mode));
+    read_up_to(r, path, limit, st.st_size > 0 ? static_cast<std::size_t>(st.st_size) : 0,
+               [&](std::uint8_t* at, std::size_t room) -> std::ptrdiff_t {
+                   for (;;) {
+                       const ssize_t n = ::read(fd.get(), at, room);
+                       if (n >= 0 || errno != EINTR) return n;
+                   }
+               });
     return r;
 }
 
-void write_in_place(const std::string& path, std::string_view text) {
-    const int raw = open_file(path, O_WRONLY | O_CREAT | O_NOFOLLOW | O_NONBLOCK, 0666);
-    if (raw < 0) throw IoError("cannot create " + path);
-    Fd fd(raw);
-    struct stat st {};
-    if (::fstat(fd.get(), &st) != 0 || !S_ISREG(st.st_mode))
-        throw IoError("not a regular file: " + path);
-    const auto* bytes = reinterpret_cast<const std::uint8_t*>(text.data());
-    bool ok = write_all(fd.get(), bytes, text.size());
-    // Cutting an existing file to its new length costs far less than truncating it on open;
-    // a file no longer than the new text needs no cut at all.
-    const auto size = static_cast<off_t>(text.size());
-    ok = ok && !injected_failure(FileOp::write) &&
-         (st.st_size <= size || ::ftruncate(fd.get(), size) == 0);
-    ok = fd.close() && ok;
-    if (!ok) throw IoError("cannot write " + path);
+void write_text_file(const std::string& path, std::string_view text) {
+    replace(path, reinterpret_cast<const std::uint8_t*>(text.data()), text.size(), Target::unknown,
+            /*durable=*/false, /*refuse_link=*/true);
 }
 
 void replace_file(const std::string& path, const std::uint8_t* bytes, std::size_t size,
                   Target target) {
-    struct stat st {};
-    if (target == Target::unknown && ::lstat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode) &&
-        !S_ISLNK(st.st_mode))
-        throw IoError("not a regular file: " + path);
-    // The temporary sits beside the target so that the rename stays within one file system;
-    // an exclusive creation never opens a file that is already there, link or not.
-    std::string tmp;
-    int raw = -1;
-    for (unsigned attempt = 0; attempt < 100 && raw < 0; ++attempt) {
-        tmp = temporary_name(path, attempt);
-        raw = open_file(tmp, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW, 0666);
-        if (raw < 0 && errno != EEXIST) break;
-    }
-    if (raw < 0) throw IoError("cannot create a temporary file for " + path);
-    Fd fd(raw);
-    bool ok = write_all(fd.get(), bytes, size);
-    ok = fd.close() && ok;
-    if (!ok || !rename_replace(tmp, path)) {
-        ::unlink(tmp.c_str());
-        throw IoError("cannot write " + path);
-    }
+    replace(path, bytes, size, target, /*durable=*/true, /*refuse_link=*/false);
 }
 
 bool rename_replace(const std::string& from, const std::string& to) {
-    if (injected_failure(FileOp::rename)) return false;
+    if (injected_failure(FileOp::rename, to)) return false;
     return std::rename(from.c_str(), to.c_str()) == 0;
 }
 

@@ -1,5 +1,7 @@
 // The Win32 backend: the real Windows functions for the profile files, the current directory,
 // the files and the local clock.
+#define _CRT_RAND_S  // rand_s, the system's random source
+#include <stdlib.h>
 #include <windows.h>
 
 #include <algorithm>
@@ -24,17 +26,21 @@ std::string profile_path(const std::string& path) {
 
 class Handle {
 public:
-    explicit Handle(HANDLE h) : h_(h) {}
+    explicit Handle(HANDLE h = INVALID_HANDLE_VALUE) : h_(h) {}
     ~Handle() {
         if (h_ != INVALID_HANDLE_VALUE) CloseHandle(h_);
     }
     Handle(const Handle&) = delete;
     Handle& operator=(const Handle&) = delete;
     HANDLE get() const { return h_; }
-    bool close() {
+    void reset(HANDLE h) {
+        if (h_ != INVALID_HANDLE_VALUE) CloseHandle(h_);
+        h_ = h;
+    }
+    bool close(const std::string& path) {
         HANDLE h = h_;
         h_ = INVALID_HANDLE_VALUE;
-        if (injected_failure(FileOp::close)) {
+        if (injected_failure(FileOp::close, path)) {
             CloseHandle(h);
             return false;
         }
@@ -47,7 +53,7 @@ private:
 
 HANDLE open_file(const std::string& path, DWORD access, DWORD share, DWORD disposition,
                  DWORD flags) {
-    if (injected_failure(FileOp::open)) {
+    if (injected_failure(FileOp::open, path)) {
         SetLastError(ERROR_WRITE_FAULT);
         return INVALID_HANDLE_VALUE;
     }
@@ -55,16 +61,14 @@ HANDLE open_file(const std::string& path, DWORD access, DWORD share, DWORD dispo
 }
 
 // A file on disk, not a folder, pipe or device.
-bool regular(HANDLE h) {
-    if (GetFileType(h) != FILE_TYPE_DISK) return false;
-    BY_HANDLE_FILE_INFORMATION info;
-    return GetFileInformationByHandle(h, &info) &&
+bool regular(HANDLE h, BY_HANDLE_FILE_INFORMATION& info) {
+    return GetFileType(h) == FILE_TYPE_DISK && GetFileInformationByHandle(h, &info) &&
            !(info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY);
 }
 
-bool write_all(HANDLE h, const std::uint8_t* bytes, std::size_t size) {
+bool write_all(HANDLE h, const std::string& path, const std::uint8_t* bytes, std::size_t size) {
     while (size > 0) {
-        if (injected_failure(FileOp::write)) return false;
+        if (injected_failure(FileOp::write, path)) return false;
         const DWORD chunk = size > (1u << 30) ? (1u << 30) : static_cast<DWORD>(size);
         DWORD n = 0;
         if (!WriteFile(h, bytes, chunk, &n, nullptr) || n == 0) return false;
@@ -74,9 +78,140 @@ bool write_all(HANDLE h, const std::uint8_t* bytes, std::size_t size) {
     return true;
 }
 
+bool flush_data(HANDLE h, const std::string& path) {
+    return !injected_failure(FileOp::flush, path) && FlushFileBuffers(h) != 0;
+}
+
+std::string folder_part(const std::string& path) {
+    const std::size_t sep = path.find_last_of("\\/:");
+    return sep == std::string::npos ? std::string() : path.substr(0, sep + 1);
+}
+
+long long age_seconds(const FILETIME& written) {
+    FILETIME now;
+    GetSystemTimeAsFileTime(&now);
+    const auto ticks = [](const FILETIME& t) {
+        return static_cast<long long>((static_cast<unsigned long long>(t.dwHighDateTime) << 32) |
+                                      t.dwLowDateTime);
+    };
+    return (ticks(now) - ticks(written)) / 10000000;
+}
+
+// Removes the temporaries that killed writers left in the folder of `path`, when it is due
+// (see kStaleTemporarySeconds). A live writer holds its temporary open without sharing it, so
+// that it cannot be removed.
+void remove_stale_temporaries(const std::string& path) {
+    const std::string folder = folder_part(path);
+    char full[MAX_PATH];
+    const DWORD n = GetFullPathNameA(folder.empty() ? "." : folder.c_str(), MAX_PATH, full, nullptr);
+    if (n == 0 || n >= MAX_PATH || !leftover_search_due(std::string(full, n))) return;
+    WIN32_FIND_DATAA found;
+    HANDLE find = FindFirstFileA((folder + "*.tmp").c_str(), &found);
+    if (find == INVALID_HANDLE_VALUE) return;
+    do {
+        std::string_view target;
+        std::uint32_t process = 0;
+        std::size_t digits = 0;
+        if ((found.dwFileAttributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT)) ||
+            !parse_temporary(found.cFileName, target, process, digits) ||
+            held_temporary(found.cFileName) ||
+            !stale_temporary(process, age_seconds(found.ftLastWriteTime)))
+            continue;
+        // The counted names of earlier versions say less: only beside the file they stand for.
+        if (digits < 16 &&
+            GetFileAttributesA((folder + std::string(target)).c_str()) == INVALID_FILE_ATTRIBUTES)
+            continue;
+        (void)DeleteFileA((folder + found.cFileName).c_str());
+    } while (FindNextFileA(find, &found));
+    FindClose(find);
+}
+
+// A temporary of its own beside `path`, created exclusively and shared with nobody.
+void create_temporary(const std::string& path, std::string& tmp, Handle& h) {
+    remove_stale_temporaries(path);
+    for (int attempt = 0; attempt < 16; ++attempt) {
+        tmp = temporary_name(path, draw_temporary(attempt));
+        h.reset(open_file(tmp, GENERIC_WRITE, 0, CREATE_NEW, FILE_ATTRIBUTE_NORMAL));
+        if (h.get() != INVALID_HANDLE_VALUE) {
+            try {
+                hold_temporary(tmp);
+            } catch (...) {
+                h.reset(INVALID_HANDLE_VALUE);
+                DeleteFileA(tmp.c_str());
+                throw;
+            }
+            return;
+        }
+        const DWORD e = GetLastError();
+        if (e != ERROR_FILE_EXISTS && e != ERROR_ALREADY_EXISTS) break;
+    }
+    throw IoError("cannot create a temporary file for " + path);
+}
+
+// Another process may hold the target open for an instant (a reader, or a writer renaming its
+// own over it): the rename is tried again for a while before it counts as failed.
+bool move_over(const std::string& from, const std::string& to, bool durable) {
+    if (injected_failure(FileOp::rename, to)) return false;
+    const DWORD flags = MOVEFILE_REPLACE_EXISTING | (durable ? MOVEFILE_WRITE_THROUGH : 0);
+    DWORD pause = 1;
+    for (int attempt = 0;; ++attempt) {
+        if (MoveFileExA(from.c_str(), to.c_str(), flags)) return true;
+        const DWORD e = GetLastError();
+        if ((e != ERROR_ACCESS_DENIED && e != ERROR_SHARING_VIOLATION &&
+             e != ERROR_LOCK_VIOLATION) ||
+            attempt == 40)
+            return false;
+        Sleep(pause);
+        pause = std::min<DWORD>(pause * 2, 50);
+    }
+}
+
+void replace(const std::string& path, const std::uint8_t* bytes, std::size_t size, Target target,
+             bool durable, bool refuse_link) {
+    if (target == Target::unknown) {
+        const DWORD attr = GetFileAttributesA(path.c_str());
+        if (attr != INVALID_FILE_ATTRIBUTES) {
+            if (attr & FILE_ATTRIBUTE_DIRECTORY) throw IoError("not a regular file: " + path);
+            if ((attr & FILE_ATTRIBUTE_REPARSE_POINT) && refuse_link)
+                throw IoError("a link: " + path);
+        }
+    }
+    std::string tmp;
+    Handle h;
+    create_temporary(path, tmp, h);
+    bool ok = write_all(h.get(), tmp, bytes, size) && (!durable || flush_data(h.get(), tmp));
+    ok = h.close(tmp) && ok;
+    if (!ok || !move_over(tmp, path, durable)) {
+        DeleteFileA(tmp.c_str());
+        release_temporary(tmp);
+        throw IoError("cannot write " + path);
+    }
+    release_temporary(tmp);
+}
+
 }  // namespace
 
 std::uint32_t process_number() { return GetCurrentProcessId(); }
+
+bool process_alive(std::uint32_t process) {
+    HANDLE h = OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, process);
+    if (!h) return GetLastError() != ERROR_INVALID_PARAMETER;
+    DWORD code = 0;
+    const bool alive = !GetExitCodeProcess(h, &code) || code == STILL_ACTIVE;
+    CloseHandle(h);
+    return alive;
+}
+
+std::uint64_t random_number() {
+    unsigned int a = 0, b = 0;
+    if (rand_s(&a) == 0 && rand_s(&b) == 0) return (static_cast<std::uint64_t>(a) << 32) | b;
+    // No source at all: the clock, the process and a count still differ between runs.
+    static std::uint64_t count = 0;
+    LARGE_INTEGER t;
+    QueryPerformanceCounter(&t);
+    return (static_cast<std::uint64_t>(t.QuadPart) * 0x9E3779B97F4A7C15ull) ^
+           (static_cast<std::uint64_t>(GetCurrentProcessId()) << 32) ^ ++count;
+}
 
 std::string current_directory() {
     DWORD n = GetCurrentDirectoryA(0, nullptr);
@@ -98,103 +233,85 @@ ReadResult read_file(const std::string& path, std::size_t limit) {
     // Backup semantics let a folder be opened, so that it is told apart from a locked file.
     Handle h(open_file(path, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
                        OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL | FILE_FLAG_BACKUP_SEMANTICS));
+    const DWORD attr = GetFileAttributesA(path.c_str());
+    const bool reparse = attr != INVALID_FILE_ATTRIBUTES && (attr & FILE_ATTRIBUTE_REPARSE_POINT);
     if (h.get() == INVALID_HANDLE_VALUE) {
         const DWORD e = GetLastError();
-        if (e == ERROR_FILE_NOT_FOUND || e == ERROR_PATH_NOT_FOUND) return r;
+        if (e == ERROR_FILE_NOT_FOUND || e == ERROR_PATH_NOT_FOUND) {
+            r.linked = reparse;
+            return r;
+        }
         throw IoError("cannot open " + path);
     }
-    if (!regular(h.get())) {
+    BY_HANDLE_FILE_INFORMATION info;
+    if (!regular(h.get(), info)) {
         r.kind = FileKind::other;
         return r;
     }
     r.kind = FileKind::regular;
-    const std::size_t want = limit + 1;
-    LARGE_INTEGER size;
-    std::size_t hint = 1;
-    if (GetFileSizeEx(h.get(), &size) && size.QuadPart > 0)
-        hint = size.QuadPart >= static_cast<LONGLONG>(want) ? want
-                                                           : static_cast<std::size_t>(size.QuadPart);
-    r.bytes.resize(std::min(want, hint));
-    std::size_t got = 0;
-    for (;;) {
-        if (got == r.bytes.size()) {
-            if (got == want) break;
-            r.bytes.resize(std::min(want, got * 2));
-        }
-        if (injected_failure(FileOp::read)) throw IoError("cannot read " + path);
-        DWORD n = 0;
-        const std::size_t room = r.bytes.size() - got;
-        if (!ReadFile(h.get(), r.bytes.data() + got,
-                      room > (1u << 30) ? (1u << 30) : static_cast<DWORD>(room), &n, nullptr))
-            throw IoError("cannot read " + path);
-        if (n == 0) break;
-        got += n;
-    }
-    r.more = got > limit;
-    r.bytes.resize(std::min(got, limit));
+    r.linked = reparse || info.nNumberOfLinks > 1;
+    const unsigned long long size =
+        (static_cast<unsigned long long>(info.nFileSizeHigh) << 32) | info.nFileSizeLow;
+    read_up_to(r, path, limit, size > limit ? limit + 1 : static_cast<std::size_t>(size),
+               [&](std::uint8_t* at, std::size_t room) -> std::ptrdiff_t {
+                   DWORD n = 0;
+                   if (!ReadFile(h.get(), at, room > (1u << 30) ? (1u << 30) : static_cast<DWORD>(room),
+                                 &n, nullptr))
+                       return -1;
+                   return static_cast<std::ptrdiff_t>(n);
+               });
     return r;
 }
 
-void write_in_place(const std::string& path, std::string_view text) {
-    Handle h(open_file(path, GENERIC_WRITE, FILE_SHARE_READ, OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL));
-    if (h.get() == INVALID_HANDLE_VALUE) throw IoError("cannot create " + path);
-    if (!regular(h.get())) throw IoError("not a regular file: " + path);
-    bool ok = write_all(h.get(), reinterpret_cast<const std::uint8_t*>(text.data()), text.size());
-    ok = ok && !injected_failure(FileOp::write) && SetEndOfFile(h.get());
-    ok = h.close() && ok;
-    if (!ok) throw IoError("cannot write " + path);
+void write_text_file(const std::string& path, std::string_view text) {
+    replace(path, reinterpret_cast<const std::uint8_t*>(text.data()), text.size(), Target::unknown,
+            /*durable=*/false, /*refuse_link=*/true);
 }
 
 void replace_file(const std::string& path, const std::uint8_t* bytes, std::size_t size,
                   Target target) {
-    const DWORD attr = target == Target::unknown ? GetFileAttributesA(path.c_str())
-                                                 : INVALID_FILE_ATTRIBUTES;
-    if (attr != INVALID_FILE_ATTRIBUTES && (attr & FILE_ATTRIBUTE_DIRECTORY))
-        throw IoError("not a regular file: " + path);
-    std::string tmp;
-    HANDLE raw = INVALID_HANDLE_VALUE;
-    for (unsigned attempt = 0; attempt < 100 && raw == INVALID_HANDLE_VALUE; ++attempt) {
-        tmp = temporary_name(path, attempt);
-        raw = open_file(tmp, GENERIC_WRITE, 0, CREATE_NEW, FILE_ATTRIBUTE_NORMAL);
-        if (raw == INVALID_HANDLE_VALUE && GetLastError() != ERROR_FILE_EXISTS &&
-            GetLastError() != ERROR_ALREADY_EXISTS)
-            break;
-    }
-    if (raw == INVALID_HANDLE_VALUE) throw IoError("cannot create a temporary file for " + path);
-    Handle h(raw);
-    bool ok = write_all(h.get(), bytes, size);
-    ok = h.close() && ok;
-    if (!ok || !rename_replace(tmp, path)) {
-        DeleteFileA(tmp.c_str());
-        throw IoError("cannot write " + path);
-    }
+    replace(path, bytes, size, target, /*durable=*/true, /*refuse_link=*/false);
 }
 
 bool rename_replace(const std::string& from, const std::string& to) {
-    if (injected_failure(FileOp::rename)) return false;
-    return MoveFileExA(from.c_str(), to.c_str(), MOVEFILE_REPLACE_EXISTING) != 0;
+    return move_over(from, to, /*durable=*/false);
 }
 
 // ---- profile files: the system's own functions ----
+// The writes go to a temporary holding the file as it was read, through the system's
+// functions, and the temporary then replaces the file whole, as every written file here is
+// replaced: a reader or a second writer never meets it half written.
 
 struct Profile::Impl {
-    std::string path;
+    std::string path;  // as given
     FileKind kind = FileKind::missing;
+    std::vector<std::uint8_t> bytes;  // the file as read
     struct Write {
         std::string section, key, value;
     };
     std::vector<Write> writes;
+    std::string tmp;  // the prepared temporary, until it replaces the file
+    bool prepared = false;
+
+    ~Impl() { drop(); }
+    // The prepared temporary, removed.
+    void drop() {
+        if (tmp.empty()) return;
+        DeleteFileA(tmp.c_str());
+        release_temporary(tmp);
+        tmp.clear();
+    }
 };
 
 Profile::Profile(std::string path)
     : Profile(path, path.empty() ? ReadResult{} : read_file(path, kProfileMaxBytes)) {}
 
 Profile::Profile(std::string path, ReadResult r) : impl_(std::make_unique<Impl>()) {
-    impl_->path = profile_path(path);
-    if (path.empty()) return;
-    // Only looked at here: its size and kind decide, the system's functions read it.
-    if (r.more) throw IoError("profile file too large: " + path);
+    impl_->path = std::move(path);
+    if (impl_->path.empty()) return;
+    if (r.more) throw IoError("profile file too large: " + impl_->path);
     impl_->kind = r.kind;
+    if (r.kind == FileKind::regular) impl_->bytes = std::move(r.bytes);
 }
 
 Profile::~Profile() = default;
@@ -208,24 +325,68 @@ std::string Profile::read(std::string_view section, std::string_view key,
     std::vector<char> buf(buffer_size ? buffer_size : 1, '\0');
     const std::string s(section), k(key), d(fallback);
     const DWORD n = GetPrivateProfileStringA(s.c_str(), k.c_str(), d.c_str(), buf.data(),
-                                             static_cast<DWORD>(buf.size()), impl_->path.c_str());
+                                             static_cast<DWORD>(buf.size()),
+                                             profile_path(impl_->path).c_str());
     return std::string(buf.data(), n);
 }
 
 void Profile::write(std::string_view section, std::string_view key, std::string_view value) {
     impl_->writes.push_back({std::string(section), std::string(key), std::string(value)});
+    impl_->prepared = false;
 }
 
-void Profile::prepare() {}
+// The temporary is written here, before the caller stores anything else, so that a failure
+// refuses the call with nothing written.
+void Profile::prepare() {
+    Impl& im = *impl_;
+    if (im.prepared || im.writes.empty() || im.kind == FileKind::other) return;
+    im.drop();
+    Handle h;
+    create_temporary(im.path, im.tmp, h);
+    bool ok = write_all(h.get(), im.tmp, im.bytes.data(), im.bytes.size()) && h.close(im.tmp);
+    const std::string tmp_profile = profile_path(im.tmp);
+    for (const Impl::Write& w : im.writes)
+        ok = ok && WritePrivateProfileStringA(w.section.c_str(), w.key.c_str(), w.value.c_str(),
+                                              tmp_profile.c_str()) != 0;
+    // Whatever the system keeps back of the file goes to it now.
+    ok = ok && (WritePrivateProfileStringA(nullptr, nullptr, nullptr, tmp_profile.c_str()), true);
+    h.reset(ok ? open_file(im.tmp, GENERIC_READ | GENERIC_WRITE, 0, OPEN_EXISTING,
+                           FILE_ATTRIBUTE_NORMAL)
+               : INVALID_HANDLE_VALUE);
+    LARGE_INTEGER size{};
+    ok = ok && h.get() != INVALID_HANDLE_VALUE && GetFileSizeEx(h.get(), &size) &&
+         flush_data(h.get(), im.tmp);
+    ok = h.get() != INVALID_HANDLE_VALUE && h.close(im.tmp) && ok;
+    if (!ok) {
+        im.drop();
+        throw IoError("cannot write " + im.path);
+    }
+    // What is written here must stay readable here.
+    if (static_cast<unsigned long long>(size.QuadPart) > kProfileMaxBytes) {
+        im.drop();
+        throw IoError("profile file would be too large: " + im.path);
+    }
+    im.prepared = true;
+}
 
 bool Profile::commit() noexcept {
-    if (impl_->kind == FileKind::other) return false;
-    bool ok = true;
-    for (const Impl::Write& w : impl_->writes)
-        ok = WritePrivateProfileStringA(w.section.c_str(), w.key.c_str(), w.value.c_str(),
-                                        impl_->path.c_str()) != 0 &&
-             ok;
-    impl_->writes.clear();
+    Impl& im = *impl_;
+    if (im.writes.empty()) return true;
+    if (im.kind == FileKind::other) return false;
+    try {
+        prepare();
+    } catch (...) {
+        return false;
+    }
+    if (im.tmp.empty()) return false;
+    const bool ok = move_over(im.tmp, im.path, /*durable=*/true);
+    if (ok) {
+        release_temporary(im.tmp);
+        im.tmp.clear();
+    }
+    im.drop();
+    im.writes.clear();
+    im.prepared = false;
     return ok;
 }
 
