@@ -33,7 +33,17 @@ enum Exit : int {
 struct Failure {
     int code;
     std::string message;
+    int question = 0;  // the library's pending question, with kExitQuestion
 };
+
+// The library's questions in plain words: what is asked, and what each answer means.
+struct QuestionText {
+    int number;
+    const char* ask;
+    const char* yes;
+    const char* no;
+};
+const QuestionText* question_text(int q);  // nullptr for a number the host does not know
 
 // ---- compiled data ----
 std::span<const velda::tools::LunarMonthRow> lunar_months();
@@ -98,6 +108,9 @@ struct Place {
 };
 std::optional<Place> principal_place(const std::string& zone);
 std::string system_zone();
+// Every place of the zone tables (zone1970.tab, then the zones only zone.tab names).
+const std::vector<Place>& zone_places();
+std::string format_angle(const Angle& a);  // "2E20", "73W59"
 
 // ---- zone codes of the library ----
 struct ZoneCodeInfo {
@@ -155,6 +168,10 @@ struct NatalArgs {
 };
 // The birth the options describe, or a Failure naming the option; notes say what was derived.
 Birth resolve_birth(const NatalArgs& a, std::vector<std::string>& notes);
+
+// The settings options' values (empty: not given), or a Failure naming the option.
+Settings parse_settings(const std::string& method, const std::string& rat, const std::string& system,
+                        const std::string& longevity, const std::string& lang);
 
 // ---- batch ----
 int run_batch(const std::string& csv, const std::string& out, int jobs, const Settings& s);

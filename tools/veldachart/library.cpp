@@ -221,13 +221,6 @@ velda::host::Block block_for(const Birth& b, int question, int reply) {
     return velda::host::block_of(h);
 }
 
-struct QuestionText {
-    int number;
-    const char* ask;
-    const char* yes;
-    const char* no;
-};
-
 // What each of the library's questions means for the clock of the birth place.
 constexpr QuestionText kQuestions[] = {
     {1, "Between 1870 and 10 November 1918, did the birth place keep German time (as Alsace and Moselle did)?",
@@ -252,12 +245,6 @@ constexpr QuestionText kQuestions[] = {
      "summer time (one hour ahead of Greenwich) from 22 May to 2 October 1937, 22 March to 1 October 1938 and "
      "15 April to 7 October 1939"},
 };
-
-const QuestionText* question_text(int q) {
-    for (const auto& t : kQuestions)
-        if (t.number == q) return &t;
-    return nullptr;
-}
 
 int ask(int q) {
     const QuestionText* t = question_text(q);
@@ -314,6 +301,12 @@ Record load_record(const fs::path& p) {
 
 }  // namespace
 
+const QuestionText* question_text(int q) {
+    for (const auto& t : kQuestions)
+        if (t.number == q) return &t;
+    return nullptr;
+}
+
 Record read_chart(const std::string& path) {
     std::error_code ec;
     if (!fs::is_regular_file(path, ec) || fs::file_size(path, ec) != VELDA_CHART_RECORD_SIZE)
@@ -365,7 +358,7 @@ Outcome run_natal(const Birth& b0, const Settings& s, const std::string& dir, bo
             const int q = velda::host::word(blk, VELDA_BLK_QUESTION);
             auto it = answers.find(q);
             if (it == answers.end()) {
-                if (!interactive) throw Failure{kExitQuestion, question_refusal(q)};
+                if (!interactive) throw Failure{kExitQuestion, question_refusal(q), q};
                 it = answers.emplace(q, ask(q)).first;
             }
             if (question == q && reply == it->second)

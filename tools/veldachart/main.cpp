@@ -11,6 +11,7 @@
 #include "app.h"
 #include "chart_json.h"
 #include "names.h"
+#include "serve.h"
 
 namespace veldachart {
 
@@ -32,6 +33,8 @@ std::string angle_text(const Angle& a) {
     const char letter = a.letter == 'O' ? 'W' : a.letter;
     return std::to_string(a.degrees) + letter + (a.minutes < 10 ? "0" : "") + std::to_string(a.minutes);
 }
+
+}  // namespace
 
 Settings parse_settings(const std::string& method, const std::string& rat, const std::string& system,
                         const std::string& longevity, const std::string& lang) {
@@ -59,6 +62,8 @@ Settings parse_settings(const std::string& method, const std::string& rat, const
     }
     return s;
 }
+
+namespace {
 
 int parse_person(const std::string& s) {
     try {
@@ -294,6 +299,9 @@ int main(int argc, char** argv) {
 
     app.add_subcommand("zones", "the library's zone codes, their places and whether a rule set serves them");
 
+    ServeArgs serve_args;
+    auto* serve = add_serve_command(app, serve_args);
+
     std::string csv, out;
     int jobs = 4;
     SettingArgs batch_settings;
@@ -390,6 +398,8 @@ int main(int argc, char** argv) {
             std::cout << render_table(table_year, json);
         } else if (app.got_subcommand("zones")) {
             std::cout << render_zones();
+        } else if (*serve) {
+            return run_serve(serve_args);
         } else if (*batch) {
             const Settings s = parse_settings(batch_settings.method, batch_settings.rat, batch_settings.system,
                                               batch_settings.longevity, batch_settings.lang);
