@@ -104,10 +104,10 @@ function render(doc, svgText, params, api) {
   $('result').hidden = false;
   const chart = $('chart');
   chart.textContent = '';
-  const parsed = new DOMParser().parseFromString(svgText, 'image/svg+xml');
+  // The drawing's own style sheet gives way to the page's: the policy allows no inline style.
+  const plain = svgText.replace(/<style>[^<]*<\/style>/g, '');
+  const parsed = new DOMParser().parseFromString(plain, 'image/svg+xml');
   const svg = document.importNode(parsed.documentElement, true);
-  // The drawing's own style sheet is replaced by the page's (no inline style under the policy).
-  for (const s of svg.querySelectorAll('style')) s.remove();
   groupHouses(svg);
   chart.appendChild(svg);
 
