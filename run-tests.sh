@@ -5,6 +5,9 @@ set -euo pipefail
 root=$(cd "$(dirname "$0")" && pwd)
 jobs=${JOBS:-$(nproc 2>/dev/null || echo 2)}
 
+# What the suite needs and the machine lacks (Debian packages; see the script).
+"$root/tools/install-deps.sh" --for tests
+
 cmake -S "$root" -B "$root/build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVELDA_BUILD_TESTS=ON
 cmake --build "$root/build" -j"$jobs"
 ctest --test-dir "$root/build" --output-on-failure -j"$jobs"

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <limits>
+#include <set>
+
 #include "birth_fill.h"
 #include "civiltime/heure_bas.h"
 #include "civiltime/served_codes.h"
@@ -134,6 +137,52 @@ namespace {
 TEST(DispatchTable, TheServedListOfTheHelpIsTheTruth) {
     for (std::int32_t c = -2; c <= 3012; ++c) {
         EXPECT_EQ(civil::text::list_holds(civil::kServedZoneCodes, c), civil::serves(c)) << c;
+    }
+}
+
+}  // namespace
+}  // namespace velda
+
+namespace velda {
+namespace {
+
+bool earlier(const civil::Moment& a, const civil::Moment& b) {
+    const std::int64_t x[] = {a.year, a.month, a.day, a.hour, a.minute}, y[] = {b.year, b.month, b.day, b.hour, b.minute};
+    for (int i = 0; i < 5; ++i)
+        if (x[i] != y[i]) return x[i] < y[i];
+    return false;
+}
+
+// The questions a rule set can put for a birth before `limit`: an era that begins at or after
+// the limit is never reached, and an answer's rule set runs only within its question's era.
+void questions_of(const civil::RuleSet& rules, std::int32_t code, civil::Moment limit, std::set<int>& found) {
+    civil::Moment start{std::numeric_limits<std::int32_t>::min(), 1, 1, 0, 0};
+    for (const civil::Era& e : rules.eras) {
+        if (!e.codes.matches(code)) continue;
+        if (!earlier(start, limit)) return;
+        const civil::Moment end = e.bound.open || earlier(limit, e.bound.end) ? limit : e.bound.end;
+        if (e.kind == civil::Era::Kind::Question) {
+            found.insert(e.question);
+            if (e.yes) questions_of(*e.yes, code, end, found);
+            if (e.no) questions_of(*e.no, code, end, found);
+        }
+        if (e.bound.open) return;
+        start = e.bound.end;
+    }
+}
+
+TEST(DispatchTable, TheOffsetKeepingAndAskingListsAreTheTruth) {
+    for (std::int32_t c = -2; c <= 3012; ++c) {
+        const civil::Dispatch* d = civil::dispatch_entry(c);
+        const bool keeps = civil::serves(c) && d->action != Dispatch::Action::Rules;
+        EXPECT_EQ(civil::zone_service(c) == civil::ZoneService::KeepsOffset, keeps) << c;
+        EXPECT_EQ(civil::zone_service(c) == civil::ZoneService::None, !civil::serves(c)) << c;
+        std::set<int> asked;
+        if (civil::serves(c) && d->rules) questions_of(*d->rules, c, civil::Moment{}, asked);
+        std::set<int> listed;
+        for (int q = 0; q <= 10; ++q)
+            if (civil::text::list_holds(civil::zone_questions(c), q)) listed.insert(q);
+        EXPECT_EQ(listed, asked) << c;
     }
 }
 

@@ -35,6 +35,8 @@ struct Failure {
     std::string message;
     int question = 0;  // the library's pending question, with kExitQuestion
 };
+// The refusal of an option's value, naming the form expected.
+Failure refuse(const std::string& option, const std::string& value, const std::string& form);
 
 // The library's questions in plain words: what is asked, and what each answer means.
 struct QuestionText {
@@ -93,6 +95,7 @@ struct Angle {
 std::optional<Angle> parse_longitude(const std::string& s);  // "2E20", "73W59"
 std::optional<Angle> parse_latitude(const std::string& s);   // "48N52"
 std::string format_utc_offset(int minutes_east);              // "UTC+01:00"
+int parse_person(const std::string& s);                       // throws the refusal
 
 // ---- time zones and places ----
 struct ZoneResult {
@@ -168,10 +171,6 @@ struct NatalArgs {
 };
 // The birth the options describe, or a Failure naming the option; notes say what was derived.
 Birth resolve_birth(const NatalArgs& a, std::vector<std::string>& notes);
-
-// The settings options' values (empty: not given), or a Failure naming the option.
-Settings parse_settings(const std::string& method, const std::string& rat, const std::string& system,
-                        const std::string& longevity, const std::string& lang);
 
 // ---- batch ----
 int run_batch(const std::string& csv, const std::string& out, int jobs, const Settings& s);

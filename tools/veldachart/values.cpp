@@ -31,6 +31,21 @@ std::optional<Angle> parse_angle(const std::string& s, const char* letters, int 
 
 }  // namespace
 
+Failure refuse(const std::string& option, const std::string& value, const std::string& form) {
+    return Failure{kExitUsage, option + ": \"" + value + "\" is not accepted; expected " + form};
+}
+
+int parse_person(const std::string& s) {
+    try {
+        std::size_t used = 0;
+        const long long p = std::stoll(s, &used);
+        if (used != s.size() || p < -2147483648LL || p > 2147483647LL) throw std::out_of_range("");
+        return static_cast<int>(p);
+    } catch (const std::exception&) {
+        throw refuse("--person", s, "a whole number");
+    }
+}
+
 std::optional<std::array<int, 3>> parse_date(const std::string& s) {
     if (s.size() != 10 || s[4] != '-' || s[7] != '-') return std::nullopt;
     auto y = digits(s.substr(0, 4), 4), m = digits(s.substr(5, 2), 2), d = digits(s.substr(8, 2), 2);

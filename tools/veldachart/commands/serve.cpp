@@ -1,16 +1,14 @@
 // veldachart serve: one page compiled into the program and a JSON API over the same chart
 // document as --json, on a local HTTP server. Request values only ever become numbers and
 // option values of the natal and forecast resolution; nothing reaches a path or a shell.
-#include "serve.h"
-
 #include <pthread.h>
 #include <signal.h>
 
 #include <algorithm>
 #include <cctype>
-#include <ctime>
 #include <iostream>
 #include <map>
+#include <memory>
 #include <set>
 #include <thread>
 #include <vector>
@@ -18,9 +16,9 @@
 #include <httplib.h>
 #include <nlohmann/json.hpp>
 
-#include "app.h"
 #include "chart_json.h"
 #include "chart_service.h"
+#include "commands.h"
 #include "web_assets.h"
 
 namespace veldachart {
@@ -74,10 +72,6 @@ Refusal refusal_of(const Failure& f, const std::string& prefix = "") {
     std::string field = f.code == kExitQuestion ? "answer" : field_of(f.message);
     if (!field.empty()) field = prefix + field;
     return Refusal{status_of(f.code), field, f.message, f.code, f.question};
-}
-
-Refusal refuse(const std::string& field, const std::string& option, const std::string& value, const std::string& form) {
-    return Refusal{400, field, option + ": \"" + value + "\" is not accepted; expected " + form};
 }
 
 Fields read_fields(const httplib::Request& req, bool forecast) {
@@ -136,11 +130,12 @@ Request natal_request(const Fields& f) {
     a.choose_offset = one(f, "choose-offset");
     if (const auto it = f.find("answer"); it != f.end()) a.answers = it->second;
     if (const std::string fmt = one(f, "format"); !fmt.empty()) {
-        if (fmt != "json" && fmt != "svg" && fmt != "lys") throw refuse("format", "format", fmt, "json, svg or lys");
+        if (fmt != "json" && fmt != "svg" && fmt != "lys") throw refusal_of(refuse("--format", fmt, "json, svg or lys"));
         r.format = fmt;
     }
     try {
-        r.settings = parse_settings(one(f, "method"), one(f, "rat"), one(f, "system"), one(f, "longevity"), one(f, "lang"));
+        r.settings = parse_settings(SettingArgs{one(f, "method"), one(f, "rat"), one(f, "system"), one(f, "longevity"),
+                                                one(f, "lang")});
         // The zone clock is process-wide.
         r.birth = exclusive([&] { return resolve_birth(a, r.notes); });
     } catch (const Failure& e) {
@@ -149,69 +144,28 @@ Request natal_request(const Fields& f) {
     return r;
 }
 
-// The forecast's date and clock, in the forecast subcommand's words; its clock defaults to the
-// birth's zone or offset.
+// The forecast's date and clock as the forecast subcommand resolves them; without a date, the
+// machine's clock now; the clock's zone defaults to the birth's zone or offset.
 ForecastRequest forecast_request(const Fields& f, std::vector<std::string>& notes) {
-    ForecastRequest out;
-    Birth when;
-    const std::string date = one(f, "forecast-date"), time = one(f, "forecast-time");
-    if (date.empty()) {
-        if (!time.empty()) throw Refusal{400, "forecast-date", "--date: a forecast time needs its date"};
-        out.today = true;
-        const std::time_t now = std::time(nullptr);
-        std::tm tm{};
-        localtime_r(&now, &tm);
-        when.year = tm.tm_year + 1900;
-        when.month = tm.tm_mon + 1;
-        when.day = tm.tm_mday;
-        when.hour = tm.tm_hour;
-        when.minute = tm.tm_min;
-    } else {
-        const auto d = parse_date(date);
-        if (!d) throw refuse("forecast-date", "--date", date, "a calendar date YYYY-MM-DD");
-        const auto t = parse_time(time.empty() ? "12:00" : time);
-        if (!t) throw refuse("forecast-time", "--time", time, "HH:MM, 00:00 to 23:59");
-        when.year = (*d)[0];
-        when.month = (*d)[1];
-        when.day = (*d)[2];
-        when.hour = (*t)[0];
-        when.minute = (*t)[1];
+    ForecastArgs a;
+    a.date = one(f, "forecast-date");
+    a.time = one(f, "forecast-time");
+    a.tz = one(f, "forecast-tz");
+    a.offset = one(f, "forecast-offset");
+    a.choose = one(f, "forecast-choose-offset");
+    a.today = a.date.empty();
+    if (a.today && !a.time.empty()) throw Refusal{400, "forecast-date", "--date: a forecast time needs its date"};
+    if (!a.tz.empty() && !a.offset.empty()) throw Refusal{400, "forecast-tz", "--tz, --offset: give only one"};
+    if (a.tz.empty() && a.offset.empty()) {
+        a.tz = one(f, "tz");
+        if (a.tz.empty()) a.offset = one(f, "offset");
     }
-    std::string offset = one(f, "forecast-offset"), zone = one(f, "forecast-tz");
-    if (!offset.empty() && !zone.empty())
-        throw Refusal{400, "forecast-tz", "--tz, --offset: give only one"};
-    if (offset.empty() && zone.empty()) {
-        zone = one(f, "tz");
-        if (zone.empty()) offset = one(f, "offset");
+    try {
+        // The zone clock is process-wide.
+        return exclusive([&] { return resolve_forecast(a, notes); });
+    } catch (const Failure& e) {
+        throw refusal_of(e, "forecast-");
     }
-    int east = 0;
-    if (!offset.empty()) {
-        const auto o = parse_utc_offset(offset);
-        if (!o) throw refuse("forecast-offset", "--offset", offset, "the clock's offset from UTC, +H:MM or -H:MM");
-        east = *o;
-    } else {
-        std::optional<int> choose;
-        if (const std::string c = one(f, "forecast-choose-offset"); !c.empty()) {
-            choose = parse_utc_offset(c);
-            if (!choose) throw refuse("forecast-choose-offset", "--choose-offset", c, "+H:MM or -H:MM");
-        }
-        try {
-            if (zone.empty()) zone = system_zone();
-            const ZoneResult z = exclusive([&] { return zone_offset(zone, when, choose); });
-            east = z.minutes_east;
-            notes.push_back("forecast clock: " + zone + " " + z.abbreviation + " " + format_utc_offset(east));
-        } catch (const Failure& e) {
-            throw refusal_of(e, "forecast-");
-        }
-    }
-    out.year = when.year;
-    out.month = when.month;
-    out.day = when.day;
-    out.hour = when.hour;
-    out.minute = when.minute;
-    out.offset_hours = (-east) / 60;
-    out.offset_minutes = (-east) % 60;
-    return out;
 }
 
 int language_of(const Record& r) {
@@ -342,14 +296,14 @@ const char* reason(int status) {
 
 }  // namespace
 
-CLI::App* add_serve_command(CLI::App& app, ServeArgs& a) {
-    auto* c = app.add_subcommand("serve", "a local web page: enter a birth, see the chart, walk its forecasts");
-    c->add_option("--port", a.port, "TCP port (default 8080; 0 takes any free port)")->check(CLI::Range(0, 65535));
-    c->add_option("--host", a.host, "address to listen on (default 127.0.0.1, this machine only)");
-    return c;
-}
+namespace {
 
-int run_serve(const ServeArgs& a) {
+struct ServeOptions {
+    std::string host = "127.0.0.1";
+    int port = 8080;  // 0: any free port (the address printed names it)
+};
+
+int run(const ServeOptions& a) {
     // Ctrl-C and SIGTERM reach one waiting thread, which stops the server from outside any handler.
     sigset_t stop_signals;
     sigemptyset(&stop_signals);
@@ -416,6 +370,16 @@ int run_serve(const ServeArgs& a) {
     }
     std::cout << "veldachart: stopped" << std::endl;
     return clean ? kExitOk : kExitFolder;
+}
+
+}  // namespace
+
+Command add_serve(CLI::App& program) {
+    auto o = std::make_shared<ServeOptions>();
+    auto* c = program.add_subcommand("serve", "a local web page: enter a birth, see the chart, walk its forecasts");
+    c->add_option("--port", o->port, "TCP port (default 8080; 0 takes any free port)")->check(CLI::Range(0, 65535));
+    c->add_option("--host", o->host, "address to listen on (default 127.0.0.1, this machine only)");
+    return {c, [o] { return run(*o); }};
 }
 
 }  // namespace veldachart

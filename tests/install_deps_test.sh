@@ -1,0 +1,66 @@
+#!/usr/bin/env bash
+# tools/install-deps.sh in its listing mode against small dpkg databases: it names exactly the
+# packages the task lacks, and fails clearly where no package manager can be used. Nothing is
+# installed.
+set -uo pipefail
+script=$1
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+failures=0
+
+# A dpkg database holding the given packages (name or name:arch), installed.
+database() {
+  local dir=$work/db$RANDOM
+  mkdir -p "$dir/info" "$dir/updates"
+  : >"$dir/status"
+  for p in "$@"; do
+    printf 'Package: %s\nStatus: install ok installed\nArchitecture: %s\nVersion: 1\nMaintainer: x\nDescription: x\n\n' \
+      "${p%%:*}" "$( [ "${p#*:}" != "$p" ] && echo "${p#*:}" || echo amd64 )" >>"$dir/status"
+  done
+  printf 'amd64\n' >"$dir/arch"
+  echo "$dir"
+}
+
+# check NAME EXPECTED_EXIT EXPECTED_STDOUT EXPECTED_STDERR_PART -- command...
+check() {
+  local name=$1 want_rc=$2 want_out=$3 want_err=$4
+  shift 5
+  local out err rc
+  out=$("$@" 2>"$work/err"); rc=$?
+  err=$(cat "$work/err")
+  if [ "$rc" != "$want_rc" ] || [ "$out" != "$want_out" ] || [[ "$err" != *"$want_err"* ]]; then
+    echo "FAIL $name: exit $rc (want $want_rc)"; echo "  stdout: $(echo "$out" | tr '\n' ' ')"
+    echo "  want:   $(echo "$want_out" | tr '\n' ' ')"; echo "  stderr: $err"
+    failures=$((failures + 1))
+  else
+    echo "ok   $name"
+  fi
+}
+
+chart_all="cmake make g++ libcli11-dev nlohmann-json3-dev tzdata"
+tests_all="googletest libgtest-dev g++-mingw-w64-i686 wine wine32:i386 librsvg2-bin libxml2-utils pkg-config python3"
+# shellcheck disable=SC2086
+full=$(database $chart_all $tests_all)
+empty=$(database)
+some=$(database cmake g++ tzdata)
+# shellcheck disable=SC2086
+chart_only=$(database $chart_all)
+nl=$'\n'
+
+check "nothing missing for the tests" 0 "" "" -- env VELDA_DPKG_ADMINDIR="$full" "$script" --for tests --list
+check "a fresh machine, the chart" 0 "${chart_all// /$nl}" "" -- env VELDA_DPKG_ADMINDIR="$empty" "$script" --for chart --list
+check "only what is missing, in order" 0 "make${nl}libcli11-dev${nl}nlohmann-json3-dev" "" -- \
+  env VELDA_DPKG_ADMINDIR="$some" "$script" --for chart --list
+check "the tests on a machine with the chart's packages" 0 "${tests_all// /$nl}" "i386 architecture" -- \
+  env VELDA_DPKG_ADMINDIR="$chart_only" "$script" --for tests --list
+check "the default task is the tests" 0 "${tests_all// /$nl}" "" -- \
+  env VELDA_DPKG_ADMINDIR="$chart_only" "$script" --list
+check "ci adds the sanitizer and benchmark packages" 0 "clang${nl}libclang-rt-14-dev${nl}libbenchmark-dev" "" -- \
+  env VELDA_DPKG_ADMINDIR="$full" "$script" --for ci --list
+check "no package manager" 1 "" "no Debian package manager here" -- env PATH=/nonexistent "$BASH" "$script" --for chart --list
+check "no package manager names the packages" 1 "" "libcli11-dev nlohmann-json3-dev" -- \
+  env PATH=/nonexistent "$BASH" "$script" --for chart
+check "an unknown task" 2 "" "--for takes chart, tests or ci" -- "$script" --for docs --list
+check "an unknown argument" 2 "" "unknown argument" -- "$script" --install-everything
+
+[ "$failures" = 0 ]

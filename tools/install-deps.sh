@@ -1,0 +1,72 @@
+#!/usr/bin/env bash
+# Installs the Debian packages a task needs and this machine lacks.
+#   tools/install-deps.sh [--for chart|tests|ci] [--list]
+# chart: what building veldachart needs; tests: that and what ./run-tests.sh needs (the Win32
+# build and Wine among them); ci: that and the extra stages of .ci/run (sanitizers, fuzzing,
+# benchmarks). --list prints the missing packages, one a line, and installs nothing.
+# VELDA_DPKG_ADMINDIR names another dpkg database to check against (the tests use it).
+set -euo pipefail
+
+task=tests
+list=0
+while [ $# -gt 0 ]; do
+  case "$1" in
+    --for) [ $# -ge 2 ] || { echo "install-deps: --for needs chart, tests or ci" >&2; exit 2; }
+           task=$2; shift 2 ;;
+    --for=*) task=${1#--for=}; shift ;;
+    --list) list=1; shift ;;
+    -h|--help) sed -n '2,8p' "$0" | sed 's/^# \{0,1\}//'; exit 0 ;;
+    *) echo "install-deps: unknown argument \"$1\" (see --help)" >&2; exit 2 ;;
+  esac
+done
+
+chart=(cmake make g++ libcli11-dev nlohmann-json3-dev tzdata)
+tests=(googletest libgtest-dev g++-mingw-w64-i686 wine wine32:i386 librsvg2-bin libxml2-utils
+       pkg-config python3)
+ci=(clang libclang-rt-14-dev libbenchmark-dev)
+case "$task" in
+  chart) wanted=("${chart[@]}") ;;
+  tests) wanted=("${chart[@]}" "${tests[@]}") ;;
+  ci) wanted=("${chart[@]}" "${tests[@]}" "${ci[@]}") ;;
+  *) echo "install-deps: --for takes chart, tests or ci, not \"$task\"" >&2; exit 2 ;;
+esac
+
+if ! command -v dpkg-query >/dev/null 2>&1 || ! command -v dpkg >/dev/null 2>&1 ||
+   { [ "$list" = 0 ] && ! command -v apt-get >/dev/null 2>&1; }; then
+  echo "install-deps: no Debian package manager here (dpkg and apt-get); install these packages" \
+       "or their equivalents by hand: ${wanted[*]}" >&2
+  exit 1
+fi
+
+admin=${VELDA_DPKG_ADMINDIR:-/var/lib/dpkg}
+missing=()
+for p in "${wanted[@]}"; do
+  status=$(dpkg-query --admindir="$admin" -W -f='${db:Status-Status}' "$p" 2>/dev/null || true)
+  [ "$status" = installed ] || missing+=("$p")
+done
+need_i386=0
+for p in "${missing[@]}"; do
+  case "$p" in *:i386)
+    dpkg --admindir="$admin" --print-foreign-architectures | grep -qx i386 || need_i386=1 ;;
+  esac
+done
+
+if [ "$list" = 1 ]; then
+  [ "$need_i386" = 0 ] || echo "(the i386 architecture would be added for: wine32)" >&2
+  [ ${#missing[@]} -eq 0 ] || printf '%s\n' "${missing[@]}"
+  exit 0
+fi
+[ ${#missing[@]} -gt 0 ] || exit 0
+
+sudo_cmd=()
+if [ "$(id -u)" != 0 ]; then
+  command -v sudo >/dev/null 2>&1 || {
+    echo "install-deps: these packages are missing and sudo is not there to install them: ${missing[*]}" >&2
+    exit 1
+  }
+  sudo_cmd=(sudo)
+fi
+echo "install-deps: installing the missing packages: ${missing[*]}" >&2
+[ "$need_i386" = 0 ] || "${sudo_cmd[@]}" dpkg --add-architecture i386
+"${sudo_cmd[@]}" apt-get update -qq
+DEBIAN_FRONTEND=noninteractive "${sudo_cmd[@]}" apt-get install -y -qq "${missing[@]}"

@@ -1,0 +1,56 @@
+// The subcommands of veldachart, one file each (natal.cpp, forecast.cpp, ...): each adds its
+// option table to the program and returns the function that runs it once it was chosen.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include <CLI/CLI.hpp>
+
+#include "app.h"
+
+namespace veldachart {
+
+// A subcommand of the program: its parser, and its run function, which returns the exit code
+// and throws Failure for a refusal.
+struct Command {
+    CLI::App* app;
+    std::function<int()> run;
+};
+
+Command add_natal(CLI::App& program);
+Command add_forecast(CLI::App& program);
+Command add_inspect(CLI::App& program);
+Command add_table(CLI::App& program);
+Command add_zones(CLI::App& program);
+Command add_batch(CLI::App& program);
+Command add_serve(CLI::App& program);
+
+// ---- shared by the option tables ----
+extern const char* const kExitHelp;
+
+struct SettingArgs {
+    std::string method, rat, system, longevity, lang;
+};
+void add_setting_options(CLI::App* c, SettingArgs& s);
+Settings parse_settings(const SettingArgs& a);
+
+// How a chart is shown: the square (by default), JSON, or an SVG file.
+struct OutputArgs {
+    bool json = false, ascii = false;
+    std::string svg;
+};
+void add_output_options(CLI::App* c, OutputArgs& o, const char* json_help, const char* svg_help);
+// Refuses an output target that cannot be written, before anything is computed.
+void check_output_targets(const OutputArgs& o);
+void show_chart(const Record& r, const ForecastOutcome* f, const OutputArgs& o, const std::vector<std::string>& notes);
+
+// The forecast's date and clock from the forecast options, the person's chart aside.
+struct ForecastArgs {
+    std::string date, time, tz, offset, choose;
+    bool today = false;
+};
+ForecastRequest resolve_forecast(const ForecastArgs& a, std::vector<std::string>& notes);
+
+}  // namespace veldachart

@@ -1,0 +1,40 @@
+// veldachart inspect: every field of a chart file.
+#include <iostream>
+#include <memory>
+
+#include <nlohmann/json.hpp>
+
+#include "commands.h"
+
+namespace veldachart {
+
+namespace {
+
+struct InspectOptions {
+    std::string file;
+    bool json = false;
+};
+
+int run(const InspectOptions& o) {
+    const Record r = read_chart(o.file);
+    const std::string j = render_json(r, nullptr, true);
+    if (o.json) {
+        std::cout << j;
+    } else {
+        const auto flat = nlohmann::ordered_json::parse(j)["record"].flatten();
+        for (const auto& [k, v] : flat.items()) std::cout << k << " = " << v.dump() << "\n";
+    }
+    return kExitOk;
+}
+
+}  // namespace
+
+Command add_inspect(CLI::App& program) {
+    auto o = std::make_shared<InspectOptions>();
+    auto* c = program.add_subcommand("inspect", "decode a chart file field by field");
+    c->add_option("FILE", o->file, "a .LYS chart file")->required();
+    c->add_flag("--json", o->json, "as JSON");
+    return {c, [o] { return run(*o); }};
+}
+
+}  // namespace veldachart
