@@ -52,7 +52,12 @@ Computed compute_forecast(const Birth& b, const Settings& s, const ForecastReque
     Outcome natal = run_natal(b, s, dir.str(), false);
     ForecastRequest f = f0;
     f.person = b.person;
-    ForecastOutcome o = run_forecast(f, dir.str());
+    ForecastOutcome o;
+    try {
+        o = run_forecast(f, dir.str());
+    } catch (const Failure& e) {
+        throw ForecastRefusal{e};
+    }
     Computed out{o.record, std::nullopt, std::move(natal.notes)};
     out.notes.insert(out.notes.end(), o.notes.begin(), o.notes.end());
     out.forecast = std::move(o);

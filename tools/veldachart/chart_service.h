@@ -17,7 +17,11 @@ struct Computed {
     std::vector<std::string> notes;
 };
 
-// Both throw Failure as the command line's natal and forecast would refuse.
+// Both throw Failure as the command line's natal and forecast would refuse; a refusal of the
+// forecast itself (not of its natal chart) comes as a ForecastRefusal.
+struct ForecastRefusal {
+    Failure failure;
+};
 Computed compute_natal(const Birth& b, const Settings& s);
 Computed compute_forecast(const Birth& b, const Settings& s, const ForecastRequest& f);
 

@@ -46,7 +46,7 @@ struct Refusal {
 using Fields = std::map<std::string, std::vector<std::string>>;
 
 const std::set<std::string> kNatalFields = {"date", "time", "sex", "tz", "offset", "zone-code", "lon", "lat",
-                                            "name", "first-name", "answer", "choose-offset", "method", "rat",
+                                            "name", "first-name", "person", "answer", "choose-offset", "method", "rat",
                                             "system", "longevity", "lang", "format"};
 const std::set<std::string> kForecastFields = {"forecast-date", "forecast-time", "forecast-tz", "forecast-offset",
                                                "forecast-choose-offset"};
@@ -127,6 +127,7 @@ Request natal_request(const Fields& f) {
     a.lat = one(f, "lat");
     a.name = one(f, "name");
     a.first_name = one(f, "first-name");
+    a.person = one(f, "person");
     a.choose_offset = one(f, "choose-offset");
     if (const auto it = f.find("answer"); it != f.end()) a.answers = it->second;
     if (const std::string fmt = one(f, "format"); !fmt.empty()) {
@@ -217,6 +218,8 @@ httplib::Server::Handler api(F&& f) {
             send_refusal(res, r);
         } catch (const Failure& e) {
             send_refusal(res, refusal_of(e));
+        } catch (const ForecastRefusal& e) {
+            send_refusal(res, refusal_of(e.failure, "forecast-"));
         } catch (const std::exception& e) {
             send_refusal(res, Refusal{500, "", std::string("the server failed: ") + e.what(), kExitFolder});
         }
@@ -317,6 +320,7 @@ int run(const ServeOptions& a) {
     svr.set_read_timeout(5, 0);
     svr.set_write_timeout(5, 0);
     svr.set_keep_alive_max_count(1000);
+    svr.set_keep_alive_timeout(3);
     svr.set_default_headers({{"Content-Security-Policy", kSecurityPolicy},
                              {"X-Content-Type-Options", "nosniff"},
                              {"Referrer-Policy", "no-referrer"},
