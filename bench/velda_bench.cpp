@@ -233,13 +233,19 @@ void BM_ChartComputation(benchmark::State& st) {
                                {}, {}, c.east, c.north, 1};
     velda::fill_records(*rec, in);
     bool ok = true;
-    if (velda::CalculChinois(rec->birth, rec->chart, 1, true, ok, c.birth_table.data()) != 0 || !ok)
+    velda::Settings settings;
+    settings.HeureDuRat = settings.Niveau = settings.Lgv = settings.Methode = 1;
+    settings.Systeme = "PEKIN";
+    velda::derive_meridian(settings);
+    velda::BlocLunaire bl{};
+    velda::Calculation calc{settings, bl};
+    if (velda::CalculChinois(rec->birth, rec->chart, 1, true, ok, c.birth_table.data(), calc) != 0 || !ok)
         return st.SkipWithError("the pipeline failed");
     const velda::BD_Chin computed = rec->chart;
     velda::BD_Chin r;
     for (auto _ : st) {
         r = computed;
-        velda::PlacerMaisons(r, 33);
+        velda::PlacerMaisons(r, 33, 1);
         benchmark::DoNotOptimize(r.b.data());
     }
 }

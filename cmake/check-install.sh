@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs the build into a fresh prefix and builds a small C host against that tree alone,
-# through find_package(veldalibd) or through pkg-config; the host and the installed veldachart
-# must run. Exits 77 (skipped) for pkg-config when there is no pkg-config.
+# through find_package(veldalibd) or through pkg-config, and a small C program of the in-memory
+# library through find_package(velda) or pkg-config (and, with pkg-config, against libvelda.a
+# too); the programs and the installed veldachart must run. Exits 77 (skipped) for pkg-config when there is no pkg-config.
 #   check-install.sh cmake|pkg-config <build dir> <consumer source dir> <scratch dir> <C compiler>
 set -euo pipefail
 how=$1 build=$2 consumer=$3 work=$4 cc=$5
@@ -16,7 +17,8 @@ cmake --install "$build" --prefix "$prefix" >/dev/null
 
 installed() { find "$prefix" -name "$1" -print -quit; }
 for f in libveldalibd.so veldalibd.h veldachart veldalibd-config.cmake veldalibd-targets.cmake \
-         veldalibd.pc; do
+         veldalibd.pc libvelda.so libvelda.a velda.h velda_codes.h velda-config.cmake \
+         velda-targets.cmake velda.pc; do
   [ -n "$(installed "$f")" ] || { echo "not installed: $f" >&2; exit 1; }
 done
 
@@ -24,13 +26,16 @@ case $how in
   cmake)
     cmake -S "$consumer" -B "$work/consumer" -DCMAKE_C_COMPILER="$cc" \
       -DCMAKE_PREFIX_PATH="$prefix" -DCMAKE_FIND_USE_PACKAGE_REGISTRY=OFF >/dev/null
-    found=$(sed -n 's/^veldalibd_DIR:PATH=//p' "$work/consumer/CMakeCache.txt")
-    case $found in
-      "$prefix"/*) ;;
-      *) echo "find_package(veldalibd) found $found, not the installed tree" >&2; exit 1 ;;
-    esac
+    for package in veldalibd velda; do
+      found=$(sed -n "s/^${package}_DIR:PATH=//p" "$work/consumer/CMakeCache.txt")
+      case $found in
+        "$prefix"/*) ;;
+        *) echo "find_package($package) found $found, not the installed tree" >&2; exit 1 ;;
+      esac
+    done
     cmake --build "$work/consumer" >/dev/null
     host=$work/consumer/consumer
+    programs=("$work/consumer/velda_consumer")
     ;;
   pkg-config)
     pcdir=$(dirname "$(installed veldalibd.pc)")
@@ -41,6 +46,15 @@ case $how in
     "$cc" -std=c99 -Wall -Wextra -pedantic -Werror -o "$work/consumer" "$consumer/consumer.c" \
       $flags -Wl,-rpath,"$libdir"
     host=$work/consumer
+    # shellcheck disable=SC2046
+    "$cc" -std=c99 -Wall -Wextra -pedantic -Werror -o "$work/velda_consumer" \
+      "$consumer/velda_consumer.c" $(pkg-config --cflags --libs velda) -Wl,-rpath,"$libdir"
+    # The static library: its own private libraries come from the same file.
+    # shellcheck disable=SC2046
+    "$cc" -std=c99 -Wall -Wextra -pedantic -Werror -o "$work/velda_consumer_static" \
+      "$consumer/velda_consumer.c" $(pkg-config --cflags velda) "$libdir/libvelda.a" \
+      $(pkg-config --static --libs-only-l velda | sed 's/-lvelda//')
+    programs=("$work/velda_consumer" "$work/velda_consumer_static")
     ;;
   *) echo "usage: $0 cmake|pkg-config BUILD CONSUMER SCRATCH CC" >&2; exit 2 ;;
 esac
@@ -50,6 +64,12 @@ if ldd "$host" | grep -q "$build/libveldalibd.so"; then
   echo "the host loads the build tree's library" >&2; exit 1
 fi
 (cd "$work/run" && "$host")
+for program in "${programs[@]}"; do
+  if ldd "$program" | grep -q "$build/libvelda.so"; then
+    echo "$program loads the build tree's library" >&2; exit 1
+  fi
+  (cd "$work/run" && "$program")
+done
 "$prefix/bin/veldachart" natal --date 1984-06-15 --time 10:30 --offset +8:00 --lon 116E23 --lat 39N54 \
   --sex m --person 42 --dir "$work/run/chart" >/dev/null
 [ -s "$work/run/chart/42.LYS" ] || { echo "the installed veldachart wrote no chart" >&2; exit 1; }

@@ -1,5 +1,7 @@
 # cmake --install: the library, the public headers, veldachart, and for Linux a CMake package
-# (find_package(veldalibd) gives veldalibd::veldalibd) and a pkg-config file.
+# (find_package(veldalibd) gives veldalibd::veldalibd) and a pkg-config file; beside them the
+# in-memory library libvelda.so and libvelda.a with their own package (find_package(velda):
+# velda::velda and velda::velda_static) and pkg-config file (velda).
 if(VELDA_BUILD_FUZZ)
   return()
 endif()
@@ -12,6 +14,7 @@ endif()
 
 if(WIN32)
   install(TARGETS Veldalibd RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+  install(TARGETS velda_static ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR})
   return()
 endif()
 
@@ -37,3 +40,16 @@ file(RELATIVE_PATH velda_pc_to_prefix /prefix/${velda_pc_dir} /prefix)
 string(REGEX REPLACE "/$" "" velda_pc_to_prefix "${velda_pc_to_prefix}")
 configure_file(${PROJECT_SOURCE_DIR}/cmake/veldalibd.pc.in ${PROJECT_BINARY_DIR}/veldalibd.pc @ONLY)
 install(FILES ${PROJECT_BINARY_DIR}/veldalibd.pc DESTINATION ${velda_pc_dir})
+
+# The in-memory library: its own targets, package and pkg-config file.
+install(TARGETS velda velda_static EXPORT velda-targets
+  LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR}
+  ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR})
+set(velda_memory_cmake_dir ${CMAKE_INSTALL_LIBDIR}/cmake/velda)
+install(EXPORT velda-targets NAMESPACE velda:: DESTINATION ${velda_memory_cmake_dir})
+write_basic_package_version_file(${PROJECT_BINARY_DIR}/velda-config-version.cmake
+  VERSION ${PROJECT_VERSION} COMPATIBILITY SameMajorVersion)
+install(FILES ${PROJECT_SOURCE_DIR}/cmake/velda-config.cmake
+  ${PROJECT_BINARY_DIR}/velda-config-version.cmake DESTINATION ${velda_memory_cmake_dir})
+configure_file(${PROJECT_SOURCE_DIR}/cmake/velda.pc.in ${PROJECT_BINARY_DIR}/velda.pc @ONLY)
+install(FILES ${PROJECT_BINARY_DIR}/velda.pc DESTINATION ${velda_pc_dir})

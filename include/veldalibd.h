@@ -12,6 +12,8 @@
 
 #include <stdint.h>
 
+#include "velda_codes.h"
+
 #if defined(_WIN32)
 #define VELDA_CALL __stdcall
 #else
@@ -31,31 +33,6 @@
 #ifdef __cplusplus
 extern "C" {
 #endif
-
-/* ---- result codes (function result and *result) ---- */
-#define VELDA_OK 0               /* the calculation ran to its end */
-#define VELDA_QUESTION 1         /* a question is pending: its number is in block word 8 */
-#define VELDA_LUNAR_NOT_FOUND 155 /* the chart date is not in the lunar table passed */
-#define VELDA_CODE_166 166       /* mapped from a driver code of 66; not produced today */
-#define VELDA_IO_ERROR 900       /* a chart, report, trace or settings file could not be
-                                    created, opened, read or written, is not a regular file
-                                    (a FIFO, a device, a folder, a link for a trace) or is a
-                                    profile file over 1 MiB, or a forecast found no chart file;
-                                    nothing was written into the block and the old chart file
-                                    and report stand */
-#define VELDA_CHART_OUT_OF_RANGE 901 /* forecast: the chart file's birth year, month or day is
-                                        outside -32768..32767 or its hour or minute outside
-                                        0..255, which no natal call stores; nothing written */
-#define VELDA_INTERNAL_ERROR 902 /* the call failed inside the library for a reason other than
-                                    a file, such as memory running out; as with 900, nothing
-                                    was written into the block and the old chart file and
-                                    report stand */
-
-/* ---- sizes ---- */
-#define VELDA_CHART_RECORD_SIZE 4760 /* bytes of "<person>.LYS" */
-#define VELDA_BLOCK_MIN_SIZE 364     /* the birth-data block must be at least this long */
-#define VELDA_LUNAR_TABLE_WORDS 73   /* signed 16-bit words of the year's lunar table */
-#define VELDA_TEXT_SIZE 15           /* bytes read from each text argument */
 
 /* ---- birth-data block: byte offsets of 16-bit little-endian words ---- */
 #define VELDA_BLK_DAY 0

@@ -101,8 +101,7 @@ BD_Ind birth_of(const Case& c) {
 class ChineseHourCalc : public ::testing::Test {
 protected:
     test::ScratchDir dir{"ChineseHourCalc"};
-    void SetUp() override { reset_process_state(); }
-    void TearDown() override { reset_process_state(); }
+    Settings s;
 };
 
 TEST_F(ChineseHourCalc, SolarTimeDayMoveAndDoubleHour) {
@@ -137,12 +136,11 @@ TEST_F(ChineseHourCalc, SolarTimeDayMoveAndDoubleHour) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        Settings& s = state().settings;
         s.HeureDuRat = c.rat;
         s.Methode = c.methode;
         s.Systeme = c.systeme;
         BD_Ind bi = birth_of(c);
-        const ChartTime ct = CalculHeureChinoise(bi, 0);
+        const ChartTime ct = CalculHeureChinoise(bi, 0, s);
         EXPECT_EQ(ct.HL, c.hour);
         EXPECT_EQ(ct.MHL, c.minute);
         EXPECT_EQ(ct.HGMT, c.hgmt);
@@ -164,8 +162,8 @@ TEST_F(ChineseHourCalc, SolarTimeDayMoveAndDoubleHour) {
 }
 
 TEST_F(ChineseHourCalc, NoClassLeavesTheHourAsItWas) {
-    state().settings.HeureDuRat = 1;
-    state().settings.Methode = 1;
+    s.HeureDuRat = 1;
+    s.Methode = 1;
     BD_Ind bi;
     bi.Annee = 2001;
     bi.Mois = 6;
@@ -173,7 +171,7 @@ TEST_F(ChineseHourCalc, NoClassLeavesTheHourAsItWas) {
     bi.Heure = 12;
     bi.lng_degrees = 1000;  // beyond any meridian: the solar time falls outside the day
     bi.Lng_Ext = 'E';
-    EXPECT_EQ(CalculHeureChinoise(bi, 9).chinese_hour, 9);
+    EXPECT_EQ(CalculHeureChinoise(bi, 9, s).chinese_hour, 9);
 }
 
 struct GoldenCase {
@@ -190,30 +188,36 @@ TEST_F(ChineseHourCalc, TraceMatchesGoldenByteForByte) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.file);
-        Settings& s = state().settings;
         s.HeureDuRat = c.rat;
         s.Methode = c.methode;
         s.Niveau = c.niveau;
         s.Systeme = "PEKIN";
         BD_Ind bi = birth_of(c);
-        CalculHeureChinoise(bi, 0);
-        EXPECT_EQ(test::read_bytes("BASCHB11.out"), test::read_bytes(test::data_file(c.file)));
+        std::string trace;
+        CalculHeureChinoise(bi, 0, s, &trace);
+        const std::vector<std::uint8_t> golden = test::read_bytes(test::data_file(c.file));
+        EXPECT_EQ(trace, std::string(golden.begin(), golden.end()));
     }
 }
 
 TEST_F(ChineseHourCalc, EveryCallRewritesTheTrace) {
-    test::write_text("BASCHB11.out", std::string(5000, '#'));
+    std::string trace(5000, '#');
     BD_Ind bi;
-    CalculHeureChinoise(bi, 0);
-    const std::string text = test::read_text("BASCHB11.out");
-    EXPECT_EQ(text.rfind("********\r\n", 0), 0u);
-    EXPECT_EQ(text.find('#'), std::string::npos);
+    CalculHeureChinoise(bi, 0, s, &trace);
+    EXPECT_EQ(trace.rfind("********\r\n", 0), 0u);
+    EXPECT_EQ(trace.find('#'), std::string::npos);
 }
 
-TEST_F(ChineseHourCalc, UnwritableTraceIsAnIoError) {
+// The calculation keeps the trace in memory: writing it, and failing to, is the entry points'
+// (see the file hazard tests).
+TEST_F(ChineseHourCalc, TheTraceTouchesNoFile) {
     std::filesystem::create_directory("BASCHB11.out");  // a folder where the file should be
     BD_Ind bi;
-    EXPECT_THROW(CalculHeureChinoise(bi, 0), IoError);
+    std::string trace;
+    EXPECT_NO_THROW(CalculHeureChinoise(bi, 0, s, &trace));
+    EXPECT_FALSE(trace.empty());
+    EXPECT_TRUE(std::filesystem::is_directory("BASCHB11.out"));
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator("."), {}), 1);
 }
 
 }  // namespace

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "birth_fill.h"
+#include "calculation_support.h"
 #include "calendar/julian.h"
 #include "day_count.h"
 #include "interface/pipeline.h"
@@ -196,9 +197,6 @@ protected:
 
     void SetUp() override {
         reset_process_state();
-        // Method 1 with the Rat at 0 h.
-        test::write_text("THM.INI",
-                         "[CHINOIS]\r\nHEURE_DU_RAT=1\r\nNIVEAU=1\r\nLGV=1\r\nMETHODE=1\r\nSYSTEME=PEKIN\r\n");
     }
     void TearDown() override { reset_process_state(); }
 
@@ -221,7 +219,9 @@ protected:
         put(c, chart::LunarMonth, std::uint8_t{99});
         put(c, chart::LunarDay, 77);
         bool ok = true;
-        const std::int16_t code = CalculChinois(bi, c, passe, true, ok, table.data());
+        // Method 1 with the Rat at 0 h.
+        test::OwnCalculation own(test::settings_of(1, 1, 1, 1, "PEKIN"));
+        const std::int16_t code = CalculChinois(bi, c, passe, true, ok, table.data(), own.calc);
         return {code, ok, get(c, chart::LunarMonth), get(c, chart::LunarDay)};
     }
 };

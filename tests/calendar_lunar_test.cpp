@@ -175,12 +175,13 @@ class TrouverJour : public ::testing::Test {
 protected:
     test::ScratchDir dir{"TrouverJour"};
     std::unique_ptr<CallRecords> rec = allocate_records();
+    Settings settings;
 
     void SetUp() override {
         reset_process_state();
-        state().settings.HeureDuRat = 1;
-        state().settings.Methode = 1;
-        state().settings.Systeme = "PEKIN";
+        settings.HeureDuRat = 1;
+        settings.Methode = 1;
+        settings.Systeme = "PEKIN";
         put(rec->chart, chart::LunarMonth, 99);
         put(rec->chart, chart::LunarDay, 77);
     }
@@ -202,7 +203,7 @@ protected:
         }
         BlocLunaire bl;
         ConvLL(t.data(), bl);
-        return Trouver_Jour(b, c, table_arg, bl, lunar_search_date(b, solar_time(b).date));
+        return Trouver_Jour(b, c, table_arg, bl, lunar_search_date(b, solar_time(b, settings).date, settings));
     }
     int lunar_month() const { return get(rec->chart, chart::LunarMonth); }
     int lunar_day() const { return get(rec->chart, chart::LunarDay); }
@@ -366,11 +367,11 @@ TEST_F(TrouverJour, SolarDateOnThePreviousDayIsSearchedAndCounted) {
         {1, 2, 2, 1},
         {2, 2, 2, 1},
     };
-    state().settings.HPek = 7;
-    state().settings.MPek = 45;
+    settings.HPek = 7;
+    settings.MPek = 45;
     for (const auto& c : cases) {
-        state().settings.HeureDuRat = c.rat;
-        state().settings.Methode = c.methode;
+        settings.HeureDuRat = c.rat;
+        settings.Methode = c.methode;
         ASSERT_TRUE(find(t, 2001, 3, 31, 1, 0, 10, 5, 'O')) << c.rat << " " << c.methode;
         EXPECT_EQ(lunar_month(), c.month);
         EXPECT_EQ(lunar_day(), c.day);
@@ -404,7 +405,7 @@ TEST_F(TrouverJour, AnyStoredLongitudeMovesTheSearchDateOneDayAtMost) {
     for (const auto& c : cases) {
         SCOPED_TRACE(std::to_string(c.degrees) + " " + std::to_string(c.minutes) + c.letter);
         for (int rat : {1, 2}) {
-            state().settings.HeureDuRat = rat;
+            settings.HeureDuRat = rat;
             stored_longitude = {c.degrees, c.minutes};
             ASSERT_TRUE(find(t, 2001, 3, 31, 1, 12, 0, 5, c.letter)) << rat;
             EXPECT_EQ(lunar_month(), c.month);

@@ -22,7 +22,6 @@ std::string chinois(const std::string& lines) { return "[CHINOIS]\r\n" + lines; 
 TEST_F(Configuration, LoadTimeValuesAreZeroAndEmpty) {
     state().settings = Settings{1, 2, 3, 4, "HANOI", 7, 3, 33};
     state().simulation = true;
-    state().lunar_search = true;
     state().bloc_lunaire.b.fill(9);
     reset_process_state();
     EXPECT_EQ(settings().HeureDuRat, 0);
@@ -34,7 +33,6 @@ TEST_F(Configuration, LoadTimeValuesAreZeroAndEmpty) {
     EXPECT_EQ(settings().MPek, 0);
     EXPECT_EQ(settings().Langue, 0);
     EXPECT_FALSE(state().simulation);
-    EXPECT_FALSE(state().lunar_search);
     EXPECT_EQ(state().bloc_lunaire.b, BlocLunaire{}.b);
 }
 

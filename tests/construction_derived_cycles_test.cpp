@@ -104,8 +104,7 @@ TEST(DerivedStars, HourPairByBranchHourAndDirection) {
 
 class CycleStars : public testing::Test {
 protected:
-    void SetUp() override { reset_process_state(); }
-    void TearDown() override { reset_process_state(); }
+    std::int32_t lgv_ = 0;  // the longevity option of a host without settings files
     static void set_bureau(BD_Chin& r, int bureau, int element) {
         put(r, chart::natal.Bureau(), bureau);
         put(r, chart::natal.Element_Bureau(), static_cast<std::uint8_t>(element));
@@ -136,13 +135,13 @@ TEST_F(CycleStars, Star72FromStemAndBranch) {
     };
     for (const auto& c : cases) {
         BD_Chin r = test::chart_with({.stem = c.stem, .branch = c.branch});
-        PlacerCycles(r);
+        PlacerCycles(r, lgv_);
         EXPECT_EQ(test::house_of(r, 72), c.house) << "stem " << c.stem << " branch " << c.branch;
     }
 }
 
 TEST_F(CycleStars, LongevityByBureauUnderLgv1) {
-    state().settings.Lgv = 1;
+    lgv_ = 1;
     struct Case {
         int bureau, element, polarity, sexe;
         std::vector<int> houses;  // of 76..87, empty when none is placed
@@ -160,7 +159,7 @@ TEST_F(CycleStars, LongevityByBureauUnderLgv1) {
     for (const auto& c : cases) {
         BD_Chin r = test::chart_with({.stem = 1, .polarity = c.polarity, .sexe = c.sexe});
         set_bureau(r, c.bureau, c.element);
-        PlacerCycles(r);
+        PlacerCycles(r, lgv_);
         const std::vector<int> none(12, 0);
         EXPECT_EQ(longevity_houses(r), c.houses.empty() ? none : c.houses)
             << "bureau " << c.bureau << "/" << c.element << " polarity " << c.polarity << " Sexe " << c.sexe;
@@ -183,10 +182,10 @@ TEST_F(CycleStars, LongevityByStemAndSexOtherwise) {
         {0, 11, 2, 0, {}},
     };
     for (const auto& c : cases) {
-        state().settings.Lgv = c.lgv;
+        lgv_ = c.lgv;
         BD_Chin r = test::chart_with({.stem = c.stem, .polarity = c.polarity, .sexe = c.sexe});
         set_bureau(r, 6, 1);  // read only under LGV 1
-        PlacerCycles(r);
+        PlacerCycles(r, lgv_);
         const std::vector<int> none(12, 0);
         EXPECT_EQ(longevity_houses(r), c.houses.empty() ? none : c.houses)
             << "LGV " << c.lgv << " stem " << c.stem << " Sexe " << c.sexe;
@@ -212,7 +211,7 @@ TEST_F(CycleStars, StarsOfTheDayCountFromTheirSources) {
         PlacerEtoile(r, 1, 22, 0);
         PlacerEtoile(r, 12, 21, 0);
         PlacerEtoile(r, 7, 31, 0);
-        PlacerCycles(r);
+        PlacerCycles(r, lgv_);
         SCOPED_TRACE(testing::Message() << "day " << c.day << " month " << c.month << " hour " << c.hour);
         EXPECT_EQ(test::house_of(r, 101), c.h101);
         EXPECT_EQ(test::house_of(r, 100), c.h100);
@@ -225,7 +224,7 @@ TEST_F(CycleStars, StarsOfTheDayCountFromTheirSources) {
 TEST_F(CycleStars, UnplacedSourcesSkipTheirDayStars) {
     BD_Chin r = test::chart_with({.month = 2, .hour = 2, .day = 3});
     PlacerEtoile(r, 4, 24, 0);  // 21, 22, 23 and 31 stay unplaced
-    PlacerCycles(r);
+    PlacerCycles(r, lgv_);
     EXPECT_EQ(test::house_of(r, 100), 2);
     for (int k : {101, 68, 69, 107}) EXPECT_EQ(test::house_of(r, k), 0) << "star " << k;
     EXPECT_EQ(test::star_count(r), 2);
@@ -235,7 +234,7 @@ TEST_F(CycleStars, PlacementsKeepTheirOrder) {
     // Star 72, the longevity star and the day star meet in house 11.
     BD_Chin r = test::chart_with({.stem = 1, .branch = 1, .polarity = 2, .sexe = 0, .day = 1});
     PlacerEtoile(r, 11, 23, 0);
-    PlacerCycles(r);
+    PlacerCycles(r, lgv_);
     EXPECT_EQ(test::list_of(r, 11), (std::vector<int>{23, 72, 87, 101}));
 }
 
@@ -256,7 +255,7 @@ TEST_F(CycleStars, TenYearAges) {
         BD_Chin r = test::chart_with({.polarity = c.polarity, .sexe = c.sexe});
         put(r, chart::natal.Bureau(), c.bureau);
         put(r, chart::Maison_Vie, static_cast<std::uint8_t>(c.life));
-        PlacerCycles(r);
+        PlacerCycles(r, lgv_);
         for (int h = 1; h <= 12; ++h)
             EXPECT_EQ(get(r, chart::house(h).first_age()), c.ages[h - 1])
                 << "bureau " << c.bureau << " life " << c.life << " polarity " << c.polarity << " house " << h;
@@ -269,7 +268,7 @@ TEST_F(CycleStars, NoLifeHouseWritesNoAge) {
         put(r, chart::natal.Bureau(), 2);
         put(r, chart::Maison_Vie, static_cast<std::uint8_t>(life));
         const BD_Chin before = r;
-        PlacerCycles(r);
+        PlacerCycles(r, lgv_);
         EXPECT_EQ(r.b, before.b) << "life house " << life;
     }
 }
@@ -277,7 +276,7 @@ TEST_F(CycleStars, NoLifeHouseWritesNoAge) {
 // With no direction, each routine does what it does without one.
 TEST_F(CycleStars, UndefinedDirection) {
     for (int lgv : {1, 0}) {
-        state().settings.Lgv = lgv;
+        lgv_ = lgv;
         for (const ChartInputs base : {ChartInputs{.polarity = 0, .sexe = 0}, ChartInputs{.polarity = 2, .sexe = 2}}) {
             ChartInputs in = base;
             in.stem = 1;
@@ -303,7 +302,7 @@ TEST_F(CycleStars, UndefinedDirection) {
             for (int k : {58, 59, 60, 54}) EXPECT_EQ(test::house_of(r, k), 1) << "star " << k;
             EXPECT_EQ(test::house_of(r, 27), 0);
             EXPECT_EQ(test::house_of(r, 28), 0);
-            PlacerCycles(r);
+            PlacerCycles(r, lgv_);
             EXPECT_EQ(test::house_of(r, 72), 1);
             const bool by_stem = lgv != 1 && in.sexe == 0;
             EXPECT_EQ(test::house_of(r, 76), by_stem ? 12 : 0);

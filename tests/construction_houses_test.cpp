@@ -43,6 +43,7 @@ protected:
 
 // The language code at load time, before any language file was read: the English names.
 constexpr std::int32_t kLoadTimeLanguage = 0;
+constexpr std::int32_t kLoadTimeLgv = 0;
 
 struct LanguageCase {
     std::int32_t langue;  // language code
@@ -62,7 +63,7 @@ TEST_F(PlacerMaisonsTest, WorkedExampleInBothLanguages) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.langue);
         BD_Chin r = birth_chart(1, 1);
-        PlacerMaisons(r, c.langue);
+        PlacerMaisons(r, c.langue, kLoadTimeLgv);
 
         EXPECT_EQ(get_str(r, chart::house(1).animal()), "RAT");
         EXPECT_EQ(get_str(r, chart::house(2).animal()), c.house2);
@@ -123,7 +124,7 @@ TEST_F(PlacerMaisonsTest, HousesFollowTheLifeHouseForEveryMonthAndHour) {
         for (int t = 1; t <= 12; ++t) {
             SCOPED_TRACE("month " + std::to_string(m) + " hour " + std::to_string(t));
             BD_Chin r = birth_chart(m, t);
-            PlacerMaisons(r, kLoadTimeLanguage);
+            PlacerMaisons(r, kLoadTimeLanguage, kLoadTimeLgv);
             std::uint8_t life = 3;
             for (int i = 1; i < m; ++i) MaisonSuivante(life);
             for (int i = 1; i < t; ++i) MaisonPrecedente(life);
@@ -138,7 +139,7 @@ TEST_F(PlacerMaisonsTest, HousesFollowTheLifeHouseForEveryMonthAndHour) {
             EXPECT_EQ(body_number(r), 1 + 2 * ((t - 1) % 6));
             if (t <= 6) {
                 BD_Chin later = birth_chart(m, t + 6);
-                PlacerMaisons(later, kLoadTimeLanguage);
+                PlacerMaisons(later, kLoadTimeLanguage, kLoadTimeLgv);
                 EXPECT_EQ(body_number(later), body_number(r));
             }
             EXPECT_EQ(get(r, chart::star(94).house()), 5);
@@ -154,7 +155,7 @@ TEST_F(PlacerMaisonsTest, LifeHouseEdgesOfTheCircle) {
     const int cases[][3] = {{1, 4, 12}, {12, 1, 2}, {1, 1, 3}, {7, 9, 1}};
     for (const auto& c : cases) {
         BD_Chin r = birth_chart(c[0], c[1]);
-        PlacerMaisons(r, kLoadTimeLanguage);
+        PlacerMaisons(r, kLoadTimeLanguage, kLoadTimeLgv);
         EXPECT_EQ(get(r, chart::Maison_Vie), c[2]) << c[0] << "/" << c[1];
     }
 }
@@ -162,7 +163,7 @@ TEST_F(PlacerMaisonsTest, LifeHouseEdgesOfTheCircle) {
 TEST_F(PlacerMaisonsTest, MonthNotComputedLeavesTheLifeHouseUnset) {
     test::ScratchDir dir("placer_maisons_month0");
     BD_Chin r = birth_chart(0, 1);
-    PlacerMaisons(r, kLoadTimeLanguage);
+    PlacerMaisons(r, kLoadTimeLanguage, kLoadTimeLgv);
     EXPECT_EQ(get(r, chart::Maison_Vie), 0);
     for (int h = 1; h <= 11; ++h) EXPECT_EQ(get(r, chart::house(h).number()), h + 1) << h;
     EXPECT_EQ(get(r, chart::house(12).number()), 0);
@@ -179,7 +180,7 @@ TEST_F(PlacerMaisonsTest, HourOutOfRangeWritesNoLifeOrBodyHouse) {
     for (int t : {0, 13}) {
         BD_Chin r = birth_chart(5, t);
         put(r, chart::Maison_Corps, 9);  // whatever it held stays
-        PlacerMaisons(r, kLoadTimeLanguage);
+        PlacerMaisons(r, kLoadTimeLanguage, kLoadTimeLgv);
         EXPECT_EQ(get(r, chart::Maison_Vie), 0) << t;
         EXPECT_EQ(get(r, chart::Maison_Corps), 9) << t;
         EXPECT_EQ(get_str(r, chart::house(3).animal()), "TIGER");

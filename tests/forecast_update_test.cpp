@@ -37,7 +37,7 @@ BD_Chin chart_for(const Inputs& in) {
 BD_Chin updated(const Inputs& in) {
     BD_Chin r = chart_for(in);
     bool ok = false;
-    PlacerEtoilesMobiles(r, ok);
+    PlacerEtoilesMobiles(r, state().bloc_lunaire, ok);
     EXPECT_TRUE(ok);
     return r;
 }
@@ -101,7 +101,7 @@ TEST(ForecastUpdate, StartHouseKeptForAnUnknownSexOrNatalBranch) {
         BD_Chin r = chart_for(in);
         put(r, chart::ForecastStartHouse, std::uint8_t{4});
         bool ok = false;
-        PlacerEtoilesMobiles(r, ok);
+        PlacerEtoilesMobiles(r, state().bloc_lunaire, ok);
         EXPECT_EQ(get(r, chart::ForecastStartHouse), 4) << sexe << " " << b0;
         EXPECT_EQ(result_house(r, 0), 1) << sexe << " " << b0;
     }
@@ -157,7 +157,7 @@ TEST(ForecastUpdate, LunarMonthsLaidFromTheMonthBaseHouse) {
         bl[f.start_month] = static_cast<std::uint8_t>(k);
     }
     bool ok = false;
-    PlacerEtoilesMobiles(r, ok);
+    PlacerEtoilesMobiles(r, state().bloc_lunaire, ok);
     ASSERT_EQ(result_house(r, 1), 1);
     for (int k = 1; k <= 12; ++k) {
         const auto e = chart::forecast_entry(k);  // the base is house 1: month k lies in house k
@@ -218,8 +218,8 @@ TEST(ForecastUpdate, NothingOfAPreviousForecastRemains) {
     }
     for (int k = 110; k <= 118; ++k) put(r, chart::star(k).house(), std::uint8_t{5});
     bool ok = false;
-    PlacerEtoilesMobiles(r, ok);
-    PlacerEtoilesMobiles(r, ok);  // and a second forecast in a row
+    PlacerEtoilesMobiles(r, state().bloc_lunaire, ok);
+    PlacerEtoilesMobiles(r, state().bloc_lunaire, ok);  // and a second forecast in a row
     EXPECT_EQ(moving_list(r, 1), (std::vector<int>{113, 114}));
     EXPECT_EQ(moving_list(r, 9), (std::vector<int>{111, 118}));
     EXPECT_EQ(moving_list(r, 5), (std::vector<int>{}));
@@ -241,7 +241,7 @@ TEST(ForecastUpdate, UnknownBranchPlacesNoStarOutsideTheHouses) {
         for (int h = 1; h <= 12; ++h) put(r, chart::forecast_entry(h).start_day(), 9);
         const BD_Chin before = r;
         bool ok = false;
-        PlacerEtoilesMobiles(r, ok);
+        PlacerEtoilesMobiles(r, state().bloc_lunaire, ok);
         EXPECT_TRUE(ok);
         for (int i = 0; i < 5; ++i) EXPECT_EQ(result_house(r, i), 0) << b << " " << i;
         for (int k : {110, 111, 112, 113, 114, 118}) EXPECT_EQ(star_house(r, k), 0) << b << " " << k;

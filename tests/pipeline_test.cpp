@@ -5,6 +5,7 @@
 #include <string>
 
 #include "birth_fill.h"
+#include "calculation_support.h"
 #include "interface/pipeline.h"
 #include "veldalibd.h"
 #include "state/state.h"
@@ -32,11 +33,10 @@ protected:
     void SetUp() override { reset_process_state(); }
     void TearDown() override { reset_process_state(); }
 
-    static void write_thm(int methode, int niveau, int rat = 1, const char* systeme = "PEKIN") {
-        test::write_text("THM.INI", "[CHINOIS]\r\nHEURE_DU_RAT=" + std::to_string(rat) +
-                                        "\r\nNIVEAU=" + std::to_string(niveau) +
-                                        "\r\nLGV=1\r\nMETHODE=" + std::to_string(methode) +
-                                        "\r\nSYSTEME=" + systeme + "\r\n");
+    test::OwnCalculation own;
+
+    void use_settings(int methode, int niveau, int rat = 1, const char* systeme = "PEKIN") {
+        own.settings = test::settings_of(rat, niveau, 1, methode, systeme);
     }
 
     // The birth as the fill step leaves it in both records; zone code 0 is served by no rule
@@ -50,7 +50,7 @@ protected:
 
     std::int16_t run(const Table& t, int passe = 1, bool natal = true) {
         ok = true;
-        return CalculChinois(rec->birth, rec->chart, passe, natal, ok, t.data());
+        return CalculChinois(rec->birth, rec->chart, passe, natal, ok, t.data(), own.calc);
     }
 
     int chart_int(I32 f) const { return get(rec->chart, f); }
@@ -76,7 +76,7 @@ TEST_F(Pipeline, YearRangeAndTheAnyYearLevel) {
     for (const auto& c : cases) {
         SCOPED_TRACE(std::to_string(c.year) + " level " + std::to_string(c.level));
         rec = allocate_records();
-        write_thm(1, c.level);
+        use_settings(1, c.level);
         set_birth({c.year, c.month, c.day, 12, 0});
         EXPECT_EQ(run(test::sample_lunar_table(c.year)), 0);
         EXPECT_EQ(ok, c.accepted);
@@ -84,13 +84,14 @@ TEST_F(Pipeline, YearRangeAndTheAnyYearLevel) {
         EXPECT_EQ(chart_int(chart::Niveau), c.level);
         EXPECT_EQ(chart_byte(chart::ChineseHour), 6);
         EXPECT_EQ(chart_int(chart::HSL), 12);
-        EXPECT_TRUE(test::exists("BASCHB11.out"));
+        EXPECT_TRUE(own.calc.hour_traced);
+        EXPECT_EQ(own.trace.rfind("********\r\n", 0), 0u);
         if (c.accepted) {
             EXPECT_EQ(chart_byte(chart::LunarMonth), 5);
             EXPECT_EQ(chart_int(chart::LunarDay), 5);
             EXPECT_NE(chart_byte(chart::natal.stem()), 0);
             EXPECT_EQ(std::vector<std::uint8_t>(rec->chart.b.begin() + 228, rec->chart.b.begin() + 316),
-                      std::vector<std::uint8_t>(state().bloc_lunaire.b.begin(), state().bloc_lunaire.b.end()));
+                      std::vector<std::uint8_t>(own.bloc.b.begin(), own.bloc.b.end()));
         } else {
             EXPECT_EQ(chart_byte(chart::LunarMonth), 0);
             EXPECT_EQ(chart_int(chart::LunarDay), 0);
@@ -100,7 +101,7 @@ TEST_F(Pipeline, YearRangeAndTheAnyYearLevel) {
 }
 
 TEST_F(Pipeline, StoresOffsetSettingsHoursAndYearValues) {
-    write_thm(1, 1, 2, "HANOI");
+    use_settings(1, 1, 2, "HANOI");
     set_birth({1600, 6, 15, 14, 30, -1, 0, 15, 0, 'E'});  // month 5, day 5
     ASSERT_EQ(run(test::sample_lunar_table(1600)), 0);
     ASSERT_TRUE(ok);
@@ -127,7 +128,7 @@ TEST_F(Pipeline, StoresOffsetSettingsHoursAndYearValues) {
 }
 
 TEST_F(Pipeline, ForecastRunStoresNoHours) {
-    write_thm(1, 1);
+    use_settings(1, 1);
     set_birth({2030, 6, 5, 12, 0});
     ASSERT_EQ(run(test::sample_lunar_table(2030), 1, /*natal=*/false), 0);
     EXPECT_TRUE(ok);
@@ -140,7 +141,7 @@ TEST_F(Pipeline, ForecastRunStoresNoHours) {
 // 10 January 1600 lies in month 12 of lunar year 1600's table, before its new year: the host
 // is told so and calls again with the table of 1599 and table argument 2.
 TEST_F(Pipeline, JanuaryBirthNeedsThePreviousYearsTable) {
-    write_thm(1, 1);
+    use_settings(1, 1);
     set_birth({1600, 1, 10, 12, 0});
     EXPECT_EQ(run(test::sample_lunar_table(1600)), kLunarNotFound);
     EXPECT_FALSE(ok);
@@ -191,7 +192,7 @@ TEST_F(Pipeline, Method2SecondPassOnTheReferenceDate) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         rec = allocate_records();
-        write_thm(2, 1);
+        use_settings(2, 1);
         set_birth(c.birth);
         EXPECT_EQ(run(test::sample_lunar_table(2030), c.passe), 0);
         EXPECT_TRUE(ok);
@@ -208,7 +209,7 @@ TEST_F(Pipeline, Method2SecondPassOnTheReferenceDate) {
 // The second pass searches the same table as the first, this year's: a birth in lunar month 1
 // whose reference date is the next day still gets its chart.
 TEST_F(Pipeline, Method2SecondPassSearchesTheFirstMonthsToo) {
-    write_thm(2, 1);
+    use_settings(2, 1);
     set_birth({2030, 2, 10, 20, 0, -1, 0, 15, 0, 'E'});  // month 1 began on 3 February
     EXPECT_EQ(run(test::sample_lunar_table(2030)), 0);
     EXPECT_TRUE(ok);
@@ -219,7 +220,7 @@ TEST_F(Pipeline, Method2SecondPassSearchesTheFirstMonthsToo) {
 }
 
 TEST_F(Pipeline, Method3RestoresTheCivilDateTime) {
-    write_thm(3, 1);
+    use_settings(3, 1);
     // 19:00 universal time is 2:45 of 6 June at the reference meridian.
     set_birth({2030, 6, 5, 20, 0, -1, 0, 2, 20, 'E'});
     ASSERT_EQ(run(test::sample_lunar_table(2030)), 0);
@@ -243,28 +244,29 @@ std::int16_t rules_asking_question_4(BD_Ind& bi) {
 // A pending question stops the run before anything is computed: every chart field keeps what
 // the drivers put there, Ok keeps the caller's value, and the question waits in the birth record.
 TEST_F(Pipeline, PendingQuestionLeavesEveryComputedFieldAtItsResetValue) {
-    write_thm(2, 913);
+    use_settings(2, 913);
     set_birth({1925, 3, 10, 12, 0, -1, 0, 13, 24, 'E'});
     const BD_Chin before = rec->chart;
-    state().bloc_lunaire.b.fill(0x5A);
+    own.bloc.b.fill(0x5A);
     ok = true;
     EXPECT_EQ(CalculChinois(rec->birth, rec->chart, 1, /*natal=*/true, ok,
-                            test::sample_lunar_table(1990).data(), rules_asking_question_4),
+                            test::sample_lunar_table(1990).data(), own.calc, rules_asking_question_4),
               1);
     EXPECT_TRUE(ok);
     EXPECT_TRUE(rec->chart.b == before.b);
     EXPECT_EQ(rec->birth.QQQ, 4);
     EXPECT_EQ(rec->birth.RRR, ' ');
-    // Nothing read the settings or the lunar table either.
-    EXPECT_EQ(state().settings.Methode, 0);
-    EXPECT_EQ(state().bloc_lunaire.b[lunar::W1.off], 0x5A);
+    // Nothing computed the hour or read the lunar table either.
+    EXPECT_FALSE(own.calc.hour_traced);
+    EXPECT_TRUE(own.trace.empty());
+    EXPECT_EQ(own.bloc.b[lunar::W1.off], 0x5A);
 }
 
 // Far from the reference meridian the month is searched on the reference meridian's date, the
 // same date the lunar day is counted from: 14:00 in Paris (13:00 universal time) is 20:45 of
 // 30 June at the reference meridian, the last day of month 5.
 TEST_F(Pipeline, Method3SearchesTheMonthOnTheReferenceMeridiansDate) {
-    write_thm(3, 1);
+    use_settings(3, 1);
     set_birth({2030, 6, 30, 14, 0, -1, 0, 2, 20, 'E'});
     ASSERT_EQ(run(test::sample_lunar_table(2030)), 0);
     ASSERT_TRUE(ok);
@@ -277,7 +279,7 @@ TEST_F(Pipeline, Method3SearchesTheMonthOnTheReferenceMeridiansDate) {
 // The chart is stored even when the search fails: it must keep the caller's birth date and
 // time, not the reference meridian's.
 TEST_F(Pipeline, Method3FailedSearchAlsoRestoresTheCivilDateTime) {
-    write_thm(3, 1);
+    use_settings(3, 1);
     set_birth({2030, 6, 5, 20, 10, -1, 0, 2, 20, 'E'});
     EXPECT_EQ(run(Table{}), kLunarNotFound);
     EXPECT_FALSE(ok);
@@ -288,7 +290,7 @@ TEST_F(Pipeline, Method3FailedSearchAlsoRestoresTheCivilDateTime) {
 
 // Through the natal entry point: the chart file holds what the pipeline computed.
 TEST_F(Pipeline, NatalChartFileHoldsThePipelineResults) {
-    write_thm(1, 1);
+    use_settings(1, 1);
     const struct {
         int day, month;
         int table_year;

@@ -7,8 +7,6 @@
 
 #include "calendar/date_move.h"
 #include "calendar/julian.h"
-#include "state/state.h"
-#include "platform/platform.h"
 
 namespace velda {
 
@@ -55,18 +53,20 @@ std::int32_t trunc_to_int(long double x) {
 
 std::string num(std::int32_t v) { return std::to_string(v); }
 
+// The lines of the trace, each ended by CR LF.
 class Trace {
 public:
-    Trace() : file_(std::string(kChineseHourTrace)) {}
-    void line(const std::string& text) {
-        file_.write(text);
-        file_.write("\r\n");
+    explicit Trace(std::string* text) : text_(*text) {
+        text_.clear();
+        text_.reserve(512);
     }
-    void flush() { file_.flush(); }
-    void close() { file_.close(); }
+    void line(const std::string& text) {
+        text_.append(text);
+        text_.append("\r\n");
+    }
 
 private:
-    platform::OutputFile file_;
+    std::string& text_;
 };
 
 }  // namespace
@@ -164,8 +164,7 @@ std::string trace_real3(long double x) {
     return buf;
 }
 
-SolarTime solar_time(const BD_Ind& bi) {
-    const Settings& s = state().settings;
+SolarTime solar_time(const BD_Ind& bi, const Settings& s) {
     SolarTime st{};
     st.rectif = longitude_correction(s.Methode, s.Systeme, bi.lng_degrees, bi.lng_minutes);
 
@@ -203,8 +202,7 @@ SolarTime solar_time(const BD_Ind& bi) {
     return st;
 }
 
-int reference_meridian_day_move(const BD_Ind& bi) {
-    const Settings& s = state().settings;
+int reference_meridian_day_move(const BD_Ind& bi, const Settings& s) {
     // Minutes from the civil date's midnight to the birth on the reference meridian's clock.
     const std::int32_t at_meridian = bi.Heure * 60 + bi.Minute + bi.offset_hours * 60 +
                                      bi.offset_minutes + s.HPek * 60 + s.MPek;
@@ -214,69 +212,57 @@ int reference_meridian_day_move(const BD_Ind& bi) {
     return 0;
 }
 
-CivilDate lunar_search_date(const BD_Ind& bi, const CivilDate& solar_date) {
-    if (state().settings.Methode != 2) return solar_date;
+CivilDate lunar_search_date(const BD_Ind& bi, const CivilDate& solar_date, const Settings& s) {
+    if (s.Methode != 2) return solar_date;
     const CivilDate civil{bi.Annee, bi.Mois, bi.Jour};
-    const int move = reference_meridian_day_move(bi);
+    const int move = reference_meridian_day_move(bi, s);
     return move == 0 ? civil : day_moved(civil, move);
 }
 
-ChartTime CalculHeureChinoise(BD_Ind& bi, std::uint8_t previous_hour) {
-    const Settings& s = state().settings;
+ChartTime CalculHeureChinoise(BD_Ind& bi, std::uint8_t previous_hour, const Settings& s,
+                              std::string* trace_text) {
+    const SolarTime st = solar_time(bi, s);
+    const std::int32_t civil_day = bi.Jour, civil_month = bi.Mois, civil_year = bi.Annee;
     ChartTime ct{};
-
-    Trace trace;
-    trace.line("********");
-    trace.line("Heure du rat = " + num(s.HeureDuRat));
-    trace.line("M\xE9thode      = " + num(s.Methode));
-    trace.line("Niveau       = " + num(s.Niveau));
-    trace.line("Syst\xE8me      = " + s.Systeme);
-    trace.flush();
-
-    const SolarTime st = solar_time(bi);
-    if (uses_place_longitude(s.Methode)) {
-        trace.line("Rectif      = " + trace_real(st.rectif));
-        trace.line("Long        = " + num(bi.lng_degrees) + " " + num(bi.lng_minutes));
-    }
-    trace.flush();
-
     ct.HL = bi.Heure;
     ct.MHL = bi.Minute;
-    const std::int32_t civil_day = bi.Jour, civil_month = bi.Mois, civil_year = bi.Annee;
-    trace.line("H1 " + num(bi.Heure) + ":" + num(bi.Minute) + " J1: " + num(civil_day) + "/" +
-               num(civil_month) + "/" + num(civil_year) + " R " + trace_real3(st.rectif));
-
     ct.HGMT = st.HGMT;
     ct.MHGMT = st.MHGMT;
-    const CivilDate& u = st.universal_date;
-    const std::string offset = " D " + num(bi.offset_hours) + ":" + num(bi.offset_minutes);
-    trace.line("H2 " + num(ct.HGMT) + ":" + num(ct.MHGMT) + " J2: " + num(u.day) + "/" + num(u.month) +
-               "/" + num(u.year) + offset);
-    trace.flush();
-    trace.line("H3 " + num(ct.HGMT) + ":" + num(ct.MHGMT) + " J3: " + num(civil_day) + "/" +
-               num(civil_month) + "/" + num(civil_year) + offset);
-    trace.flush();
-
-    trace.line("R1= " + trace_real(st.r1));
-    trace.line(std::string("BD_Ind^.Lng_Ext = ") + bi.Lng_Ext);
-    trace.flush();
-
     set_date_time(bi, at(st.date, bi.Heure, bi.Minute));
     ct.HSL = st.HSL;
     ct.MHSL = st.MHSL;
     ct.chinese_hour = st.chinese_hour != 0 ? st.chinese_hour : previous_hour;
     ct.solar_date = st.date;
+    if (!trace_text) return ct;
 
+    Trace trace(trace_text);
+    trace.line("********");
+    trace.line("Heure du rat = " + num(s.HeureDuRat));
+    trace.line("M\xE9thode      = " + num(s.Methode));
+    trace.line("Niveau       = " + num(s.Niveau));
+    trace.line("Syst\xE8me      = " + s.Systeme);
+    if (uses_place_longitude(s.Methode)) {
+        trace.line("Rectif      = " + trace_real(st.rectif));
+        trace.line("Long        = " + num(bi.lng_degrees) + " " + num(bi.lng_minutes));
+    }
+    trace.line("H1 " + num(ct.HL) + ":" + num(ct.MHL) + " J1: " + num(civil_day) + "/" +
+               num(civil_month) + "/" + num(civil_year) + " R " + trace_real3(st.rectif));
+    const CivilDate& u = st.universal_date;
+    const std::string offset = " D " + num(bi.offset_hours) + ":" + num(bi.offset_minutes);
+    trace.line("H2 " + num(ct.HGMT) + ":" + num(ct.MHGMT) + " J2: " + num(u.day) + "/" + num(u.month) +
+               "/" + num(u.year) + offset);
+    trace.line("H3 " + num(ct.HGMT) + ":" + num(ct.MHGMT) + " J3: " + num(civil_day) + "/" +
+               num(civil_month) + "/" + num(civil_year) + offset);
+    trace.line("R1= " + trace_real(st.r1));
+    trace.line(std::string("BD_Ind^.Lng_Ext = ") + bi.Lng_Ext);
     trace.line("Res1= " + trace_real(st.r) + "Rectif = " + trace_real(st.rectif) + " HSL = " + num(ct.HSL) +
                " MHSL = " + num(ct.MHSL));
-    trace.flush();
     trace.line("R11= " + trace_real(st.r));
     trace.line("Tps = " + num(st.t));
     trace.line(s.HeureDuRat == 1 ? "H Rat 0 h" : "Heure du rat \xE0 23 h");
     trace.line("Heure chinoise = " + num(ct.chinese_hour));
     trace.line(num(bi.Jour) + "/" + num(bi.Mois) + "/" + num(bi.Annee) + " " + num(bi.Heure) + ":" +
                num(bi.Minute));
-    trace.close();
     return ct;
 }
 

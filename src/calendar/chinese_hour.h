@@ -1,5 +1,5 @@
 // Chart time: universal time, local solar time, the day move and the Chinese double hour,
-// with the trace file BASCHB11.out.
+// with the text of the trace file BASCHB11.out.
 #pragma once
 
 #include <cstdint>
@@ -8,6 +8,7 @@
 
 #include "calendar/civil_date.h"
 #include "records/birth_record.h"
+#include "state/settings.h"
 
 namespace velda {
 
@@ -31,7 +32,7 @@ std::string trace_real(long double x);
 std::string trace_real3(long double x);
 
 // The local solar time of the birth record's civil time under the settings, as
-// CalculHeureChinoise computes it, without touching the record or the trace.
+// CalculHeureChinoise computes it, without touching the record or writing the trace.
 struct SolarTime {
     CivilDate universal_date;  // after the offset
     std::int32_t HGMT, MHGMT;
@@ -43,17 +44,17 @@ struct SolarTime {
     std::int32_t HSL, MHSL;
     std::uint8_t chinese_hour;  // 0 when t lies in no class
 };
-SolarTime solar_time(const BD_Ind& bi);
+SolarTime solar_time(const BD_Ind& bi, const Settings& s);
 
 // Day move of method 2: +1 when the universal time of the civil date, seen on the reference
 // meridian's clock (HPek, MPek), has reached the next day, -1 when it is still before the civil
 // date's midnight there, else 0.
-int reference_meridian_day_move(const BD_Ind& bi);
+int reference_meridian_day_move(const BD_Ind& bi, const Settings& s);
 
 // The date a chart's lunar month and day are taken from: the solar date under methods 1 and 3
 // (and any other method, taken as 1), the civil date at the reference meridian under method 2.
 // bi holds the civil date and the zone rules' offset; solar_date is its solar time's date.
-CivilDate lunar_search_date(const BD_Ind& bi, const CivilDate& solar_date);
+CivilDate lunar_search_date(const BD_Ind& bi, const CivilDate& solar_date, const Settings& s);
 
 // What the chart keeps of its time.
 struct ChartTime {
@@ -65,8 +66,10 @@ struct ChartTime {
 };
 
 // The chart time of bi's civil time under the settings. Moves bi's Annee, Mois, Jour to the
-// solar date (Correct_Annee and Correct_Mois follow) and rewrites BASCHB11.out in the current
-// directory; throws IoError when it cannot.
-ChartTime CalculHeureChinoise(BD_Ind& bi, std::uint8_t previous_hour);
+// solar date (Correct_Annee and Correct_Mois follow). When trace is given, it receives the
+// whole text of BASCHB11.out; building it is the larger part of the work, so a caller that
+// keeps no trace passes none.
+ChartTime CalculHeureChinoise(BD_Ind& bi, std::uint8_t previous_hour, const Settings& s,
+                              std::string* trace = nullptr);
 
 }  // namespace velda

@@ -1,7 +1,6 @@
 #include "construction/houses.h"
 #include "construction/star_tables.h"
 #include "construction/steps.h"
-#include "state/state.h"
 
 namespace velda {
 namespace {
@@ -30,8 +29,8 @@ void place_longevity_from(BD_Chin& r, int start, int sense) {
     for (int i = 0; i < 12; ++i) PlacerEtoile(r, W(start + sense * i), 76 + i, 0);
 }
 
-void place_longevity(BD_Chin& r) {
-    if (state().settings.Lgv == 1) {
+void place_longevity(BD_Chin& r, std::int32_t lgv) {
+    if (lgv == 1) {
         const int dir = direction(r);
         if (dir == 0) return;
         const std::int32_t bureau = get(r, chart::natal.Bureau());
@@ -84,9 +83,9 @@ void write_ten_year_ages(BD_Chin& r) {
 
 }  // namespace
 
-void PlacerCycles(BD_Chin& r) {
+void PlacerCycles(BD_Chin& r, std::int32_t lgv) {
     place_star72(r);
-    place_longevity(r);
+    place_longevity(r, lgv);
     place_day_stars(r);
     write_ten_year_ages(r);
 }

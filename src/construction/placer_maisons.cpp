@@ -86,7 +86,7 @@ void place_fixed_stars(BD_Chin& r) {
 
 }  // namespace
 
-void PlacerMaisons(BD_Chin& bc, std::int32_t langue) {
+void PlacerMaisons(BD_Chin& bc, std::int32_t langue, std::int32_t lgv) {
     write_animals(bc, langue);
     number_houses(bc);
     place_fixed_stars(bc);
@@ -97,7 +97,7 @@ void PlacerMaisons(BD_Chin& bc, std::int32_t langue) {
     PlacerEtoilesMois(bc);
     PlacerEtoilesHeure(bc);
     PlacerEtoilesDerivees(bc);
-    PlacerCycles(bc);
+    PlacerCycles(bc, lgv);
     QualifierEtoiles(bc);
 }
 

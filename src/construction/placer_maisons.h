@@ -7,7 +7,8 @@
 
 namespace velda {
 
-// `langue` is the language code: 33 writes the French animal names, any other the English ones.
-void PlacerMaisons(BD_Chin& bc, std::int32_t langue);
+// `langue` is the language code: 33 writes the French animal names, any other the English ones;
+// `lgv` the longevity option (PlacerCycles).
+void PlacerMaisons(BD_Chin& bc, std::int32_t langue, std::int32_t lgv);
 
 }  // namespace velda

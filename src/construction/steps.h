@@ -1,6 +1,8 @@
 // The star placements that PlacerMaisons runs after the houses, in its order.
 #pragma once
 
+#include <cstdint>
+
 #include "records/chart_record.h"
 
 namespace velda {
@@ -16,8 +18,9 @@ void PlacerEtoilesMois(BD_Chin& r);
 void PlacerEtoilesHeure(BD_Chin& r);
 // Stars derived from other stars and from the hour.
 void PlacerEtoilesDerivees(BD_Chin& r);
-// Longevity cycle, stars of the day and the ten-year periods.
-void PlacerCycles(BD_Chin& r);
+// Longevity cycle (by the bureau when the longevity option lgv is 1, else by the stem), stars of
+// the day and the ten-year periods.
+void PlacerCycles(BD_Chin& r, std::int32_t lgv);
 // Attributes and state values of every placed star.
 void QualifierEtoiles(BD_Chin& r);
 

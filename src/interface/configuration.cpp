@@ -89,43 +89,18 @@ std::optional<ThmValues> read_thm() {
     return v;
 }
 
-struct CallReading {
-    int depth = 0;
-    bool done = false;
-    std::optional<ThmValues> values;
-};
-CallReading g_call;
-
 }  // namespace
 
-SettingsReadOnce::SettingsReadOnce() { ++g_call.depth; }
-
-SettingsReadOnce::~SettingsReadOnce() {
-    if (--g_call.depth == 0) g_call = CallReading{};
-}
-
 void LecturIniKos() {
-    std::optional<ThmValues> read;
-    const std::optional<ThmValues>* values = &read;
-    if (g_call.depth > 0) {
-        if (!g_call.done) {
-            g_call.values = read_thm();
-            g_call.done = true;
-        }
-        values = &g_call.values;
-    } else {
-        read = read_thm();
-    }
     Settings& s = state().settings;
-    if (*values) {
-        s.HeureDuRat = (*values)->HeureDuRat;
-        s.Niveau = (*values)->Niveau;
-        s.Lgv = (*values)->Lgv;
-        s.Methode = (*values)->Methode;
-        s.Systeme = (*values)->Systeme;
+    if (const std::optional<ThmValues> read = read_thm()) {
+        s.HeureDuRat = read->HeureDuRat;
+        s.Niveau = read->Niveau;
+        s.Lgv = read->Lgv;
+        s.Methode = read->Methode;
+        s.Systeme = read->Systeme;
     }
-    s.HPek = 7;
-    s.MPek = s.Systeme == "HANOI" ? 3 : 45;
+    derive_meridian(s);
 }
 
 void LectureLangue(std::int32_t& langue) {

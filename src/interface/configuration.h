@@ -6,19 +6,11 @@
 
 namespace velda {
 
-// Reads HEURE_DU_RAT, NIVEAU, LGV, METHODE and SYSTEME when THM.INI exists (otherwise the
-// settings keep their values), then derives HPek and MPek.
+// Reads HEURE_DU_RAT, NIVEAU, LGV, METHODE and SYSTEME of the process's settings when THM.INI
+// exists (otherwise they keep their values), then derives HPek and MPek. A driver reads them
+// once, at its start, and its calculation computes with that value: a second reading of the
+// same file within the call would give the same values.
 void LecturIniKos();
-
-// While one exists, THM.INI is read once: every later LecturIniKos takes the values of the
-// first, as a second reading of the same file would. A driver holds one for its call.
-class SettingsReadOnce {
-public:
-    SettingsReadOnce();
-    ~SettingsReadOnce();
-    SettingsReadOnce(const SettingsReadOnce&) = delete;
-    SettingsReadOnce& operator=(const SettingsReadOnce&) = delete;
-};
 
 // Reads Langue from TMP.INI, or from CARTE.INI when TMP.INI is absent; keeps the value when
 // neither exists.

@@ -1,8 +1,8 @@
 // The three exported entry points: texts read as 15 bytes, the natal trace, the driver, and
 // the mapping of the driver's code. No exception leaves this file.
-#include <cstdlib>
 #include <string>
 
+#include "interface/calculation.h"
 #include "interface/drivers.h"
 #include "interface/result_code.h"
 #include "platform/platform.h"
@@ -47,16 +47,6 @@ std::int16_t guarded(std::int32_t* result, Call&& call) {
 
 }  // namespace
 
-std::int16_t map_result(std::int16_t code) {
-    switch (code) {
-        case 0: return 0;
-        case 1: return 1;
-        case 55: case -55: return 155;
-        case 66: case -66: return 166;
-        default: return static_cast<std::int16_t>(std::abs(static_cast<int>(code)));
-    }
-}
-
 }  // namespace velda
 
 using namespace velda;
@@ -71,9 +61,7 @@ extern "C" VELDA_API std::int16_t VELDA_CALL VorpaneChin_M1B_DLL(
             caller_data(block, lunar_table, person, name, first_name, lng_letter, lat_letter, passe);
         // The trace is whole before the driver runs, so that nothing of it can fail once the
         // chart is stored.
-        platform::write_in_place("VELDABAS.OUT", std::string("Longitude Est/Ouest = ") +
-                                                     in.lng_letter + " Latitude Nord/Sud = " +
-                                                     in.lat_letter + "\r\n");
+        platform::write_in_place("VELDABAS.OUT", natal_trace_text(in.lng_letter, in.lat_letter));
         return natal_driver(in);
     });
 }

@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "construction/houses.h"
-#include "state/state.h"
 #include "records/lunar_block.h"
 
 namespace velda {
@@ -52,7 +51,7 @@ void PlacerMobile(BD_Chin& bc, int h, int k) {
     put(bc, entry.code_at(n), static_cast<std::uint8_t>(k));
 }
 
-void PlacerEtoilesMobiles(BD_Chin& bc, bool& ok) {
+void PlacerEtoilesMobiles(BD_Chin& bc, BlocLunaire& bl, bool& ok) {
     // Nothing of an earlier forecast stays: not its lists, nor the house of a star that this
     // one does not place.
     for (int h = 1; h <= 12; ++h) {
@@ -87,7 +86,6 @@ void PlacerEtoilesMobiles(BD_Chin& bc, bool& ok) {
     }
     for (int i = 0; i < 5; ++i) put(bc, chart::forecast.result(i), houses[i]);
 
-    BlocLunaire& bl = state().bloc_lunaire;
     std::copy_n(bc.b.begin() + chart::forecast.lunar_block(), kLunarBlockSize, bl.b.begin());
     if (houses[1] != 0) {
         std::uint8_t h = houses[1];

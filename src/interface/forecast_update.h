@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "records/chart_record.h"
+#include "records/lunar_block.h"
 
 namespace velda {
 
@@ -38,7 +39,8 @@ void PlacerMobile(BD_Chin& bc, int h, int k);
 // star this forecast does not place is left in house 0, list bytes past a count are 0). When
 // the forecast year's branch is not known (outside 1..12) there is no year house: the five
 // houses and the month fields are written 0 and the stars that follow the branch stay
-// unplaced.
-void PlacerEtoilesMobiles(BD_Chin& bc, bool& ok);
+// unplaced. The forecast's lunar block is copied into `bl`, the working block of the call,
+// and the months are read from there.
+void PlacerEtoilesMobiles(BD_Chin& bc, BlocLunaire& bl, bool& ok);
 
 }  // namespace velda

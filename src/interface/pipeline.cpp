@@ -8,8 +8,6 @@
 #include "calendar/julian.h"
 #include "calendar/lunar.h"
 #include "civiltime/heure_bas.h"
-#include "interface/configuration.h"
-#include "state/state.h"
 
 namespace velda {
 
@@ -55,21 +53,22 @@ void store_year_values(BD_Chin& bc, const BlocLunaire& bl) {
 // date at the reference meridian (lunar_search_date), so no second run on another date is
 // needed: the offset, the hours, the Chinese hour and the trace all stay those of the birth.
 std::int16_t CalculChinois(BD_Ind& bi, BD_Chin& bc, std::int32_t passe, bool natal, bool& ok,
-                           const std::int16_t* lunar_table, ZoneRules zone_rules) {
+                           const std::int16_t* lunar_table, Calculation& calc,
+                           ZoneRules zone_rules) {
     std::int16_t code = zone_rules(bi);
     if (code != 0) return code;
 
     CorrigerAnneeMois(bi.Correct_Annee, bi.Correct_Mois, bi.Annee, bi.Mois);
-    LecturIniKos();
-    const Settings& s = state().settings;
+    const Settings& s = calc.settings;
     store_offset(bc, bi);
     store_settings(bc, s);
 
     const ChartTime ct = [&] {
         // The solar time moves the birth's date; the rest of the run reads the civil one.
         const DateMove civil(bi);
-        return CalculHeureChinoise(bi, get(bc, chart::ChineseHour));
+        return CalculHeureChinoise(bi, get(bc, chart::ChineseHour), s, calc.hour_trace);
     }();
+    calc.hour_traced = true;
     put(bc, chart::ChineseHour, ct.chinese_hour);
     if (natal) {
         put(bc, chart::HL, ct.HL);
@@ -84,18 +83,17 @@ std::int16_t CalculChinois(BD_Ind& bi, BD_Chin& bc, std::int32_t passe, bool nat
     const std::int32_t chart_year = get(bc, chart::Annee);
     bool accept = (chart_year >= kFirstYear && chart_year <= kLastYear) || s.Niveau == kAnyYearLevel;
 
-    // The block stays the process's own: the bytes no word of a table fills are the last
-    // conversion's, and they are stored with it.
-    BlocLunaire& bl = state().bloc_lunaire;
+    BlocLunaire& bl = calc.bloc_lunaire;
     if (accept) {
         ConvLL(lunar_table, bl);
-        const CivilDate date = lunar_search_date(bi, ct.solar_date);
+        const CivilDate date = lunar_search_date(bi, ct.solar_date, s);
+        bool found;
         {
             const DateMove civil(bi);
-            state().lunar_search = Trouver_Jour(bi, bc, passe, bl, date);
+            found = Trouver_Jour(bi, bc, passe, bl, date);
         }
-        if (!state().lunar_search) code = kLunarNotFound;
-        accept = state().lunar_search;
+        if (!found) code = kLunarNotFound;
+        accept = found;
     }
     if (accept) store_year_values(bc, bl);
     ok = accept;

@@ -395,16 +395,20 @@ bool fresh_shape(std::string_view file) {
     return ok && at == file.size();
 }
 
-std::string fresh_content(const Values& values) {
+// The file's text; `at`, when given, receives where each value lies, by the file's order.
+std::string fresh_content(const Values& values, FreshReport::Span* at = nullptr) {
     std::string out;
     out.reserve(values.text.size() + 26 * 8 + 4 * 14);
     char buf[4];
+    int line = 0;
     for_each_fresh_line([&](int s, int entry) {
         if (entry < 0) {
             out.append(1, '[').append(kSections[s]).append("]\r\n");
             return;
         }
-        out.append(entry_key(buf, entry)).append(1, '=').append(values[entry]).append("\r\n");
+        out.append(entry_key(buf, entry)).append(1, '=');
+        if (at) at[line++] = {out.size(), values[entry].size()};
+        out.append(values[entry]).append("\r\n");
     });
     return out;
 }
@@ -427,6 +431,12 @@ PreparedReport prepare_report(const BD_Chin& bc, const std::string& path) {
     for (int i = 0; i < 26; ++i) file.write(entry_section(i), entry_key(buf, i), values[i]);
     file.prepare();
     return PreparedReport(std::move(file));
+}
+
+FreshReport fresh_report(const BD_Chin& bc) {
+    FreshReport r;
+    r.text = fresh_content(report_values(bc), r.values);
+    return r;
 }
 
 void EcrirePrevisions(const BD_Chin& bc, const std::string& path) {

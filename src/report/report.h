@@ -53,6 +53,16 @@ private:
 // std::bad_alloc when memory runs out: all of this happens before anything is written.
 PreparedReport prepare_report(const BD_Chin& bc, const std::string& path);
 
+// What a report file written afresh holds after the forecast of bc, and where each of its 26
+// values lies in it, in the file's order: KB1..KB12, KM1..KM12, KMil, KMob.
+struct FreshReport {
+    std::string text;
+    struct Span {
+        std::size_t offset, length;
+    } values[26];
+};
+FreshReport fresh_report(const BD_Chin& bc);
+
 // Writes the 26 keys of the report. The outcome is not examined: a report that cannot be
 // read or written leaves the forecast as it is.
 void EcrirePrevisions(const BD_Chin& bc, const std::string& path);

@@ -1,0 +1,283 @@
+// The in-memory calls: the same calculation as the entry points, with the caller's settings and
+// a lunar block of the call's own. Nothing here opens a file or touches a process-wide value,
+// and nothing thrown leaves a call.
+#include <cstring>
+#include <string>
+
+#include "interface/calculation.h"
+#include "interface/result_code.h"
+#include "records/bytes.h"
+#include "report/report.h"
+#include "velda.h"
+
+namespace velda {
+namespace {
+
+bool fits_word(std::int32_t v) { return v >= -32768 && v <= 32767; }
+bool fits_byte(std::int32_t v) { return v >= 0 && v <= 255; }
+
+// One field of the birth value and where the block holds it.
+struct BlockField {
+    int offset;
+    bool whole_word;  // else the low byte
+    std::int32_t velda_birth::*field;
+};
+constexpr BlockField kBlockFields[] = {
+    {VELDA_BLK_DAY, true, &velda_birth::day},
+    {VELDA_BLK_MONTH, true, &velda_birth::month},
+    {VELDA_BLK_YEAR, true, &velda_birth::year},
+    {VELDA_BLK_SEX, false, &velda_birth::sex},
+    {VELDA_BLK_QUESTION, true, &velda_birth::question},
+    {VELDA_BLK_REPLY, true, &velda_birth::reply},
+    {VELDA_BLK_OFFSET_HOURS, true, &velda_birth::offset_hours},
+    {VELDA_BLK_OFFSET_MINUTES, true, &velda_birth::offset_minutes},
+    {VELDA_BLK_ZONE, true, &velda_birth::zone},
+    {VELDA_BLK_HOUR, false, &velda_birth::hour},
+    {VELDA_BLK_MINUTE, false, &velda_birth::minute},
+    {VELDA_BLK_SIM_YEAR, true, &velda_birth::sim_year},
+    {VELDA_BLK_SIM_LUNAR_MONTH, false, &velda_birth::sim_lunar_month},
+    {VELDA_BLK_SIM_LUNAR_DAY, false, &velda_birth::sim_lunar_day},
+    {VELDA_BLK_SIM_CHINESE_HOUR, false, &velda_birth::sim_chinese_hour},
+    {VELDA_BLK_LAT_DEGREES, false, &velda_birth::lat_degrees},
+    {VELDA_BLK_LAT_MINUTES, false, &velda_birth::lat_minutes},
+    {VELDA_BLK_LNG_DEGREES, false, &velda_birth::lng_degrees},
+    {VELDA_BLK_LNG_MINUTES, false, &velda_birth::lng_minutes},
+};
+// Bytes W1 to W5 of the simulated lunar block, one word apart from VELDA_BLK_SIM_W1.
+constexpr int kSimW = 5;
+static_assert(VELDA_BLK_SIM_W5 == VELDA_BLK_SIM_W1 + 2 * (kSimW - 1));
+
+template <class Visit>
+void for_each_field(Visit&& visit) {
+    for (const BlockField& f : kBlockFields) visit(f.offset, f.whole_word);
+    for (int i = 0; i < kSimW; ++i) visit(VELDA_BLK_SIM_W1 + 2 * i, false);
+}
+
+std::int32_t& field_at(velda_birth& b, int offset) {
+    for (const BlockField& f : kBlockFields)
+        if (f.offset == offset) return b.*f.field;
+    return b.sim_w[(offset - VELDA_BLK_SIM_W1) / 2];
+}
+
+bool to_block(const velda_birth& birth, std::uint8_t* block) {
+    velda_birth b = birth;
+    bool fits = true;
+    for_each_field([&](int offset, bool whole_word) {
+        const std::int32_t v = field_at(b, offset);
+        fits = fits && (whole_word ? fits_word(v) : fits_byte(v));
+    });
+    if (!fits) return false;
+    for_each_field([&](int offset, bool) {
+        put2(block + offset, static_cast<std::uint16_t>(field_at(b, offset)));
+    });
+    return true;
+}
+
+// The caller's settings as the calculation takes them; false when the system text has no end.
+bool read_settings(const velda_settings& in, Settings& s) {
+    const void* end = std::memchr(in.systeme, 0, sizeof in.systeme);
+    if (!end) return false;
+    s.HeureDuRat = in.heure_du_rat;
+    s.Niveau = in.niveau;
+    s.Lgv = in.lgv;
+    s.Methode = in.methode;
+    s.Systeme.assign(in.systeme, static_cast<const char*>(end));
+    s.Langue = in.langue;
+    derive_meridian(s);
+    return true;
+}
+
+PStr<15> text15(const char (&t)[VELDA_TEXT_SIZE]) {
+    PStr<15> s;
+    std::memcpy(s.ch.data(), t, VELDA_TEXT_SIZE);
+    s.len = VELDA_TEXT_SIZE;
+    return s;
+}
+
+template <std::size_t N>
+void copy_text(const std::string& text, char (&to)[N], std::size_t& length) {
+    length = text.size() < N ? text.size() : N - 1;
+    std::memcpy(to, text.data(), length);
+    to[length] = '\0';
+}
+
+std::int32_t natal(const velda_birth& birth, const velda_settings& settings,
+                   const std::int16_t* lunar_table, std::int32_t passe, velda_natal_result& out,
+                   velda_traces* traces) {
+    Settings s;
+    std::uint8_t block[VELDA_BLOCK_MIN_SIZE] = {};
+    if (!read_settings(settings, s) || !to_block(birth, block)) return VELDA_OUT_OF_RANGE;
+
+    const CallerData in{block,           lunar_table,       birth.person,     text15(birth.name),
+                        text15(birth.first_name), birth.lng_letter, birth.lat_letter, passe};
+    const std::unique_ptr<CallRecords> rec = open_records(in, ReplyRead::WholeWord);
+    BD_Chin& r = rec->chart;
+    const BD_Ind& b = rec->birth;
+    BlocLunaire bl{};
+    const bool simulated = is_simulation(r);
+    if (simulated) take_simulated_values(r, BirthBlock(block), bl);
+
+    std::string hour_trace;
+    if (traces) {
+        copy_text(natal_trace_text(in.lng_letter, in.lat_letter), traces->basic, traces->basic_length);
+        traces->hour_written = 0;
+        traces->hour_length = 0;
+        traces->hour[0] = '\0';
+    }
+    out.question = birth.question;
+    out.reply = birth.reply;
+    if (is_no_person(r)) {
+        out.stored = 0;
+        std::memset(out.chart, 0, sizeof out.chart);
+        return VELDA_OK;
+    }
+
+    Calculation calc{s, bl, traces ? &hour_trace : nullptr};
+    const std::int16_t result = natal_calculation(*rec, simulated, passe, lunar_table, calc,
+                                                  [&] { return s.Langue; });
+    if (traces && calc.hour_traced) {
+        if (hour_trace.size() >= sizeof traces->hour) return VELDA_INTERNAL_ERROR;
+        traces->hour_written = 1;
+        copy_text(hour_trace, traces->hour, traces->hour_length);
+    }
+    out.stored = 1;
+    std::memcpy(out.chart, r.b.data(), kChartSize);
+    out.question = static_cast<std::int16_t>(static_cast<std::uint16_t>(b.QQQ));
+    out.reply = reply_code(b.RRR);
+    return map_result(result);
+}
+
+bool fits_moment(const velda_moment& m) {
+    auto u16 = [](std::int32_t v) { return v >= 0 && v <= 65535; };
+    return u16(m.year) && u16(m.month) && u16(m.day) && u16(m.hour) && u16(m.minute) &&
+           fits_word(m.offset_hours) && fits_word(m.offset_minutes);
+}
+
+std::int32_t forecast(const unsigned char* chart_bytes, const velda_moment& moment,
+                      const velda_settings& settings, const std::int16_t* lunar_table,
+                      std::int32_t passe, velda_forecast_result& out) {
+    Settings s;
+    if (!read_settings(settings, s) || !fits_moment(moment)) return VELDA_OUT_OF_RANGE;
+
+    const std::unique_ptr<CallRecords> rec = allocate_records();
+    BD_Chin& r = rec->chart;
+    std::memcpy(r.b.data(), chart_bytes, kChartSize);
+    // What the forecast reads of the birth: the moment's offset and the chart's longitude.
+    BD_Ind& b = rec->birth;
+    b.offset_hours = moment.offset_hours;
+    b.offset_minutes = moment.offset_minutes;
+    b.zone_code = get(r, chart::ZoneCode);
+    b.lat_degrees = get(r, chart::LatDegrees);
+    b.lat_minutes = get(r, chart::LatMinutes);
+    b.lat_letter = get(r, chart::LatLetter);
+    b.lng_degrees = get(r, chart::LngDegrees);
+    b.lng_minutes = get(r, chart::LngMinutes);
+    b.Lng_Ext = get(r, chart::LngLetter);
+    b.sex = get(r, chart::Sexe);
+
+    out.stored = 0;
+    out.report.length = 0;
+    out.report.text[0] = '\0';
+    std::memset(out.report.values, 0, sizeof out.report.values);
+    if (is_no_person(r)) {
+        std::memmove(out.chart, chart_bytes, kChartSize);
+        return VELDA_OK;
+    }
+    if (!chart_date_time_in_range(r)) return map_result(kChartOutOfRange);
+
+    BlocLunaire bl{};
+    Calculation calc{s, bl};
+    const CivilDateTime when{moment.year, moment.month, moment.day, moment.hour, moment.minute};
+    const std::int16_t result =
+        forecast_calculation(*rec, when, /*keep_hours=*/true, passe, lunar_table, calc);
+
+    const FreshReport report = fresh_report(r);
+    if (report.text.size() >= sizeof out.report.text) return VELDA_INTERNAL_ERROR;
+    copy_text(report.text, out.report.text, out.report.length);
+    for (int i = 0; i < VELDA_REPORT_KEYS; ++i)
+        out.report.values[i] = {static_cast<std::uint32_t>(report.values[i].offset),
+                                static_cast<std::uint32_t>(report.values[i].length)};
+    out.stored = 1;
+    std::memcpy(out.chart, r.b.data(), kChartSize);
+    return map_result(result);
+}
+
+// Runs a call; memory running out, or anything else thrown, is VELDA_INTERNAL_ERROR.
+template <class Call>
+std::int32_t guarded(std::int32_t* code, Call&& call) noexcept {
+    std::int32_t c;
+    try {
+        c = call();
+    } catch (...) {
+        c = VELDA_INTERNAL_ERROR;
+    }
+    if (code) *code = c;
+    return c;
+}
+
+constexpr const char* kReportKeys[VELDA_REPORT_KEYS] = {
+    "KB1", "KB2", "KB3", "KB4", "KB5", "KB6", "KB7", "KB8", "KB9", "KB10", "KB11", "KB12",
+    "KM1", "KM2", "KM3", "KM4", "KM5", "KM6", "KM7", "KM8", "KM9", "KM10", "KM11", "KM12",
+    "KMil", "KMob",
+};
+
+}  // namespace
+}  // namespace velda
+
+using namespace velda;
+
+extern "C" {
+
+VELDA_PUBLIC void velda_default_settings(velda_settings* s) {
+    if (s) *s = velda_settings{};
+}
+
+VELDA_PUBLIC void velda_profile_settings(velda_settings* s) {
+    if (!s) return;
+    *s = velda_settings{};
+    s->heure_du_rat = s->niveau = s->lgv = s->methode = 1;
+    std::memcpy(s->systeme, "PEKIN", 6);
+    s->langue = 1;
+}
+
+VELDA_PUBLIC void velda_birth_from_block(velda_birth* birth, const void* block) {
+    if (!birth || !block) return;
+    const auto* p = static_cast<const std::uint8_t*>(block);
+    for_each_field([&](int offset, bool whole_word) {
+        field_at(*birth, offset) = whole_word ? get2(p + offset) : p[offset];
+    });
+}
+
+VELDA_PUBLIC int32_t velda_birth_to_block(const velda_birth* birth, void* block) {
+    if (!birth || !block) return VELDA_OUT_OF_RANGE;
+    return to_block(*birth, static_cast<std::uint8_t*>(block)) ? VELDA_OK : VELDA_OUT_OF_RANGE;
+}
+
+VELDA_PUBLIC int32_t velda_natal(const velda_birth* birth, const velda_settings* settings,
+                                 const int16_t* lunar_table, int32_t passe,
+                                 velda_natal_result* result, velda_traces* traces) {
+    if (!birth || !settings || !result) return VELDA_OUT_OF_RANGE;
+    return guarded(&result->code, [&] {
+        return natal(*birth, *settings, lunar_table, passe, *result, traces);
+    });
+}
+
+VELDA_PUBLIC int32_t velda_forecast(const unsigned char* chart, const velda_moment* moment,
+                                    const velda_settings* settings, const int16_t* lunar_table,
+                                    int32_t passe, velda_forecast_result* result) {
+    if (!chart || !moment || !settings || !result) return VELDA_OUT_OF_RANGE;
+    return guarded(&result->code, [&] {
+        return forecast(chart, *moment, *settings, lunar_table, passe, *result);
+    });
+}
+
+VELDA_PUBLIC const char* velda_report_key(int i) {
+    return i >= 0 && i < VELDA_REPORT_KEYS ? kReportKeys[i] : nullptr;
+}
+
+VELDA_PUBLIC const char* velda_report_section(int i) {
+    if (i < 0 || i >= VELDA_REPORT_KEYS) return nullptr;
+    return i < 12 ? "Bonnes" : i < 24 ? "Mauvaises" : i == 24 ? "Milieu" : "Mobiles";
+}
+
+}  // extern "C"

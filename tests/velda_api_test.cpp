@@ -1,0 +1,439 @@
+// The in-memory calls of velda.h: the same charts, traces and reports as the entry points write
+// into files, from any number of threads at once, without opening a file.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstring>
+#include <filesystem>
+#include <memory>
+#include <random>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "host_block.h"
+#include "lunar_fixture.h"
+#include "platform/platform.h"
+#include "state/state.h"
+#include "test_support.h"
+#include "velda.h"
+#include "veldalibd.h"
+#include "veldalibd_chart.h"
+
+namespace velda {
+namespace {
+
+namespace fs = std::filesystem;
+
+// One random case: a birth as a host lays it out, its letters and texts, the settings files'
+// values, the table selector and a forecast moment.
+struct Case {
+    test::Block block;
+    char lng, lat;
+    test::Text name, prenom;
+    int rat, niveau, lgv, methode, langue;
+    const char* systeme;
+    int passe;
+    int table_year;  // the year whose lunar table the host passes
+    int fyear, fmonth, fday, fhour, fminute;
+};
+
+// Zone codes of every kind: national ones with their questions, regional ones, and codes no
+// rule set serves (the caller's offset stands).
+constexpr int kZones[] = {0,    1,    2,    4,    5,    7,    9,    14,   16,   19,   22,
+                          26,   201,  205,  208,  1113, 1240, 1499, 1520, 1610, 1725, 1805,
+                          1850, 1900, 2150, 2450, 2600, 3005, 17,   9999, -1};
+constexpr const char* kSystems[] = {"PEKIN", "HANOI", "TOKYO"};
+
+Case random_case(std::mt19937& rng) {
+    auto pick = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); };
+    test::HostBirth b;
+    // 31 December and January births often, where the table selector and the second pass matter.
+    const int kind = pick(0, 9);
+    b.year = pick(1601, 2029);
+    if (pick(0, 19) == 0) b.year = pick(0, 1) ? 1599 : 2031;
+    b.month = kind == 0 ? 12 : kind == 1 ? 1 : pick(1, 12);
+    b.day = kind == 0 ? 31 : pick(1, host::days_in_month(b.year, b.month));
+    b.hour = pick(0, 23);
+    b.minute = pick(0, 59);
+    b.sex = pick(0, 1);
+    b.zone = kZones[pick(0, static_cast<int>(std::size(kZones)) - 1)];
+    if (pick(0, 4) == 0) {  // the wartime and border histories that raise the questions
+        b.year = pick(1895, 1950);
+        b.zone = pick(1, 7);
+    }
+    b.offset_hours = pick(-12, 12);
+    b.offset_minutes = b.offset_hours < 0 ? -15 * pick(0, 3) : 15 * pick(0, 3);
+    // An answer to a question the rules may ask, or none.
+    constexpr int kQuestions[] = {0, 0, 1, 2, 3, 4, 6};
+    b.question = kQuestions[pick(0, 6)];
+    b.reply = b.question == 0 ? 0 : pick(0, 2);
+    b.lat_degrees = pick(0, 89);
+    b.lat_minutes = pick(0, 59);
+    b.lng_degrees = pick(0, 179);
+    b.lng_minutes = pick(0, 59);
+
+    Case c;
+    c.block = test::block_of(b, /*patterned=*/true);
+    const bool simulated = pick(0, 9) == 0;
+    if (simulated) {
+        test::put_word(c.block, VELDA_BLK_SIM_YEAR, b.year);
+        test::put_word(c.block, VELDA_BLK_SIM_LUNAR_MONTH, pick(0, 13));
+        test::put_word(c.block, VELDA_BLK_SIM_LUNAR_DAY, pick(0, 31));
+        test::put_word(c.block, VELDA_BLK_SIM_CHINESE_HOUR, pick(0, 13));
+        test::put_word(c.block, VELDA_BLK_SIM_W1, pick(0, 13));
+        test::put_word(c.block, VELDA_BLK_SIM_W2, pick(0, 11));
+        test::put_word(c.block, VELDA_BLK_SIM_W3, pick(0, 6));
+        test::put_word(c.block, VELDA_BLK_SIM_W4, pick(0, 31));
+        test::put_word(c.block, VELDA_BLK_SIM_W5, pick(0, 3));
+    }
+    c.lng = pick(0, 1) ? 'E' : 'O';
+    c.lat = pick(0, 1) ? 'N' : 'S';
+    c.name = test::text(pick(0, 29) == 0 ? " NOBODY" : "ZHANG");
+    c.prenom = test::text(simulated ? "SIMULATION" : "WEI");
+    c.rat = pick(1, 2);
+    c.niveau = pick(0, 3) == 0 ? 913 : 1;
+    c.lgv = pick(0, 1) ? 1 : 2;
+    c.methode = pick(1, 3);
+    c.langue = pick(0, 1) ? 33 : 1;
+    c.systeme = kSystems[pick(0, 2)];
+    // The second pass: January and February births with the previous year's table.
+    c.passe = (b.month <= 2 && pick(0, 1)) ? 2 : 1;
+    c.table_year = std::clamp(c.passe == 2 ? b.year - 1 : b.year, 1601, 2029);
+    c.fyear = pick(1601, 2029);
+    c.fmonth = pick(1, 12);
+    c.fday = pick(1, host::days_in_month(c.fyear, c.fmonth));
+    c.fhour = pick(0, 23);
+    c.fminute = pick(0, 59);
+    return c;
+}
+
+velda_settings settings_of(const Case& c) {
+    velda_settings s;
+    velda_default_settings(&s);
+    s.heure_du_rat = c.rat;
+    s.niveau = c.niveau;
+    s.lgv = c.lgv;
+    s.methode = c.methode;
+    std::strcpy(s.systeme, c.systeme);
+    s.langue = c.langue;
+    return s;
+}
+
+velda_birth birth_of(const Case& c) {
+    velda_birth b{};
+    velda_birth_from_block(&b, c.block.data());
+    b.lng_letter = c.lng;
+    b.lat_letter = c.lat;
+    b.person = 42;
+    std::memcpy(b.name, c.name.data(), VELDA_TEXT_SIZE);
+    std::memcpy(b.first_name, c.prenom.data(), VELDA_TEXT_SIZE);
+    return b;
+}
+
+velda_moment moment_of(const Case& c) {
+    return {c.fyear, c.fmonth, c.fday, c.fhour, c.fminute, test::word(c.block, VELDA_BLK_OFFSET_HOURS),
+            test::word(c.block, VELDA_BLK_OFFSET_MINUTES)};
+}
+
+std::string text_of(const std::vector<std::uint8_t>& bytes) { return {bytes.begin(), bytes.end()}; }
+template <class Char>
+std::string text_of(const Char* p, std::size_t n) {
+    return {reinterpret_cast<const char*>(p), n};
+}
+
+// What the in-memory calls give for a case.
+struct Memory {
+    velda_natal_result natal;
+    velda_traces traces;
+    velda_forecast_result forecast;
+};
+
+void compute(const Case& c, Memory& m) {
+    const velda_settings s = settings_of(c);
+    const velda_birth b = birth_of(c);
+    const test::LunarTable table = test::lunar_table_of(c.table_year);
+    velda_natal(&b, &s, table.data(), c.passe, &m.natal, &m.traces);
+    const velda_moment when = moment_of(c);
+    const test::LunarTable forecast_table = test::lunar_table_of(c.fyear);
+    velda_forecast(m.natal.chart, &when, &s, forecast_table.data(), c.passe, &m.forecast);
+}
+
+class VeldaApi : public ::testing::Test {
+protected:
+    test::ScratchDir dir{"VeldaApi"};
+    void SetUp() override { reset_process_state(); }
+    void TearDown() override { reset_process_state(); }
+};
+
+// The in-memory chart record, result code, question state and traces of the natal call, and
+// the forecast's record, code and report, equal what the entry points write in the same run.
+TEST_F(VeldaApi, EqualsWhatTheEntryPointsWrite) {
+    std::mt19937 rng(20261225);
+    auto memory = std::make_unique<Memory>();
+    int questions = 0, simulated = 0, built = 0, refused = 0;
+    for (int i = 0; i < 2000; ++i) {
+        const Case c = random_case(rng);
+        SCOPED_TRACE("case " + std::to_string(i));
+        test::write_text("THM.INI", "[CHINOIS]\r\nHEURE_DU_RAT=" + std::to_string(c.rat) +
+                                        "\r\nNIVEAU=" + std::to_string(c.niveau) +
+                                        "\r\nLGV=" + std::to_string(c.lgv) +
+                                        "\r\nMETHODE=" + std::to_string(c.methode) +
+                                        "\r\nSYSTEME=" + c.systeme + "\r\n");
+        test::write_text("TMP.INI", "[ANALYSES]\r\nLangue=" + std::to_string(c.langue) + "\r\n");
+        for (const char* f : {"42.LYS", "42.III", "BASCHB11.out"}) fs::remove(f);
+
+        test::Block block = c.block;
+        const test::LunarTable table = test::lunar_table_of(c.table_year);
+        std::int32_t result = -1;
+        const int code = VorpaneChin_M1B_DLL(block.data(), table.data(), 42, c.name.data(),
+                                             c.prenom.data(), &c.lng, &c.lat, c.passe, &result);
+        compute(c, *memory);
+        const velda_natal_result& n = memory->natal;
+        ASSERT_EQ(n.code, code);
+        EXPECT_EQ(n.question, test::word(block, VELDA_BLK_QUESTION));
+        EXPECT_EQ(n.reply, test::word(block, VELDA_BLK_REPLY));
+        EXPECT_EQ(text_of(memory->traces.basic, memory->traces.basic_length),
+                  text_of(test::read_bytes("VELDABAS.OUT")));
+        ASSERT_EQ(memory->traces.hour_written != 0, fs::exists("BASCHB11.out"));
+        if (memory->traces.hour_written) {
+            EXPECT_EQ(text_of(memory->traces.hour, memory->traces.hour_length),
+                      text_of(test::read_bytes("BASCHB11.out")));
+        }
+        ASSERT_EQ(n.stored != 0, fs::exists("42.LYS"));
+        if (!n.stored) continue;
+        ASSERT_EQ(text_of(n.chart, sizeof n.chart), text_of(test::read_bytes("42.LYS")));
+        questions += code == VELDA_QUESTION;
+        simulated += c.prenom[0] == 'S';
+        built += code == VELDA_OK && n.chart[VELDA_LYS_MAISON_VIE] != 0;
+
+        const test::LunarTable forecast_table = test::lunar_table_of(c.fyear);
+        fs::remove("BASCHB11.out");
+        const int fcode = VorpaneChin_M1BPREV2_DLL(
+            block.data(), forecast_table.data(), 42, static_cast<std::uint32_t>(c.fday),
+            static_cast<std::uint32_t>(c.fmonth), static_cast<std::uint32_t>(c.fyear),
+            static_cast<std::uint32_t>(c.fhour), static_cast<std::uint32_t>(c.fminute), c.name.data(),
+            c.prenom.data(), &c.lng, &c.lat, 0, c.passe, &result);
+        const velda_forecast_result& f = memory->forecast;
+        ASSERT_EQ(f.code, fcode);
+        refused += fcode != VELDA_OK;
+        ASSERT_EQ(text_of(f.chart, sizeof f.chart), text_of(test::read_bytes("42.LYS")));
+        ASSERT_EQ(text_of(f.report.text, f.report.length),
+                  text_of(test::read_bytes("42.III")));
+    }
+    // The cases reach every outcome.
+    EXPECT_GT(questions, 20);
+    EXPECT_GT(simulated, 50);
+    EXPECT_GT(built, 500);
+    EXPECT_GT(refused, 5);
+}
+
+// Each of the 26 values lies in the report's text after its own key, in its section.
+TEST_F(VeldaApi, ReportValuesLieAfterTheirKeys) {
+    std::mt19937 rng(7);
+    auto m = std::make_unique<Memory>();
+    Case c;
+    do {
+        c = random_case(rng);
+        compute(c, *m);
+    } while (m->natal.code != VELDA_OK || !m->forecast.stored);
+    const velda_report& r = m->forecast.report;
+    const std::string text(r.text, r.length);
+    std::string section;
+    for (int i = 0; i < VELDA_REPORT_KEYS; ++i) {
+        SCOPED_TRACE(velda_report_key(i));
+        const std::size_t at = r.values[i].offset;
+        const std::string key = std::string(velda_report_key(i)) + "=";
+        ASSERT_GE(at, key.size());
+        EXPECT_EQ(text.substr(at - key.size(), key.size()), key);
+        EXPECT_EQ(text.substr(at + r.values[i].length, 2), "\r\n");
+        const std::size_t header = text.rfind('[', at);
+        EXPECT_EQ(text.substr(header, text.find(']', header) - header + 1),
+                  std::string("[") + velda_report_section(i) + "]");
+    }
+    EXPECT_EQ(velda_report_key(-1), nullptr);
+    EXPECT_EQ(velda_report_key(VELDA_REPORT_KEYS), nullptr);
+    EXPECT_EQ(velda_report_section(VELDA_REPORT_KEYS), nullptr);
+}
+
+// Eight threads computing at once give exactly what one thread gives, chart for chart.
+TEST_F(VeldaApi, ThreadsGiveTheSequentialResults) {
+    constexpr int kThreads = 8, kEach = 1500;
+    std::mt19937 rng(99);
+    std::vector<Case> cases;
+    for (int i = 0; i < kThreads * kEach; ++i) cases.push_back(random_case(rng));
+    // Tables read once beforehand: the threads share nothing but the inputs they only read.
+    (void)test::all_lunar_months();
+
+    auto digest = [](const Memory& m) {
+        std::string d(reinterpret_cast<const char*>(m.natal.chart), sizeof m.natal.chart);
+        d.append(reinterpret_cast<const char*>(m.forecast.chart), sizeof m.forecast.chart);
+        d.append(m.forecast.report.text, m.forecast.report.length);
+        d.append(m.traces.hour, m.traces.hour_length);
+        d += std::to_string(m.natal.code) + "/" + std::to_string(m.forecast.code);
+        return d;
+    };
+    std::vector<std::string> sequential(cases.size()), threaded(cases.size());
+    {
+        auto m = std::make_unique<Memory>();
+        for (std::size_t i = 0; i < cases.size(); ++i) {
+            compute(cases[i], *m);
+            sequential[i] = digest(*m);
+        }
+    }
+    std::vector<std::thread> threads;
+    for (int t = 0; t < kThreads; ++t)
+        threads.emplace_back([&, t] {
+            auto m = std::make_unique<Memory>();
+            for (int k = 0; k < kEach; ++k) {
+                const std::size_t i = static_cast<std::size_t>(k * kThreads + t);
+                compute(cases[i], *m);
+                threaded[i] = digest(*m);
+            }
+        });
+    for (auto& th : threads) th.join();
+    for (std::size_t i = 0; i < cases.size(); ++i) ASSERT_EQ(threaded[i], sequential[i]) << "case " << i;
+}
+
+// The calls open no file: in an empty folder that cannot be written, the platform layer counts
+// no operation and the folder stays empty.
+TEST_F(VeldaApi, OpensNoFile) {
+    std::mt19937 rng(5);
+    std::vector<Case> cases;
+    for (int i = 0; i < 200; ++i) cases.push_back(random_case(rng));
+    std::vector<test::LunarTable> tables;
+    for (const Case& c : cases) {
+        tables.push_back(test::lunar_table_of(c.table_year));
+        tables.push_back(test::lunar_table_of(c.fyear));
+    }
+    fs::create_directory("empty");
+    fs::current_path("empty");
+    fs::permissions(".", fs::perms::owner_read | fs::perms::owner_exec);
+    platform::reset_file_operations();
+    auto m = std::make_unique<Memory>();
+    int stored = 0;
+    for (std::size_t i = 0; i < cases.size(); ++i) {
+        const velda_settings s = settings_of(cases[i]);
+        const velda_birth b = birth_of(cases[i]);
+        velda_natal(&b, &s, tables[2 * i].data(), cases[i].passe, &m->natal, &m->traces);
+        const velda_moment when = moment_of(cases[i]);
+        velda_forecast(m->natal.chart, &when, &s, tables[2 * i + 1].data(), cases[i].passe, &m->forecast);
+        stored += m->forecast.stored;
+    }
+    for (int op = 0; op < static_cast<int>(platform::FileOp::count_); ++op)
+        EXPECT_EQ(platform::file_operation_count(static_cast<platform::FileOp>(op)), 0) << "operation " << op;
+    fs::permissions(".", fs::perms::owner_all);
+    EXPECT_TRUE(fs::is_empty("."));
+    fs::current_path("..");
+    EXPECT_GT(stored, 100);
+}
+
+// The birth value holds the block's words and bytes: read from a block and written back, every
+// offset it names comes back as it was and no other is touched.
+TEST_F(VeldaApi, BirthValueAndBlockConvertBothWays) {
+    test::Block block;
+    for (std::size_t i = 0; i < block.size(); ++i) block[i] = static_cast<std::uint8_t>(i * 37 + 11);
+    // Byte fields are read from their low byte; their high bytes are 0 in a block written back.
+    for (int off : {VELDA_BLK_SEX, VELDA_BLK_HOUR, VELDA_BLK_MINUTE, VELDA_BLK_SIM_LUNAR_MONTH,
+                    VELDA_BLK_SIM_LUNAR_DAY, VELDA_BLK_SIM_CHINESE_HOUR, VELDA_BLK_SIM_W1,
+                    VELDA_BLK_SIM_W2, VELDA_BLK_SIM_W3, VELDA_BLK_SIM_W4, VELDA_BLK_SIM_W5,
+                    VELDA_BLK_LAT_DEGREES, VELDA_BLK_LAT_MINUTES, VELDA_BLK_LNG_DEGREES,
+                    VELDA_BLK_LNG_MINUTES})
+        block[static_cast<std::size_t>(off) + 1] = 0;
+    velda_birth b{};
+    velda_birth_from_block(&b, block.data());
+    EXPECT_EQ(b.day, test::word(block, VELDA_BLK_DAY));
+    EXPECT_EQ(b.year, test::word(block, VELDA_BLK_YEAR));
+    EXPECT_EQ(b.zone, test::word(block, VELDA_BLK_ZONE));
+    EXPECT_EQ(b.lng_minutes, block[VELDA_BLK_LNG_MINUTES]);
+    EXPECT_EQ(b.sim_w[4], block[VELDA_BLK_SIM_W5]);
+    test::Block back;
+    back.fill(0xEE);
+    ASSERT_EQ(velda_birth_to_block(&b, back.data()), VELDA_OK);
+    for (std::size_t i = 0; i < block.size(); ++i) {
+        const bool named = i < 22 || (i >= 134 && i < 152) || i >= 356;
+        EXPECT_EQ(back[i], named ? block[i] : 0xEE) << "offset " << i;
+    }
+}
+
+TEST_F(VeldaApi, ValuesTheBlockCannotCarryAreRefused) {
+    velda_settings s;
+    velda_profile_settings(&s);
+    std::mt19937 rng(3);
+    velda_birth good = birth_of(random_case(rng));
+    std::memcpy(good.name, test::text("ZHANG").data(), VELDA_TEXT_SIZE);
+    const struct {
+        const char* what;
+        void (*change)(velda_birth&);
+    } cases[] = {
+        {"year above a word", [](velda_birth& b) { b.year = 32768; }},
+        {"day below a word", [](velda_birth& b) { b.day = -32769; }},
+        {"hour above a byte", [](velda_birth& b) { b.hour = 256; }},
+        {"negative minute", [](velda_birth& b) { b.minute = -1; }},
+        {"sex above a byte", [](velda_birth& b) { b.sex = 300; }},
+        {"simulated byte", [](velda_birth& b) { b.sim_w[2] = 256; }},
+        {"reply above a word", [](velda_birth& b) { b.reply = 70000; }},
+    };
+    auto r = std::make_unique<velda_natal_result>();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        velda_birth b = good;
+        c.change(b);
+        test::Block block;
+        block.fill(0x11);
+        EXPECT_EQ(velda_birth_to_block(&b, block.data()), VELDA_OUT_OF_RANGE);
+        EXPECT_TRUE(std::all_of(block.begin(), block.end(), [](std::uint8_t v) { return v == 0x11; }));
+        EXPECT_EQ(velda_natal(&b, &s, nullptr, 1, r.get(), nullptr), VELDA_OUT_OF_RANGE);
+        EXPECT_EQ(r->code, VELDA_OUT_OF_RANGE);
+    }
+    // A system text without its end, and moments outside what the dated forecast reads.
+    velda_settings unended = s;
+    std::memset(unended.systeme, 'P', sizeof unended.systeme);
+    EXPECT_EQ(velda_natal(&good, &unended, nullptr, 1, r.get(), nullptr), VELDA_OUT_OF_RANGE);
+    auto f = std::make_unique<velda_forecast_result>();
+    const velda_moment moments[] = {{65536, 1, 1, 0, 0, 0, 0}, {2000, -1, 1, 0, 0, 0, 0},
+                                    {2000, 1, 1, 0, 0, 32768, 0}, {2000, 1, 1, 0, 0, 0, -32769}};
+    for (const velda_moment& when : moments)
+        EXPECT_EQ(velda_forecast(r->chart, &when, &s, nullptr, 1, f.get()), VELDA_OUT_OF_RANGE);
+    EXPECT_EQ(velda_natal(nullptr, &s, nullptr, 1, r.get(), nullptr), VELDA_OUT_OF_RANGE);
+    EXPECT_EQ(velda_forecast(r->chart, nullptr, &s, nullptr, 1, f.get()), VELDA_OUT_OF_RANGE);
+}
+
+// A chart whose birth date or time no natal call stores is refused by the forecast, as the
+// entry point refuses such a file.
+TEST_F(VeldaApi, ForecastRefusesAChartOutsideTheStoredRanges) {
+    velda_settings s;
+    velda_profile_settings(&s);
+    auto f = std::make_unique<velda_forecast_result>();
+    std::vector<unsigned char> chart(VELDA_CHART_RECORD_SIZE, 0);
+    chart[VELDA_LYS_NOM] = 5;
+    std::memcpy(&chart[VELDA_LYS_NOM + 1], "ZHANG", 5);
+    chart[VELDA_LYS_HEURE + 1] = 1;  // hour 256
+    const velda_moment when{2024, 2, 10, 12, 0, -8, 0};
+    EXPECT_EQ(velda_forecast(chart.data(), &when, &s, nullptr, 1, f.get()), VELDA_CHART_OUT_OF_RANGE);
+    chart[VELDA_LYS_HEURE + 1] = 0;
+    EXPECT_EQ(velda_forecast(chart.data(), &when, &s, nullptr, 1, f.get()), VELDA_LUNAR_NOT_FOUND);
+    EXPECT_EQ(f->stored, 1);
+}
+
+TEST_F(VeldaApi, DefaultSettingsAreThoseOfAHostWithoutFiles) {
+    velda_settings s;
+    std::memset(&s, 0x7F, sizeof s);
+    velda_default_settings(&s);
+    EXPECT_EQ(s.heure_du_rat, 0);
+    EXPECT_EQ(s.niveau, 0);
+    EXPECT_EQ(s.lgv, 0);
+    EXPECT_EQ(s.methode, 0);
+    EXPECT_STREQ(s.systeme, "");
+    EXPECT_EQ(s.langue, 0);
+    velda_profile_settings(&s);
+    EXPECT_EQ(s.heure_du_rat, 1);
+    EXPECT_EQ(s.niveau, 1);
+    EXPECT_EQ(s.lgv, 1);
+    EXPECT_EQ(s.methode, 1);
+    EXPECT_STREQ(s.systeme, "PEKIN");
+    EXPECT_EQ(s.langue, 1);
+}
+
+}  // namespace
+}  // namespace velda
