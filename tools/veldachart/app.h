@@ -151,6 +151,13 @@ struct ForecastOutcome {
 ForecastOutcome run_forecast(const ForecastRequest& f, const std::string& dir);
 Record read_chart(const std::string& path);
 
+// The pieces of a call that every way of calling the library shares.
+Birth library_birth(const Birth& b);  // the texts in Windows-1252 and the year checked, or a Failure
+void check_year(int year, const char* what);
+std::string to_cp1252(const std::string& s, const char* option);
+std::string question_refusal(int q);
+Failure library_failure(std::int32_t r, const std::string& chart_file);
+
 // ---- output ----
 struct Look {
     bool ascii = false;

@@ -11,8 +11,11 @@
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <memory>
 #include <optional>
 #include <sstream>
+
+#include <velda.h>
 
 #include "app.h"
 
@@ -176,6 +179,8 @@ fs::path writable_folder(const std::string& dir) {
 }
 
 // Windows-1252 text for the library from UTF-8 input: ASCII and the Latin-1 letters.
+}  // namespace
+
 std::string to_cp1252(const std::string& s, const char* option) {
     std::string out;
     for (std::size_t i = 0; i < s.size(); ++i) {
@@ -190,6 +195,8 @@ std::string to_cp1252(const std::string& s, const char* option) {
     }
     return out;
 }
+
+namespace {
 
 std::int32_t natal_call(velda::host::Block& blk, int table_year, const Birth& b, int passe) {
     auto table = velda::tools::lunar_table_for(lunar_months(), table_year);
@@ -261,6 +268,8 @@ int ask(int q) {
     }
 }
 
+}  // namespace
+
 std::string question_refusal(int q) {
     const QuestionText* t = question_text(q);
     return "question " + std::to_string(q) + ": " + (t ? t->ask : "the library asks about the place") +
@@ -291,6 +300,8 @@ Failure library_failure(std::int32_t r, const std::string& chart_file) {
     }
 }
 
+namespace {
+
 Record load_record(const fs::path& p) {
     Record r{};
     std::ifstream in(p, std::ios::binary);
@@ -314,7 +325,7 @@ Record read_chart(const std::string& path) {
     return load_record(path);
 }
 
-Outcome run_natal(const Birth& b0, const Settings& s, const std::string& dir, bool interactive, bool in_place) {
+Birth library_birth(const Birth& b0) {
     check_year(b0.year, "--date");
     Birth b = b0;
     b.name = to_cp1252(b0.name, "--name");
@@ -323,6 +334,11 @@ Outcome run_natal(const Birth& b0, const Settings& s, const std::string& dir, bo
         throw Failure{kExitUsage, "--name: a name must not be empty or begin with a space"};
     if (b.first_name.rfind("SIMULATION", 0) == 0)
         throw Failure{kExitUsage, "--first-name: SIMULATION asks the library for a simulation, which veldachart does not drive"};
+    return b;
+}
+
+Outcome run_natal(const Birth& b0, const Settings& s, const std::string& dir, bool interactive, bool in_place) {
+    Birth b = library_birth(b0);
     const fs::path folder = writable_folder(dir);
 
     Outcome out;
@@ -416,6 +432,11 @@ ForecastOutcome run_forecast(const ForecastRequest& f, const std::string& dir) {
     h.zone = i32(natal, VELDA_LYS_ZONE_CODE);
     h.hour = i32(natal, VELDA_LYS_HEURE);
     h.minute = i32(natal, VELDA_LYS_MINUTE);
+    // The forecast's solar time is that of the birth place: the block carries its longitude.
+    h.lat_degrees = i32(natal, VELDA_LYS_LAT_DEGREES);
+    h.lat_minutes = i32(natal, VELDA_LYS_LAT_MINUTES);
+    h.lng_degrees = i32(natal, VELDA_LYS_LNG_DEGREES);
+    h.lng_minutes = i32(natal, VELDA_LYS_LNG_MINUTES);
     const std::string name(reinterpret_cast<const char*>(&natal[VELDA_LYS_NOM + 1]), 14);
     const std::string first(reinterpret_cast<const char*>(&natal[VELDA_LYS_PRENOM + 1]), 14);
     const auto t_name = velda::host::text15(name), t_first = velda::host::text15(first);
@@ -468,20 +489,27 @@ ForecastOutcome run_forecast(const ForecastRequest& f, const std::string& dir) {
 
 std::string zone_code_status(int code) {
     if (code == 3 || code == 14 || code == 19) return "keeps";
-    Scratch scratch;
-    write_settings(fs::path(), Settings{}, 1990);
-    Birth b;
+    velda_settings settings;
+    velda_profile_settings(&settings);
+    velda_birth b{};
     b.year = 1990;
     b.month = 7;
     b.day = 1;
     b.hour = 12;
-    b.zone_code = code;
+    b.zone = code;
+    b.lat_letter = 'N';
+    b.lng_letter = 'E';
+    b.person = 1;
+    std::memcpy(b.name, velda::host::text15("PERSON").data(), sizeof b.name);
+    std::memcpy(b.first_name, velda::host::text15("CHART").data(), sizeof b.first_name);
     // An offset no rule set writes: if it survives the call, no rule set served the code.
     b.offset_hours = 11;
     b.offset_minutes = 37;
-    auto blk = block_for(b, 0, 0);
-    if (natal_call(blk, 1990, b, 1) != VELDA_OK) return "rules";
-    const Record r = load_record("1.LYS");
+    const auto table = velda::tools::lunar_table_for(lunar_months(), 1990);
+    auto result = std::make_unique<velda_natal_result>();
+    if (!table || velda_natal(&b, &settings, table->data(), 1, result.get(), nullptr) != VELDA_OK) return "rules";
+    Record r;
+    std::memcpy(r.data(), result->chart, r.size());
     const bool kept = i32(r, VELDA_LYS_OFFSET_HOURS) == 11 && i32(r, VELDA_LYS_OFFSET_MINUTES) == 37;
     return kept ? "none" : "rules";
 }
