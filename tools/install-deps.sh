@@ -20,9 +20,9 @@ while [ $# -gt 0 ]; do
   esac
 done
 
-chart=(cmake make g++ libcli11-dev nlohmann-json3-dev tzdata)
+chart=(cmake make g++ libcli11-dev nlohmann-json3-dev tzdata pkg-config libcpp-httplib-dev)
 tests=(googletest libgtest-dev g++-mingw-w64-i686 wine wine32:i386 librsvg2-bin libxml2-utils
-       pkg-config python3)
+       python3 chromium nodejs npm)
 ci=(clang libclang-rt-14-dev libbenchmark-dev)
 case "$task" in
   chart) wanted=("${chart[@]}") ;;

@@ -321,6 +321,8 @@ int run(const ServeOptions& a) {
     svr.set_write_timeout(5, 0);
     svr.set_keep_alive_max_count(1000);
     svr.set_keep_alive_timeout(3);
+    // Small answers go out at once rather than waiting for the client's acknowledgement.
+    svr.set_tcp_nodelay(true);
     svr.set_default_headers({{"Content-Security-Policy", kSecurityPolicy},
                              {"X-Content-Type-Options", "nosniff"},
                              {"Referrer-Policy", "no-referrer"},
