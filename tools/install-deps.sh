@@ -22,7 +22,7 @@ done
 
 chart=(cmake make g++ libcli11-dev nlohmann-json3-dev tzdata pkg-config libcpp-httplib-dev)
 tests=(googletest libgtest-dev g++-mingw-w64-i686 wine wine32:i386 librsvg2-bin libxml2-utils
-       python3 chromium nodejs npm)
+       python3 chromium nodejs)
 ci=(clang libclang-rt-14-dev libbenchmark-dev)
 case "$task" in
   chart) wanted=("${chart[@]}") ;;
