@@ -3,8 +3,11 @@
 // Each call is measured in a folder holding a host's THM.INI and TMP.INI, on a disk folder and
 // on tmpfs, and beside it, in the same run and folder, its floor: a replay with plain system
 // calls of the least file work the call must do (each file it needs opened, read or written
-// once, with the same sizes). The chart computation is measured without files. The ratios of
-// each call to its floor are printed at the end of the run.
+// once, with the same sizes). The chart computation is measured without files. The in-memory
+// calls of velda.h are measured beside the calls on tmpfs, and the in-memory natal chart on 1,
+// 2, 4 and 8 threads. The ratios of each call to its floor, of each in-memory call to its call,
+// and of each thread count's charts per second to one thread's are printed at the end of the
+// run.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -21,6 +24,7 @@
 #include <memory>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "calendar/julian.h"
@@ -28,6 +32,7 @@
 #include "construction/placer_maisons.h"
 #include "interface/pipeline.h"
 #include "host_support.h"
+#include "velda.h"
 #include "lunar_table.h"
 #include "records/records.h"
 #include "state/state.h"
@@ -223,6 +228,55 @@ void BM_ForecastFloor(benchmark::State& st, const std::string& kind) {
     }
 }
 
+// ---- the in-memory calls: the same birth, settings and tables, no file ----
+
+struct Memory {
+    velda_settings settings;
+    velda_birth birth{};
+    velda_moment when{2024, 2, 15, 9, 5, -8, 0};
+    velda_natal_result natal;
+    Memory() {
+        const Caller& c = caller();
+        velda_profile_settings(&settings);  // the host's THM.INI
+        settings.langue = 33;               // and its TMP.INI
+        velda_birth_from_block(&birth, c.block.data());
+        birth.lng_letter = c.east;
+        birth.lat_letter = c.north;
+        birth.person = 42;
+        std::memcpy(birth.name, c.name, VELDA_TEXT_SIZE);
+        std::memcpy(birth.first_name, c.first, VELDA_TEXT_SIZE);
+        velda_natal(&birth, &settings, c.birth_table.data(), 1, &natal, nullptr);
+    }
+};
+
+const Memory& memory() {
+    static const Memory m;
+    return m;
+}
+
+void BM_MemoryNatal(benchmark::State& st) {
+    const Memory& m = memory();
+    auto out = std::make_unique<velda_natal_result>();
+    if (velda_natal(&m.birth, &m.settings, caller().birth_table.data(), 1, out.get(), nullptr) != 0)
+        return st.SkipWithError("the in-memory natal chart failed");
+    for (auto _ : st) {
+        velda_natal(&m.birth, &m.settings, caller().birth_table.data(), 1, out.get(), nullptr);
+        benchmark::DoNotOptimize(out->chart);
+    }
+    st.SetItemsProcessed(st.iterations());
+}
+
+void BM_MemoryForecast(benchmark::State& st) {
+    const Memory& m = memory();
+    auto out = std::make_unique<velda_forecast_result>();
+    if (velda_forecast(m.natal.chart, &m.when, &m.settings, caller().forecast_table.data(), 1, out.get()) != 0)
+        return st.SkipWithError("the in-memory forecast failed");
+    for (auto _ : st) {
+        velda_forecast(m.natal.chart, &m.when, &m.settings, caller().forecast_table.data(), 1, out.get());
+        benchmark::DoNotOptimize(out->report.text);
+    }
+}
+
 // The houses and stars of a natal chart from the pipeline's result, without any file.
 void BM_ChartComputation(benchmark::State& st) {
     Folder dir("tmpfs");
@@ -290,8 +344,10 @@ void BM_CalculHeureBas(benchmark::State& st) {
 }
 BENCHMARK(BM_CalculHeureBas)->Args({1, 1985})->Args({11, 1946})->Args({22, 1990})->Args({204, 2020});
 
-// Each call right beside its floor, per folder kind.
+// Each call right beside its floor, per folder kind, and on tmpfs beside its in-memory form.
 void register_pairs() {
+    // Made before any thread runs.
+    (void)memory();
     for (const std::string kind : {"disk", "tmpfs"}) {
         benchmark::RegisterBenchmark(("natal_call/" + kind).c_str(), BM_NatalCall, kind)
             ->UseRealTime()->Unit(benchmark::kMicrosecond);
@@ -302,6 +358,11 @@ void register_pairs() {
         benchmark::RegisterBenchmark(("forecast_floor/" + kind).c_str(), BM_ForecastFloor, kind)
             ->UseRealTime()->Unit(benchmark::kMicrosecond);
     }
+    benchmark::RegisterBenchmark("memory_natal", BM_MemoryNatal)->UseRealTime()->Unit(benchmark::kMicrosecond);
+    benchmark::RegisterBenchmark("memory_forecast", BM_MemoryForecast)->UseRealTime()->Unit(benchmark::kMicrosecond);
+    // Charts per second of all threads together: the scaling over one thread.
+    benchmark::RegisterBenchmark("memory_natal_threads", BM_MemoryNatal)
+        ->Threads(1)->Threads(2)->Threads(4)->Threads(8)->UseRealTime()->Unit(benchmark::kMicrosecond);
 }
 
 // The console output, then each call's time over its floor's (medians when repeated).
@@ -317,6 +378,9 @@ public:
                 const std::string name = r.run_name.function_name;
                 if (median || !medians_.count(name)) times_[name] = r.GetAdjustedRealTime();
                 if (median) medians_[name] = true;
+                const auto items = r.counters.find("items_per_second");
+                if (name == "memory_natal_threads" && items != r.counters.end())
+                    charts_per_second_[static_cast<int>(r.threads)] = items->second;
             }
         }
     }
@@ -331,11 +395,24 @@ public:
                 std::printf("%-24s %9.1f us %9.1f us %7.2fx\n", (std::string(call) + "/" + kind).c_str(),
                             times_[c], times_[f], times_[c] / times_[f]);
             }
+        std::printf("\n%-24s %12s %12s %8s\n", "in memory / call", "in memory", "tmpfs call", "ratio");
+        for (const char* call : {"natal", "forecast"}) {
+            const std::string m = std::string("memory_") + call, c = std::string(call) + "_call/tmpfs";
+            if (!times_.count(m) || !times_.count(c)) continue;
+            std::printf("%-24s %9.2f us %9.1f us %7.3fx\n", call, times_[m], times_[c], times_[m] / times_[c]);
+        }
+        if (charts_per_second_.count(1)) {
+            std::printf("\n%-24s %12s %8s\n", "in-memory natal", "charts/s", "scaling");
+            for (const auto& [threads, rate] : charts_per_second_)
+                std::printf("%-24s %12.0f %7.2fx\n", (std::to_string(threads) + " threads").c_str(), rate,
+                            rate / charts_per_second_[1]);
+        }
     }
 
 private:
     std::map<std::string, double> times_;
     std::map<std::string, bool> medians_;
+    std::map<int, double> charts_per_second_;
 };
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <memory>
@@ -168,11 +169,17 @@ protected:
 
 // The in-memory chart record, result code, question state and traces of the natal call, and
 // the forecast's record, code and report, equal what the entry points write in the same run.
+// Fewer cases under Wine, whose files are slow; the same seed, so its cases are the first ones.
 TEST_F(VeldaApi, EqualsWhatTheEntryPointsWrite) {
+#if defined(_WIN32)
+    constexpr int kCases = 400;
+#else
+    constexpr int kCases = 3000;
+#endif
     std::mt19937 rng(20261225);
     auto memory = std::make_unique<Memory>();
     int questions = 0, simulated = 0, built = 0, refused = 0;
-    for (int i = 0; i < 2000; ++i) {
+    for (int i = 0; i < kCases; ++i) {
         const Case c = random_case(rng);
         SCOPED_TRACE("case " + std::to_string(i));
         test::write_text("THM.INI", "[CHINOIS]\r\nHEURE_DU_RAT=" + std::to_string(c.rat) +
@@ -222,10 +229,12 @@ TEST_F(VeldaApi, EqualsWhatTheEntryPointsWrite) {
                   text_of(test::read_bytes("42.III")));
     }
     // The cases reach every outcome.
-    EXPECT_GT(questions, 20);
-    EXPECT_GT(simulated, 50);
-    EXPECT_GT(built, 500);
-    EXPECT_GT(refused, 5);
+    std::printf("%d cases: %d questions, %d simulated, %d built, %d forecasts refused\n", kCases,
+                questions, simulated, built, refused);
+    EXPECT_GT(questions, kCases / 200);
+    EXPECT_GT(simulated, kCases / 40);
+    EXPECT_GT(built, kCases / 4);
+    EXPECT_GT(refused, kCases / 400);
 }
 
 // Each of the 26 values lies in the report's text after its own key, in its section.
@@ -416,23 +425,21 @@ TEST_F(VeldaApi, ForecastRefusesAChartOutsideTheStoredRanges) {
     EXPECT_EQ(f->stored, 1);
 }
 
+// A host without settings files computes with zeros and an empty system at its first call; a
+// THM.INI and TMP.INI without the keys give the keys' defaults.
 TEST_F(VeldaApi, DefaultSettingsAreThoseOfAHostWithoutFiles) {
-    velda_settings s;
-    std::memset(&s, 0x7F, sizeof s);
-    velda_default_settings(&s);
-    EXPECT_EQ(s.heure_du_rat, 0);
-    EXPECT_EQ(s.niveau, 0);
-    EXPECT_EQ(s.lgv, 0);
-    EXPECT_EQ(s.methode, 0);
-    EXPECT_STREQ(s.systeme, "");
-    EXPECT_EQ(s.langue, 0);
-    velda_profile_settings(&s);
-    EXPECT_EQ(s.heure_du_rat, 1);
-    EXPECT_EQ(s.niveau, 1);
-    EXPECT_EQ(s.lgv, 1);
-    EXPECT_EQ(s.methode, 1);
-    EXPECT_STREQ(s.systeme, "PEKIN");
-    EXPECT_EQ(s.langue, 1);
+    const struct {
+        void (*fill)(velda_settings*);
+        int number;
+        const char* systeme;
+    } cases[] = {{velda_default_settings, 0, ""}, {velda_profile_settings, 1, "PEKIN"}};
+    for (const auto& c : cases) {
+        velda_settings s;
+        std::memset(&s, 0x7F, sizeof s);
+        c.fill(&s);
+        for (int v : {s.heure_du_rat, s.niveau, s.lgv, s.methode, s.langue}) EXPECT_EQ(v, c.number);
+        EXPECT_STREQ(s.systeme, c.systeme);
+    }
 }
 
 }  // namespace

@@ -42,16 +42,14 @@ WriteBack natal_write_back(const BD_Chin& r, const BD_Ind& b) {
 std::int16_t forecast_driver(const CallerData& in, bool report,
                              const std::optional<CivilDateTime>& given) {
     OpenCall call = open_call(in, ReplyRead::LowByte, StoredChart::Loaded);
-    BD_Chin& r = call.rec->chart;
-    const BD_Ind& b = call.rec->birth;
-    if (is_no_person(r)) return 0;
+    if (call.no_person()) return 0;
+    BD_Chin& r = call.chart();
     if (!chart_date_time_in_range(r)) return kChartOutOfRange;
 
     const CivilDateTime when = given ? *given : platform::local_now();
-    ProcessCalculation process;
     const std::int16_t result = forecast_calculation(*call.rec, when, given.has_value(), in.passe,
-                                                     in.lunar_table, process.calc);
-    const WriteBack back = natal_write_back(r, b);
+                                                     in.lunar_table, call.process->calc);
+    const WriteBack back = natal_write_back(r, call.birth());
 
     // Everything that can fail comes before the chart is stored: the report is read and
     // built first, and the block is written only once the chart is safely stored, so a
@@ -60,7 +58,7 @@ std::int16_t forecast_driver(const CallerData& in, bool report,
     // and a report it could not replace stays whole.
     std::optional<PreparedReport> prepared;
     if (report) prepared.emplace(prepare_report(r, person_file_name(in.person, ".III")));
-    process.write_trace();
+    call.process->write_trace();
     store_chart(r, call.chart_file, platform::Target::examined);
     for (const auto& [offset, value] : back.words) call.blk.set_word(offset, value);
     if (prepared) (void)prepared->write();

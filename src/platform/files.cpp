@@ -1,5 +1,4 @@
-// File code shared by both backends: the written-once text file, the failure seam and the
-// names of temporary files.
+// File code shared by both backends: the failure seam and the names of temporary files.
 #include <charconv>
 #include <string>
 #include <utility>
@@ -19,25 +18,7 @@ struct Seam {
 };
 Seam g_seam;
 
-struct PendingTexts {
-    int depth = 0;
-    std::vector<std::pair<std::string, std::string>> files;  // in the order first closed
-};
-PendingTexts g_pending;
-
 }  // namespace
-
-TextFilesOnce::TextFilesOnce() { ++g_pending.depth; }
-
-TextFilesOnce::~TextFilesOnce() {
-    if (--g_pending.depth == 0) g_pending.files.clear();
-}
-
-void TextFilesOnce::write() {
-    auto files = std::move(g_pending.files);
-    g_pending.files.clear();
-    for (const auto& [path, text] : files) write_in_place(path, text);
-}
 
 void fail_file_operation(FileOp op, int nth) {
     g_seam.fail_op = static_cast<int>(op);
@@ -52,35 +33,6 @@ bool injected_failure(FileOp op) {
     const int i = static_cast<int>(op);
     const int n = g_seam.count[i]++;
     return g_seam.fail_op == i && g_seam.fail_at == n;
-}
-
-OutputFile::OutputFile(const std::string& path) : path_(path) {}
-
-// Not closed means the call failed on the way: the file keeps its previous content.
-OutputFile::~OutputFile() = default;
-
-void OutputFile::write(std::string_view bytes) {
-    if (!open_) throw IoError("write to closed file " + path_);
-    // Room for a whole trace at the first write, rather than growing line by line.
-    if (text_.capacity() < 512) text_.reserve(512);
-    text_.append(bytes);
-}
-
-void OutputFile::flush() {}
-
-void OutputFile::close() {
-    if (!open_) return;
-    open_ = false;
-    if (g_pending.depth > 0) {
-        for (auto& [path, text] : g_pending.files)
-            if (path == path_) {
-                text = std::move(text_);
-                return;
-            }
-        g_pending.files.emplace_back(path_, std::move(text_));
-        return;
-    }
-    write_in_place(path_, text_);
 }
 
 std::string in_current_directory(std::string_view name) {

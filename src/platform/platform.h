@@ -107,39 +107,8 @@ bool profile_write(const std::string& path, std::string_view section, std::strin
                    std::string_view value);
 
 // ---- writing ----
-// A text file written once, whole, when it is closed: its previous content is overwritten in
-// place and cut to the new length. A link or a special file of that name is refused.
-class OutputFile {
-public:
-    explicit OutputFile(const std::string& path);
-    ~OutputFile();
-    OutputFile(const OutputFile&) = delete;
-    OutputFile& operator=(const OutputFile&) = delete;
-
-    void write(std::string_view bytes);  // gathered in memory
-    void flush();                        // nothing: the file is written by close()
-    void close();                        // throws IoError; idempotent
-
-private:
-    std::string path_;
-    std::string text_;
-    bool open_ = true;
-};
-
-// While one exists, a closed OutputFile is not written at once but kept, the last content of
-// each name replacing the earlier ones, until write() puts each file on disk once. A call
-// that writes a trace several times thus writes it once, with its final content, at the point
-// it chooses. What is not written when the last one ends is dropped.
-class TextFilesOnce {
-public:
-    TextFilesOnce();
-    ~TextFilesOnce();
-    TextFilesOnce(const TextFilesOnce&) = delete;
-    TextFilesOnce& operator=(const TextFilesOnce&) = delete;
-    void write();  // throws IoError
-};
-
-// Writes `bytes` as the whole content of a text file, in place (see OutputFile). Throws
+// Writes `bytes` as the whole content of a text file: its previous content is overwritten in
+// place and cut to the new length. A link or a special file of that name is refused. Throws
 // IoError.
 void write_in_place(const std::string& path, std::string_view bytes);
 
