@@ -138,7 +138,8 @@ TEST_F(Serve, TheHandCheckedBirthGivesTheGoldenDocumentDrawingAndChartFile) {
     ASSERT_TRUE(svg);
     EXPECT_EQ(svg->get_header_value("Content-Type"), "image/svg+xml");
     EXPECT_EQ(svg->body, slurp(golden("cli/natal-wang.svg")));
-    const auto lys = get("/api/natal?" + kWang + "&format=lys");
+    // The library's golden chart was computed with the Rat from 0:00.
+    const auto lys = get("/api/natal?" + kWang + "&format=lys&rat=0");
     ASSERT_TRUE(lys);
     EXPECT_EQ(lys->get_header_value("Content-Disposition"), "attachment; filename=\"905.LYS\"");
     EXPECT_EQ(lys->body, slurp(golden("golden-natal-beijing-1990-09-05.LYS")));
@@ -191,8 +192,11 @@ TEST_F(Serve, EveryKindOfBirthGivesTheDocumentOfTheCommandLine) {
             a.push_back("--json");
             const json natal_notes = expected["notes"];
             expected = json::parse(cli_output(dir, a));
-            // The server's forecast says what its natal chart needed first.
-            json notes = natal_notes;
+            // The server's forecast says what its natal chart needed first (the Rat's rule, which
+            // both documents end with, once).
+            json notes = json::array();
+            for (const auto& n : natal_notes)
+                if (n.get<std::string>().rfind("the hour of the Rat", 0) != 0) notes.push_back(n);
             for (const auto& n : expected["notes"]) notes.push_back(n);
             expected["notes"] = notes;
             path = "/api/forecast?" + c.query + c.forecast_query;
@@ -234,7 +238,7 @@ TEST_F(Serve, EveryRefusalNamesItsFieldInTheCommandLinesWords) {
         {"/api/natal?date=1990-09-05&" + birth + "&longevity=3", 400, "longevity", "--longevity: \"3\"", 2},
         {"/api/natal?date=1990-09-05&" + birth + "&lang=de", 400, "lang", "--lang: \"de\" is not accepted; expected en or fr", 2},
         {"/api/natal?date=1990-09-05&" + birth + "&answer=1%3Dperhaps", 400, "answer", "--answer: \"1=perhaps\"", 2},
-        {"/api/natal?date=1990-09-05&" + birth + "&person=x", 400, "person", "--person: \"x\" is not accepted; expected a whole number", 2},
+        {"/api/natal?date=1990-09-05&" + birth + "&person=x", 400, "person", "--person: \"x\" is not accepted; expected a person number", 2},
         {"/api/natal?date=1990-09-05&" + birth + "&name=%E4%B8%AD", 400, "name", "--name: only Latin letters", 2},
         {"/api/natal?date=1990-09-05&" + birth + "&format=pdf", 400, "format", "--format: \"pdf\" is not accepted; expected json, svg or lys", 2},
         {"/api/natal?date=1990-09-05&" + birth + "&colour=red", 400, "colour", "colour: not a field of this request", 2},

@@ -1,116 +1,28 @@
 // veldachart as a user runs it: the binary in temporary folders, its output against golden
 // files, its files against the library's own golden chart, and every refusal with its exit code
 // and an unchanged folder.
-#include <gtest/gtest.h>
-#include <sys/wait.h>
-
-#include <algorithm>
-#include <cctype>
-#include <cstdio>
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
-#include <map>
-#include <sstream>
-#include <string>
-#include <vector>
-
-#include <nlohmann/json.hpp>
-
-#include "veldalibd_chart.h"
+#include "cli_support.h"
 
 namespace {
 
-namespace fs = std::filesystem;
-using nlohmann::json;
-
-struct Result {
-    int exit;
-    std::string out, err;
-};
-
-std::string slurp(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
-std::string quote(const std::string& s) {
-    std::string q = "'";
-    for (char c : s) q += c == '\'' ? std::string("'\\''") : std::string(1, c);
-    return q + "'";
-}
-
-class Cli : public ::testing::Test {
-protected:
-    void SetUp() override {
-        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        root_ = fs::path(VELDA_CLI_SCRATCH) / (std::string(info->test_suite_name()) + "." + info->name());
-        fs::remove_all(root_);
-        fs::create_directories(root_);
-    }
-    // Runs veldachart with `args` in the test's folder, without a terminal on standard input.
-    Result run(const std::vector<std::string>& args) {
-        std::string cmd = "cd " + quote(root_.string()) + " && " + quote(VELDACHART);
-        for (const auto& a : args) cmd += " " + quote(a);
-        const fs::path out = root_ / ".stdout", err = root_ / ".stderr";
-        cmd += " </dev/null >" + quote(out.string()) + " 2>" + quote(err.string());
-        const int status = std::system(cmd.c_str());
-        Result r{WIFEXITED(status) ? WEXITSTATUS(status) : -1, slurp(out), slurp(err)};
-        fs::remove(out);
-        fs::remove(err);
-        return r;
-    }
-    fs::path root_;
-};
-
-// Every file of a folder with its bytes.
-std::map<std::string, std::string> snapshot(const fs::path& dir) {
-    std::map<std::string, std::string> files;
-    if (!fs::exists(dir)) return files;
-    for (const auto& e : fs::recursive_directory_iterator(dir))
-        files[fs::relative(e.path(), dir).string()] = e.is_regular_file() ? slurp(e.path()) : "<dir>";
-    return files;
-}
-
-fs::path golden(const std::string& name) { return fs::path(VELDA_TEST_DATA) / "cli" / name; }
-
-// Compares with a golden file; VELDA_UPDATE_GOLDEN=1 writes it instead.
-void expect_golden(const std::string& name, const std::string& got) {
-    if (std::getenv("VELDA_UPDATE_GOLDEN")) {
-        std::ofstream(golden(name), std::ios::binary) << got;
-        return;
-    }
-    EXPECT_EQ(got, slurp(golden(name))) << "output differs from " << golden(name);
-}
-
-// The hand-checked birth of the library's golden chart: a woman born in Beijing on 5 September
-// 1990 at 14:35, clock eight hours ahead of universal time, person 905.
-const std::vector<std::string> kWang = {"natal", "--date", "1990-09-05", "--time", "14:35", "--sex", "f",
-                                        "--offset", "+8:00", "--lon", "116E23", "--lat", "39N54",
-                                        "--name", "WANG", "--first-name", "LI", "--person", "905", "--dir", "wang"};
-
-std::vector<std::string> with(std::vector<std::string> a, const std::vector<std::string>& more) {
-    a.insert(a.end(), more.begin(), more.end());
-    return a;
-}
-
-std::int32_t i32(const std::string& b, int off) {
-    std::uint32_t v = 0;
-    for (int i = 3; i >= 0; --i) v = (v << 8) | static_cast<unsigned char>(b[static_cast<std::size_t>(off + i)]);
-    return static_cast<std::int32_t>(v);
-}
+using namespace cli_test;
 
 TEST_F(Cli, NatalChartIsTheLibrarysGoldenChartAndShowsAsTheGoldenSquare) {
+    // The library's golden chart was computed with the Rat from 0:00.
+    const Result lib = run(with(kWang, {"--rat", "0"}));
+    ASSERT_EQ(lib.exit, 0) << lib.err;
+    EXPECT_EQ(slurp(root_ / "wang" / "905.LYS"), slurp(fs::path(VELDA_TEST_DATA) / "golden-natal-beijing-1990-09-05.LYS"));
+    // The program's default is the Rat from 23:00; the chart says so and differs in that field
+    // alone for this birth (14:20 solar time is the Goat under both rules).
     const Result r = run(kWang);
     ASSERT_EQ(r.exit, 0) << r.err;
-    EXPECT_EQ(slurp(root_ / "wang" / "905.LYS"), slurp(fs::path(VELDA_TEST_DATA) / "golden-natal-beijing-1990-09-05.LYS"));
+    std::string lys = slurp(root_ / "wang" / "905.LYS");
+    EXPECT_EQ(i32(lys, VELDA_LYS_HEURE_DU_RAT), 0);
+    lys[VELDA_LYS_HEURE_DU_RAT] = 1;
+    EXPECT_EQ(lys, slurp(fs::path(VELDA_TEST_DATA) / "golden-natal-beijing-1990-09-05.LYS"));
     expect_golden("natal-wang.txt", r.out);
-    // The settings a first call writes: the keys' documented defaults.
-    EXPECT_EQ(slurp(root_ / "wang" / "THM.INI"),
-              "[CHINOIS]\r\nNIVEAU=1\r\nHEURE_DU_RAT=1\r\nLGV=1\r\nMETHODE=1\r\nSYSTEME=PEKIN\r\n");
-    EXPECT_EQ(slurp(root_ / "wang" / "TMP.INI"), "[ANALYSES]\r\nLangue=1\r\n");
+    // The chart alone reaches the folder: the settings and traces were the call's own.
+    EXPECT_EQ(snapshot(root_ / "wang").size(), 1u);
     const Result a = run(with(kWang, {"--ascii"}));
     ASSERT_EQ(a.exit, 0) << a.err;
     expect_golden("natal-wang-ascii.txt", a.out);
@@ -241,19 +153,18 @@ TEST_F(Cli, TimeZoneGivesTheClockOffsetOfTheDate) {
     EXPECT_EQ(i32(kolkata, VELDA_LYS_LAT_MINUTES), 32);
 }
 
-TEST_F(Cli, SettingsGoIntoTheFoldersProfilesAndTheChart) {
-    // A THM.INI of the user's, with a key of its own: kept, the settings written where they stand.
+TEST_F(Cli, SettingsGoIntoTheChartAndTheFoldersProfilesStayAsTheyAre) {
+    // A THM.INI of the user's: neither read nor written by a call with setting options.
     fs::create_directories(root_ / "s");
-    std::ofstream(root_ / "s" / "THM.INI", std::ios::binary) << "[CHINOIS]\r\nMETHODE=2\r\nMINE=7\r\n[OTHER]\r\nX=1\r\n";
+    const std::string mine = "[CHINOIS]\r\nMETHODE=2\r\nMINE=7\r\n[OTHER]\r\nX=1\r\n";
+    std::ofstream(root_ / "s" / "THM.INI", std::ios::binary) << mine;
     std::vector<std::string> args = kWang;
     args.back() = "s";  // --dir s
     const Result r = run(with(args, {"--method", "3", "--rat", "23", "--system", "HANOI", "--longevity", "2",
                                       "--lang", "fr", "--json"}));
     ASSERT_EQ(r.exit, 0) << r.err;
-    EXPECT_EQ(slurp(root_ / "s" / "THM.INI"),
-              "[CHINOIS]\r\nMETHODE=3\r\nMINE=7\r\nHEURE_DU_RAT=0\r\nLGV=2\r\nSYSTEME=HANOI\r\nNIVEAU=1\r\n"
-              "[OTHER]\r\nX=1\r\n");
-    EXPECT_EQ(slurp(root_ / "s" / "TMP.INI"), "[ANALYSES]\r\nLangue=33\r\n");
+    EXPECT_EQ(slurp(root_ / "s" / "THM.INI"), mine);
+    EXPECT_FALSE(fs::exists(root_ / "s" / "TMP.INI"));
     const json j = json::parse(r.out);
     EXPECT_EQ(j["record"]["Methode"], 3);
     EXPECT_EQ(j["record"]["HeureduRat"], 0);
@@ -489,7 +400,8 @@ TEST_F(Cli, LibraryResultsOtherThanAChartHaveTheirOwnExitCodes) {
     EXPECT_EQ(snapshot(root_), before);
     // The exit codes are documented where a user looks for them.
     const Result h = run({"natal", "--help"});
-    for (const char* code : {"8 forecast", "9 the library failed inside"}) EXPECT_NE(h.out.find(code), std::string::npos) << code;
+    for (const char* code : {"8 forecast", "9 a call failed inside", "10 an unexpected failure"})
+        EXPECT_NE(h.out.find(code), std::string::npos) << code;
 }
 
 TEST_F(Cli, BatchWritesOneLinePerRowAndReportsTheBadRow) {
@@ -498,7 +410,8 @@ TEST_F(Cli, BatchWritesOneLinePerRowAndReportsTheBadRow) {
                                        "1984-06-15,10:30,m,+8:00,116E23,39N54,ZHANG,WEI,42\n"
                                        "1990-02-30,10:30,m,+8:00,116E23,39N54,BAD,ROW,43\n"
                                        "1991-01-02,12:00,m,+8:00,116E23,39N54,\"LI, JR\",MING,44\n";
-    const Result r = run({"batch", "in.csv", "--out", "out.jsonl", "--jobs", "2"});
+    // The Rat from 0:00, as for the library's golden chart.
+    const Result r = run({"batch", "in.csv", "--out", "out.jsonl", "--jobs", "2", "--rat", "0"});
     EXPECT_EQ(r.exit, 7);
     EXPECT_NE(r.err.find("in.csv:4"), std::string::npos) << r.err;
     std::istringstream out(slurp(root_ / "out.jsonl"));

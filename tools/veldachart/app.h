@@ -26,7 +26,8 @@ enum Exit : int {
     kExitFolder = 6,      // the folder cannot be written, or a file operation failed
     kExitBatchRows = 7,   // batch: some rows were refused, the others were written
     kExitChartRange = 8,  // forecast: the chart file holds a birth the library cannot date (901)
-    kExitInternal = 9,    // the library failed inside, e.g. out of memory (902); nothing written
+    kExitInternal = 9,    // a call failed inside, e.g. for want of memory (902); nothing written
+    kExitUnexpected = 10, // a failure veldachart did not foresee: a fault to report
 };
 
 // A refusal of the host: the message is one line for standard error.
@@ -66,9 +67,13 @@ std::uint8_t u8(const Record& r, int off);
 std::string str_field(const Record& r, int off, int width);  // the text within its length
 
 // ---- settings ----
+// The options given; the program's defaults stand for the rest (the Rat from 23:00, method 1,
+// longevity 1, PEKIN, English), whatever an earlier call did. `folder`: the working folder's
+// own THM.INI and TMP.INI (or CARTE.INI) as they stand, instead.
 struct Settings {
     std::optional<int> method, rat, longevity, lang;  // rat: 0 or 23; lang: 1 or 33
     std::optional<std::string> system;
+    bool folder = false;
 };
 
 // ---- birth and place ----
@@ -106,7 +111,7 @@ struct ZoneResult {
 // `choose` names one of the two offsets.
 ZoneResult zone_offset(const std::string& zone, const Birth& b, std::optional<int> choose);
 struct Place {
-    std::string zone, comment;
+    std::string zone, comment, table;  // table: the zone table that names it
     Angle lng, lat;
 };
 std::optional<Place> principal_place(const std::string& zone);
@@ -114,6 +119,13 @@ std::string system_zone();
 // Every place of the zone tables (zone1970.tab, then the zones only zone.tab names).
 const std::vector<Place>& zone_places();
 std::string format_angle(const Angle& a);  // "2E20", "73W59"
+// The clock of `zone` at a universal instant.
+struct ZoneClockReading {
+    int year, month, day, hour, minute;
+    int minutes_east;
+    std::string abbreviation;
+};
+ZoneClockReading zone_clock(const std::string& zone, long long universal);
 
 // ---- zone codes of the library ----
 struct ZoneCodeInfo {
@@ -122,9 +134,6 @@ struct ZoneCodeInfo {
 };
 std::span<const ZoneCodeInfo> zone_codes();
 const ZoneCodeInfo* zone_code_info(int code);
-// What the library does with a code today: "rules", "keeps" (the caller's offset by design) or
-// "none" (no rule set yet). Found by a call of the library in a scratch folder.
-std::string zone_code_status(int code);
 
 // ---- working with the library ----
 struct Outcome {
@@ -148,8 +157,19 @@ struct ForecastOutcome {
     std::map<std::string, std::string> report;  // key -> value of <person>.III
     std::vector<std::string> notes;
 };
-ForecastOutcome run_forecast(const ForecastRequest& f, const std::string& dir);
+ForecastOutcome run_forecast(const ForecastRequest& f, const std::string& dir, bool folder_settings = false);
 Record read_chart(const std::string& path);
+// The hour-of-the-Rat rule a chart was computed with, for the outputs that do not show it.
+std::string rat_rule_note(const Record& r);
+
+// The texts of the THM.INI and TMP.INI keys of a call: the options given and the program's
+// defaults, or those a chart was computed with (which its forecasts keep).
+struct SettingTexts {
+    std::string rat, method, longevity, system, lang;
+};
+SettingTexts texts_of(const Settings& s);
+SettingTexts texts_of(const Record& chart);
+bool wide_year(int year);  // a year that needs the level taking every year
 
 // The pieces of a call that every way of calling the library shares.
 Birth library_birth(const Birth& b);  // the texts in Windows-1252 and the year checked, or a Failure

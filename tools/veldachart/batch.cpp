@@ -86,6 +86,7 @@ std::string chart_line(const std::vector<std::string>& header, const Row& row, c
         if (a.person.empty()) b.person = row.line;
         const Outcome o = run_natal(b, s, ".", false, true);
         j["ok"] = true;
+        notes.push_back(rat_rule_note(o.record));
         j["notes"] = notes;
         j["chart"] = batch_chart_json(o.record);
     } catch (const Failure& f) {
@@ -121,7 +122,10 @@ std::string chart_line(const std::vector<std::string>& header, const Row& row, c
 }  // namespace
 
 int run_batch(const std::string& csv, const std::string& out_path, int jobs, const Settings& s) {
-    std::ifstream in(csv);
+    // "-": standard input and output.
+    std::ifstream file;
+    if (csv != "-") file.open(csv);
+    std::istream& in = csv == "-" ? std::cin : file;
     if (!in) throw Failure{kExitUsage, "batch: cannot read " + csv};
     std::string line;
     if (!std::getline(in, line)) throw Failure{kExitUsage, "batch: " + csv + " is empty (a header row is needed)"};
@@ -139,8 +143,9 @@ int run_batch(const std::string& csv, const std::string& out_path, int jobs, con
         if (!line.empty() && line.back() == '\r') line.pop_back();
         if (!line.empty()) rows.push_back({n, line});
     }
-    const fs::path out_abs = fs::absolute(out_path);
-    {
+    const bool to_stdout = out_path == "-";
+    const fs::path out_abs = fs::absolute(to_stdout ? "." : out_path);
+    if (!to_stdout) {
         std::error_code ec;
         if (!fs::is_directory(out_abs.parent_path(), ec) || access(out_abs.parent_path().c_str(), W_OK) != 0)
             throw Failure{kExitFolder, "--out: cannot write " + out_path};
@@ -215,7 +220,9 @@ int run_batch(const std::string& csv, const std::string& out_path, int jobs, con
     const fs::path tmp = out_abs.string() + ".veldachart-tmp";
     int refused = 0;
     {
-        std::ofstream o(tmp, std::ios::binary | std::ios::trunc);
+        std::ofstream file_out;
+        if (!to_stdout) file_out.open(tmp, std::ios::binary | std::ios::trunc);
+        std::ostream& o = to_stdout ? std::cout : file_out;
         for (std::size_t i = 0; i < rows.size(); ++i) {
             if (results[i].empty()) throw Failure{kExitFolder, "batch: no result for line " + std::to_string(rows[i].line)};
             o << results[i] << "\n";
@@ -228,7 +235,7 @@ int run_batch(const std::string& csv, const std::string& out_path, int jobs, con
         if (!o) throw Failure{kExitFolder, "--out: cannot write " + out_path};
     }
     std::error_code ec;
-    fs::rename(tmp, out_abs, ec);
+    if (!to_stdout) fs::rename(tmp, out_abs, ec);
     if (ec) throw Failure{kExitFolder, "--out: cannot write " + out_path};
     std::cerr << rows.size() - static_cast<std::size_t>(refused) << " chart(s) written to " << out_path;
     if (refused) std::cerr << ", " << refused << " row(s) refused";

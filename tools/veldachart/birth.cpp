@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "app.h"
+#include "civiltime/served_codes.h"
 
 namespace veldachart {
 
@@ -41,17 +42,39 @@ Birth resolve_birth(const NatalArgs& a, std::vector<std::string>& notes) {
     if (!a.person.empty()) b.person = parse_person(a.person);
     for (const auto& ans : a.answers) {
         const auto eq = ans.find('=');
-        int q = 0;
-        try {
-            q = std::stoi(ans.substr(0, eq));
-        } catch (const std::exception&) {
-            q = 0;
-        }
-        const std::string v = eq == std::string::npos ? "" : ans.substr(eq + 1);
-        if (q <= 0 || (v != "yes" && v != "no")) throw refuse("--answer", ans, "N=yes or N=no");
-        b.answers[q] = v == "yes" ? 1 : 2;
+        const std::string number = ans.substr(0, eq);
+        std::string v = eq == std::string::npos ? "" : ans.substr(eq + 1);
+        for (char& c : v) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        const int reply = v == "yes" || v == "y" ? 1 : v == "no" || v == "n" ? 2 : 0;
+        const bool digits = !number.empty() && number.size() <= 2 &&
+                            number.find_first_not_of("0123456789") == std::string::npos;
+        const int q = digits ? std::stoi(number) : 0;
+        if (q <= 0 || reply == 0) throw refuse("--answer", ans, "N=yes or N=no (y, n, in any case)");
+        if (const auto it = b.answers.find(q); it != b.answers.end() && it->second != reply)
+            throw Failure{kExitUsage, "--answer: question " + std::to_string(q) + " is answered both yes and no"};
+        b.answers[q] = reply;
     }
-    const int given = !a.tz.empty() + !a.offset.empty() + !a.zone_code.empty();
+    // A zone code that keeps the given offset takes --offset with it; no other pair goes.
+    int code = 0;
+    const ZoneCodeInfo* info = nullptr;
+    if (!a.zone_code.empty()) {
+        const bool digits = a.zone_code.size() <= 9 && a.zone_code.find_first_not_of("0123456789") == std::string::npos;
+        info = digits && !a.zone_code.empty() ? zone_code_info(code = std::stoi(a.zone_code)) : nullptr;
+        if (!info) throw refuse("--zone-code", a.zone_code, "a zone code of the library (veldachart zones)");
+    }
+    using velda::civil::ZoneService;
+    const ZoneService service = info ? velda::civil::zone_service(code) : ZoneService::None;
+    if (info && service == ZoneService::None)
+        throw Failure{kExitUsage, "--zone-code: code " + a.zone_code + " (" + info->place +
+                                      ") has no rule set in this library yet; give --tz or --offset instead"};
+    if (info && !a.offset.empty() && service != ZoneService::KeepsOffset)
+        throw Failure{kExitUsage, "--offset, --zone-code: code " + a.zone_code + " (" + info->place +
+                                      ") finds the offset from its own history; --offset goes only with the codes "
+                                      "that keep the given offset (" + std::string(velda::civil::kOffsetKeepingZoneCodes) + ")"};
+    if (info && a.offset.empty() && service == ZoneService::KeepsOffset)
+        throw Failure{kExitUsage, "--zone-code: code " + a.zone_code + " (" + info->place +
+                                      ") keeps the offset it is given; add --offset"};
+    const int given = !a.tz.empty() + !a.offset.empty() + !a.zone_code.empty() - (info && !a.offset.empty());
     if (given != 1)
         throw Failure{kExitUsage, std::string(given ? "--tz, --offset, --zone-code: give only one" : "--tz, --offset, --zone-code: one is needed") +
                                       " (--tz Europe/Paris, --offset +1:00 or --zone-code N)"};
@@ -90,26 +113,16 @@ Birth resolve_birth(const NatalArgs& a, std::vector<std::string>& notes) {
             b.lat_minutes = place->lat.minutes;
             b.lat_letter = place->lat.letter;
             notes.push_back("place: " + angle_text(place->lng) + " " + angle_text(place->lat) + ", the principal place of " +
-                            place->zone + " in zone1970.tab");
+                            place->zone + " in " + place->table);
         }
-    } else if (!a.offset.empty()) {
-        const auto o = parse_utc_offset(a.offset);
-        if (!o) throw refuse("--offset", a.offset, "the clock's offset from UTC, +H:MM or -H:MM (Paris in winter +1:00)");
-        minutes_east = *o;
     } else {
-        int code = 0;
-        try {
-            std::size_t used = 0;
-            code = std::stoi(a.zone_code, &used);
-            if (used != a.zone_code.size()) throw std::invalid_argument("");
-        } catch (const std::exception&) {
-            throw refuse("--zone-code", a.zone_code, "a zone code of the library (veldachart zones)");
+        if (!a.offset.empty()) {
+            const auto o = parse_utc_offset(a.offset);
+            if (!o) throw refuse("--offset", a.offset, "the clock's offset from UTC, +H:MM or -H:MM (Paris in winter +1:00)");
+            minutes_east = *o;
         }
-        const ZoneCodeInfo* info = zone_code_info(code);
-        if (!info) throw refuse("--zone-code", a.zone_code, "a zone code of the library (veldachart zones)");
-        if (zone_code_status(code) == "none")
-            throw Failure{kExitUsage, "--zone-code: code " + a.zone_code + " (" + info->place +
-                                          ") has no rule set in this library yet; give --tz or --offset instead"};
+    }
+    if (info) {
         if (a.lon.empty()) throw Failure{kExitUsage, "--lon, --lat: a zone code needs the place's longitude and latitude"};
         b.zone_code = code;
         notes.push_back("zone code " + a.zone_code + ": " + info->place + ", the library's civil-time history");

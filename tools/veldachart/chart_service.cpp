@@ -6,6 +6,10 @@
 
 #include <velda.h>
 
+#include "civiltime/served_codes.h"
+
+#include <algorithm>
+#include <cstdlib>
 #include <cstring>
 #include <memory>
 
@@ -13,19 +17,17 @@ namespace veldachart {
 
 namespace {
 
-velda_settings settings_for(const Settings& s, int year) {
+// The settings files' keys as the command line writes them, read as the library reads them.
+velda_settings settings_for(const SettingTexts& t, int year) {
     velda_settings v;
     velda_profile_settings(&v);
-    if (s.rat) v.heure_du_rat = *s.rat == 23 ? 0 : 1;
-    if (s.method) v.methode = *s.method;
-    if (s.longevity) v.lgv = *s.longevity;
-    if (s.system) {
-        std::memset(v.systeme, 0, sizeof v.systeme);
-        std::memcpy(v.systeme, s.system->data(), std::min(s.system->size(), sizeof v.systeme - 1));
-    }
-    if (s.lang) v.langue = *s.lang;
-    // The level that takes every year, for the years the calendar data serve beyond 2030.
-    v.niveau = year < 1600 || year > 2030 ? 913 : 1;
+    v.heure_du_rat = std::atoi(t.rat.c_str());
+    v.methode = std::atoi(t.method.c_str());
+    v.lgv = std::atoi(t.longevity.c_str());
+    std::memset(v.systeme, 0, sizeof v.systeme);
+    std::memcpy(v.systeme, t.system.data(), std::min(t.system.size(), sizeof v.systeme - 1));
+    v.langue = std::atoi(t.lang.c_str());
+    v.niveau = wide_year(year) ? 913 : 1;
     return v;
 }
 
@@ -68,7 +70,7 @@ struct Natal {
 
 Natal natal(const Birth& b0, const Settings& s) {
     const Birth b = library_birth(b0);
-    const velda_settings settings = settings_for(s, b.year);
+    const velda_settings settings = settings_for(texts_of(s), b.year);
     auto result = std::make_unique<velda_natal_result>();
     Natal out;
     int question = 0, reply = 0;
@@ -124,7 +126,7 @@ Computed compute_forecast(const Birth& b, const Settings& s, const ForecastReque
     Computed out{n.record, std::nullopt, std::move(n.notes)};
     try {
         check_year(f.year, f.today ? "--today" : "--date");
-        const velda_settings settings = settings_for(s, f.year);
+        const velda_settings settings = settings_for(texts_of(n.record), f.year);
         const velda_moment moment{f.year, f.month, f.day, f.hour, f.minute, f.offset_hours, f.offset_minutes};
         auto result = std::make_unique<velda_forecast_result>();
         auto call = [&](int table_year, int passe) -> std::int32_t {
@@ -162,7 +164,12 @@ Computed compute_forecast(const Birth& b, const Settings& s, const ForecastReque
 const std::vector<ZoneCodeRow>& zone_code_rows() {
     static const std::vector<ZoneCodeRow> rows = [] {
         std::vector<ZoneCodeRow> out;
-        for (const ZoneCodeInfo& z : zone_codes()) out.push_back({&z, zone_code_status(z.lo)});
+        for (const ZoneCodeInfo& z : zone_codes()) {
+            using velda::civil::ZoneService;
+            const ZoneService service = velda::civil::zone_service(z.lo);
+            out.push_back({&z, service == ZoneService::None ? "none" : service == ZoneService::KeepsOffset ? "keeps" : "rules",
+                           std::string(velda::civil::zone_questions(z.lo))});
+        }
         return out;
     }();
     return rows;

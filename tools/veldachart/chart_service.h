@@ -27,7 +27,8 @@ Computed compute_forecast(const Birth& b, const Settings& s, const ForecastReque
 
 struct ZoneCodeRow {
     const ZoneCodeInfo* info;
-    std::string status;  // as zone_code_status
+    std::string status;     // "rules", "keeps" (the caller's offset) or "none" (no rule set yet)
+    std::string questions;  // the questions a birth there may need answered, as "1-2"; empty for none
 };
 const std::vector<ZoneCodeRow>& zone_code_rows();
 

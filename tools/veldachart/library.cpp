@@ -15,9 +15,8 @@
 #include <optional>
 #include <sstream>
 
-#include <velda.h>
-
 #include "app.h"
+#include "signals.h"
 
 namespace veldachart {
 
@@ -136,30 +135,59 @@ private:
     std::vector<std::string> lines_;
 };
 
-// The user's settings files, then the settings asked for, then the keys' defaults where the
-// files lack them, so that no call runs on the zero settings of a fresh library.
-void write_settings(const fs::path& from, const Settings& s, int year) {
-    for (const char* f : {"THM.INI", "TMP.INI", "CARTE.INI"}) {
-        if (from.empty()) break;
-        std::error_code ec;
-        if (fs::is_regular_file(from / f, ec)) fs::copy_file(from / f, f, fs::copy_options::overwrite_existing, ec);
-    }
+}  // namespace
+
+// The options given, and for the rest the program's defaults, whatever the folder holds: the
+// Rat from 23:00, method 1, longevity 1, PEKIN, English.
+SettingTexts texts_of(const Settings& s) {
+    return {s.rat.value_or(23) == 23 ? "0" : "1", std::to_string(s.method.value_or(1)),
+            std::to_string(s.longevity.value_or(1)), s.system.value_or("PEKIN"), std::to_string(s.lang.value_or(1))};
+}
+
+// The settings a chart was computed with, which its forecasts keep.
+SettingTexts texts_of(const Record& chart) {
+    return {std::to_string(i32(chart, VELDA_LYS_HEURE_DU_RAT)), std::to_string(i32(chart, VELDA_LYS_METHODE)),
+            std::to_string(i32(chart, VELDA_LYS_OPTION_LONGEVITE)), str_field(chart, VELDA_LYS_HSYST, 15),
+            str_field(chart, VELDA_LYS_HOUSE(4) + VELDA_HS_ANIMAL, 15) == "CHAT" ? "33" : "1"};
+}
+
+// The level that takes every year, for the years the calendar data serve beyond 2030.
+bool wide_year(int year) { return year < 1600 || year > 2030; }
+
+namespace {
+
+// THM.INI and TMP.INI of the scratch folder (the current one), written whole.
+void write_settings(const SettingTexts& t, int year) {
+    std::error_code ec;
+    fs::remove("THM.INI", ec);
+    fs::remove("TMP.INI", ec);
     Profile thm("THM.INI"), tmp("TMP.INI");
-    if (s.rat) thm.set("CHINOIS", "HEURE_DU_RAT", *s.rat == 23 ? "0" : "1", false);
-    if (s.method) thm.set("CHINOIS", "METHODE", std::to_string(*s.method), false);
-    if (s.longevity) thm.set("CHINOIS", "LGV", std::to_string(*s.longevity), false);
-    if (s.system) thm.set("CHINOIS", "SYSTEME", *s.system, false);
-    // The level that takes every year, for the years the calendar data serve beyond 2030.
-    const bool wide = year < 1600 || year > 2030;
-    thm.set("CHINOIS", "NIVEAU", wide ? "913" : "1", false);
-    thm.set("CHINOIS", "HEURE_DU_RAT", "1", true);
-    thm.set("CHINOIS", "LGV", "1", true);
-    thm.set("CHINOIS", "METHODE", "1", true);
-    thm.set("CHINOIS", "SYSTEME", "PEKIN", true);
-    if (s.lang) tmp.set("ANALYSES", "Langue", std::to_string(*s.lang), false);
-    tmp.set("ANALYSES", "Langue", "1", true);
+    thm.set("CHINOIS", "NIVEAU", wide_year(year) ? "913" : "1", false);
+    thm.set("CHINOIS", "HEURE_DU_RAT", t.rat, false);
+    thm.set("CHINOIS", "LGV", t.longevity, false);
+    thm.set("CHINOIS", "METHODE", t.method, false);
+    thm.set("CHINOIS", "SYSTEME", t.system, false);
+    tmp.set("ANALYSES", "Langue", t.lang, false);
     thm.save();
     tmp.save();
+}
+
+// The folder's own settings files as they stand (--folder-settings); only the level is raised
+// for a year beyond 2030.
+void copy_folder_settings(const fs::path& from, int year) {
+    std::error_code ec;
+    if (!fs::is_regular_file(from / "THM.INI", ec))
+        throw Failure{kExitUsage, "--folder-settings: " + (from / "THM.INI").string() + " is not there"};
+    for (const char* f : {"THM.INI", "TMP.INI", "CARTE.INI"}) {
+        if (!fs::is_regular_file(from / f, ec)) continue;
+        fs::copy_file(from / f, f, fs::copy_options::overwrite_existing, ec);
+        if (ec) throw Failure{kExitFolder, "--folder-settings: cannot read " + (from / f).string()};
+    }
+    if (wide_year(year)) {
+        Profile thm("THM.INI");
+        thm.set("CHINOIS", "NIVEAU", "913", false);
+        thm.save();
+    }
 }
 
 // Checks before anything is written: the folder exists and takes files, or can be created.
@@ -189,6 +217,10 @@ std::string to_cp1252(const std::string& s, const char* option) {
             out += static_cast<char>(c);
         } else if ((c == 0xC2 || c == 0xC3) && i + 1 < s.size() && (static_cast<unsigned char>(s[i + 1]) & 0xC0) == 0x80) {
             out += static_cast<char>(((c & 0x03) << 6) | (static_cast<unsigned char>(s[++i]) & 0x3F));
+        } else if (c < 0x20 || c == 0x7F) {
+            char b[8];
+            std::snprintf(b, sizeof b, "\\x%02X", c);
+            throw Failure{kExitUsage, std::string(option) + ": holds the control byte " + b + ", which a chart cannot store"};
         } else {
             throw Failure{kExitUsage, std::string(option) + ": only Latin letters, digits and punctuation can be stored"};
         }
@@ -261,8 +293,9 @@ int ask(int q) {
     for (;;) {
         std::cerr << "Answer yes or no: " << std::flush;
         std::string line;
-        if (!std::getline(std::cin, line)) throw Failure{kExitQuestion, "no answer to question " + std::to_string(q)};
+        if (!read_line(line)) throw Failure{kExitQuestion, "no answer to question " + std::to_string(q)};
         line = trim(line);
+        for (char& c : line) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
         if (line == "yes" || line == "y" || line == "oui" || line == "o") return 1;
         if (line == "no" || line == "n" || line == "non") return 2;
     }
@@ -310,6 +343,21 @@ Record load_record(const fs::path& p) {
     return r;
 }
 
+// Why a file cannot be read as a chart file, or nothing when it can.
+std::optional<std::string> not_a_chart(const fs::path& p) {
+    std::error_code ec;
+    const auto st = fs::status(p, ec);
+    if (!fs::exists(st)) return "no such file";
+    if (!fs::is_regular_file(st)) return std::string("not a chart file (") + (fs::is_directory(st) ? "a folder" : "not a regular file") + ")";
+    const auto size = fs::file_size(p, ec);
+    if (ec) return "cannot be read";
+    if (size != VELDA_CHART_RECORD_SIZE)
+        return "not a chart file (" + std::to_string(size) + " bytes; a chart file has " +
+               std::to_string(VELDA_CHART_RECORD_SIZE) + ")";
+    if (access(p.c_str(), R_OK) != 0) return "cannot be read (no permission)";
+    return std::nullopt;
+}
+
 }  // namespace
 
 const QuestionText* question_text(int q) {
@@ -318,10 +366,13 @@ const QuestionText* question_text(int q) {
     return nullptr;
 }
 
+std::string rat_rule_note(const Record& r) {
+    return i32(r, VELDA_LYS_HEURE_DU_RAT) == 1 ? "the hour of the Rat from 0:00 (--rat 0)"
+                                                : "the hour of the Rat from 23:00 (--rat 23)";
+}
+
 Record read_chart(const std::string& path) {
-    std::error_code ec;
-    if (!fs::is_regular_file(path, ec) || fs::file_size(path, ec) != VELDA_CHART_RECORD_SIZE)
-        throw Failure{kExitNoChart, path + ": not a chart file (" + std::to_string(VELDA_CHART_RECORD_SIZE) + " bytes)"};
+    if (const auto why = not_a_chart(path)) throw Failure{kExitNoChart, path + ": " + *why};
     return load_record(path);
 }
 
@@ -330,6 +381,10 @@ Birth library_birth(const Birth& b0) {
     Birth b = b0;
     b.name = to_cp1252(b0.name, "--name");
     b.first_name = to_cp1252(b0.first_name, "--first-name");
+    for (const auto& [text, option] : {std::pair{b.name, "--name"}, std::pair{b.first_name, "--first-name"}})
+        if (text.size() > 14)
+            throw Failure{kExitUsage, std::string(option) + ": " + std::to_string(text.size()) +
+                                          " characters; a chart stores at most 14"};
     if (b.name.empty() || b.name[0] == ' ')
         throw Failure{kExitUsage, "--name: a name must not be empty or begin with a space"};
     if (b.first_name.rfind("SIMULATION", 0) == 0)
@@ -346,12 +401,13 @@ Outcome run_natal(const Birth& b0, const Settings& s, const std::string& dir, bo
     if (in_place) {
         // A worker writes its settings again only when the level changes with the year.
         static int written_wide = -1;
-        const int wide = b.year < 1600 || b.year > 2030;
-        if (written_wide != wide) write_settings(fs::path(), s, b.year);
+        const int wide = wide_year(b.year);
+        if (written_wide != wide) write_settings(texts_of(s), b.year);
         written_wide = wide;
     } else {
         scratch.emplace(folder);
-        write_settings(folder, s, b.year);
+        if (s.folder) copy_folder_settings(folder, b.year);
+        else write_settings(texts_of(s), b.year);
     }
     std::map<int, int> answers = b.answers;
     int question = 0, reply = 0;
@@ -360,12 +416,14 @@ Outcome run_natal(const Birth& b0, const Settings& s, const std::string& dir, bo
         out.table_year = b.year;
         out.passe = 1;
         std::int32_t r = natal_call(blk, b.year, b, 1);
+        check_interrupted();
         if (r == VELDA_LUNAR_NOT_FOUND) {
             // Before the lunar new year: the previous lunar year's table, second pass.
             blk = block_for(b, question, reply);
             out.table_year = b.year - 1;
             out.passe = 2;
             r = natal_call(blk, b.year - 1, b, 2);
+            check_interrupted();
             if (r == VELDA_OK)
                 out.notes.push_back("before the lunar new year of " + std::to_string(b.year) +
                                     ": the table of lunar year " + std::to_string(b.year - 1) + " was used (Passe 2)");
@@ -390,35 +448,31 @@ Outcome run_natal(const Birth& b0, const Settings& s, const std::string& dir, bo
         const std::string lys = std::to_string(b.person) + ".LYS";
         if (r != VELDA_OK) throw library_failure(r, lys);
         out.record = load_record(lys);
-        if (scratch) {
-            for (const char* f : {"THM.INI", "TMP.INI", "VELDABAS.OUT", "BASCHB11.out"}) scratch->carry(f);
-            scratch->carry(lys);
-        }
+        // The chart alone goes to the user's folder: the settings and traces were the call's.
+        if (scratch) scratch->carry(lys);
         return out;
     }
     throw Failure{kExitLibrary, "the library kept asking questions"};
 }
 
-ForecastOutcome run_forecast(const ForecastRequest& f, const std::string& dir) {
+ForecastOutcome run_forecast(const ForecastRequest& f, const std::string& dir, bool folder_settings) {
     const fs::path folder = writable_folder(dir);
     const std::string lys = std::to_string(f.person) + ".LYS";
     std::error_code ec;
-    if (!fs::is_regular_file(folder / lys, ec) || fs::file_size(folder / lys, ec) != VELDA_CHART_RECORD_SIZE)
+    if (!fs::exists(folder / lys, ec))
         throw Failure{kExitNoChart, "--person: person " + std::to_string(f.person) + " has no chart file " +
                                         (folder / lys).string() + "; compute it with veldachart natal first"};
-    int year = f.year;
-    if (f.today) {
-        const std::time_t now = std::time(nullptr);
-        std::tm tm{};
-        localtime_r(&now, &tm);
-        year = tm.tm_year + 1900;
-    }
+    if (const auto why = not_a_chart(folder / lys))
+        throw Failure{kExitNoChart, "--person: " + (folder / lys).string() + " is " +
+                                        (why->rfind("not ", 0) == 0 ? *why : "a chart file that " + *why)};
+    const int year = f.year;
     check_year(year, f.today ? "--today" : "--date");
     const Record natal = load_record(folder / lys);
 
     ForecastOutcome out;
     Scratch scratch(folder);
-    write_settings(folder, Settings{}, year);
+    if (folder_settings) copy_folder_settings(folder, year);
+    else write_settings(texts_of(natal), year);
     fs::copy_file(folder / lys, lys, fs::copy_options::overwrite_existing, ec);
     if (ec) throw Failure{kExitFolder, "cannot copy " + (folder / lys).string()};
 
@@ -448,19 +502,19 @@ ForecastOutcome run_forecast(const ForecastRequest& f, const std::string& dir) {
         fs::copy_file(folder / lys, lys, fs::copy_options::overwrite_existing, ec);
         auto blk = velda::host::block_of(h);
         std::int32_t r = -1;
-        if (f.today)
-            VorpaneChin_M1BPREV_DLL(blk.data(), table->data(), f.person, t_name.data(), t_first.data(), &lng, &lat, 0, passe, &r);
-        else
-            VorpaneChin_M1BPREV2_DLL(blk.data(), table->data(), f.person, static_cast<std::uint32_t>(f.day),
-                                     static_cast<std::uint32_t>(f.month), static_cast<std::uint32_t>(f.year),
-                                     static_cast<std::uint32_t>(f.hour), static_cast<std::uint32_t>(f.minute),
-                                     t_name.data(), t_first.data(), &lng, &lat, 0, passe, &r);
+        // Today too is a given date: the instant read once, on the clock of the forecast's zone.
+        VorpaneChin_M1BPREV2_DLL(blk.data(), table->data(), f.person, static_cast<std::uint32_t>(f.day),
+                                 static_cast<std::uint32_t>(f.month), static_cast<std::uint32_t>(f.year),
+                                 static_cast<std::uint32_t>(f.hour), static_cast<std::uint32_t>(f.minute),
+                                 t_name.data(), t_first.data(), &lng, &lat, 0, passe, &r);
         return r;
     };
     // Before the lunar new year: the previous lunar year's table, second pass, as for a birth.
     std::int32_t r = call(year, 1);
+    check_interrupted();
     if (r == VELDA_LUNAR_NOT_FOUND) {
         r = call(year - 1, 2);
+        check_interrupted();
         if (r == VELDA_OK)
             out.notes.push_back("before the lunar new year of " + std::to_string(year) + ": the table of lunar year " +
                                 std::to_string(year - 1) + " was used (Passe 2)");
@@ -481,37 +535,10 @@ ForecastOutcome run_forecast(const ForecastRequest& f, const std::string& dir) {
             }
         }
     }
-    for (const char* file : {"THM.INI", "TMP.INI", "BASCHB11.out"}) scratch.carry(file);
+    check_interrupted();
     scratch.carry(iii);
     scratch.carry(lys);
     return out;
-}
-
-std::string zone_code_status(int code) {
-    if (code == 3 || code == 14 || code == 19) return "keeps";
-    velda_settings settings;
-    velda_profile_settings(&settings);
-    velda_birth b{};
-    b.year = 1990;
-    b.month = 7;
-    b.day = 1;
-    b.hour = 12;
-    b.zone = code;
-    b.lat_letter = 'N';
-    b.lng_letter = 'E';
-    b.person = 1;
-    std::memcpy(b.name, velda::host::text15("PERSON").data(), sizeof b.name);
-    std::memcpy(b.first_name, velda::host::text15("CHART").data(), sizeof b.first_name);
-    // An offset no rule set writes: if it survives the call, no rule set served the code.
-    b.offset_hours = 11;
-    b.offset_minutes = 37;
-    const auto table = velda::tools::lunar_table_for(lunar_months(), 1990);
-    auto result = std::make_unique<velda_natal_result>();
-    if (!table || velda_natal(&b, &settings, table->data(), 1, result.get(), nullptr) != VELDA_OK) return "rules";
-    Record r;
-    std::memcpy(r.data(), result->chart, r.size());
-    const bool kept = i32(r, VELDA_LYS_OFFSET_HOURS) == 11 && i32(r, VELDA_LYS_OFFSET_MINUTES) == 37;
-    return kept ? "none" : "rules";
 }
 
 }  // namespace veldachart

@@ -136,8 +136,10 @@ std::vector<std::string> centre_lines(const Record& r, const Look& look, const F
     if (!f)
         c.push_back((fr ? "Universel " : "Universal ") + two(i32(r, VELDA_LYS_HGMT)) + ":" + two(i32(r, VELDA_LYS_MHGMT)) +
                     (fr ? ", solaire " : ", solar ") + two(i32(r, VELDA_LYS_HSL)) + ":" + two(i32(r, VELDA_LYS_MHSL)));
+    // West is stored as the French "O"; the English square spells it as the notes and --lon do.
+    const char lng_letter = static_cast<char>(u8(r, VELDA_LYS_LNG_LETTER)) == 'O' && !fr ? 'W' : static_cast<char>(u8(r, VELDA_LYS_LNG_LETTER));
     c.push_back((fr ? "Lieu " : "Place ") + std::to_string(i32(r, VELDA_LYS_LNG_DEGREES)) +
-                static_cast<char>(u8(r, VELDA_LYS_LNG_LETTER)) + two(i32(r, VELDA_LYS_LNG_MINUTES)) + " " +
+                lng_letter + two(i32(r, VELDA_LYS_LNG_MINUTES)) + " " +
                 std::to_string(i32(r, VELDA_LYS_LAT_DEGREES)) + static_cast<char>(u8(r, VELDA_LYS_LAT_LETTER)) +
                 two(i32(r, VELDA_LYS_LAT_MINUTES)) + (fr ? ", code de zone " : ", zone code ") +
                 std::to_string(i32(r, VELDA_LYS_ZONE_CODE)));

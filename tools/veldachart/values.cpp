@@ -31,19 +31,39 @@ std::optional<Angle> parse_angle(const std::string& s, const char* letters, int 
 
 }  // namespace
 
-Failure refuse(const std::string& option, const std::string& value, const std::string& form) {
-    return Failure{kExitUsage, option + ": \"" + value + "\" is not accepted; expected " + form};
+namespace {
+
+// A value as the message shows it: control bytes (a NUL above all) spelt out, not printed.
+std::string shown(const std::string& value) {
+    std::string out;
+    for (const char c : value) {
+        const auto u = static_cast<unsigned char>(c);
+        if (u < 0x20 || u == 0x7F) {
+            char b[8];
+            std::snprintf(b, sizeof b, "\\x%02X", u);
+            out += b;
+        } else {
+            out += c;
+        }
+    }
+    return out;
 }
 
+}  // namespace
+
+Failure refuse(const std::string& option, const std::string& value, const std::string& form) {
+    return Failure{kExitUsage, option + ": \"" + shown(value) + "\" is not accepted; expected " + form};
+}
+
+// The chart file is named by the number as written: digits only, without a sign or leading
+// zeros, so that the file named is the file written.
 int parse_person(const std::string& s) {
-    try {
-        std::size_t used = 0;
-        const long long p = std::stoll(s, &used);
-        if (used != s.size() || p < -2147483648LL || p > 2147483647LL) throw std::out_of_range("");
-        return static_cast<int>(p);
-    } catch (const std::exception&) {
-        throw refuse("--person", s, "a whole number");
-    }
+    constexpr const char* kForm = "a person number from 0 to 2147483647, digits only, without a sign or leading zeros";
+    if (s.empty() || s.size() > 10 || s.find_first_not_of("0123456789") != std::string::npos || (s.size() > 1 && s[0] == '0'))
+        throw refuse("--person", s, kForm);
+    const long long p = std::stoll(s);
+    if (p > 2147483647LL) throw refuse("--person", s, kForm);
+    return static_cast<int>(p);
 }
 
 std::optional<std::array<int, 3>> parse_date(const std::string& s) {

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "app.h"
+#include "civiltime/served_codes.h"
 
 namespace veldachart {
 
@@ -147,24 +148,29 @@ std::optional<Place> principal_place(const std::string& zone) {
     const fs::path dir = fs::canonical(tz_dir(), ec);
     const fs::path file = fs::canonical(fs::path(tz_dir()) / zone, ec);
     if (!ec && !dir.empty()) target = fs::relative(file, dir, ec).string();
-    const std::string names[] = {zone, target};
-    std::ifstream tab(tz_dir() + "/zone1970.tab");
-    std::string line;
-    while (std::getline(tab, line)) {
-        if (line.empty() || line[0] == '#') continue;
-        std::istringstream f(line);
-        std::string codes, coords, name, comment;
-        std::getline(f, codes, '\t');
-        std::getline(f, coords, '\t');
-        std::getline(f, name, '\t');
-        std::getline(f, comment);
-        if (name != names[0] && name != names[1]) continue;
-        const std::size_t split = coords.find_first_of("+-", 1);
-        if (split == std::string::npos) return std::nullopt;
-        auto lat = iso6709(coords.substr(0, split), 2, 'N', 'S');
-        auto lng = iso6709(coords.substr(split), 3, 'E', 'O');
-        if (!lat || !lng) return std::nullopt;
-        return Place{name, comment, *lng, *lat};
+    // The zone's own row before its link target's; zone1970.tab, then zone.tab, which still
+    // has a row for each zone that became a link (Europe/Stockholm).
+    for (const std::string& wanted : {zone, target}) {
+        for (const char* table : {"zone1970.tab", "zone.tab"}) {
+            std::ifstream tab(tz_dir() + "/" + table);
+            std::string line;
+            while (std::getline(tab, line)) {
+                if (line.empty() || line[0] == '#') continue;
+                std::istringstream f(line);
+                std::string codes, coords, name, comment;
+                std::getline(f, codes, '\t');
+                std::getline(f, coords, '\t');
+                std::getline(f, name, '\t');
+                std::getline(f, comment);
+                if (name != wanted) continue;
+                const std::size_t split = coords.find_first_of("+-", 1);
+                if (split == std::string::npos) break;
+                auto lat = iso6709(coords.substr(0, split), 2, 'N', 'S');
+                auto lng = iso6709(coords.substr(split), 3, 'E', 'O');
+                if (!lat || !lng) break;
+                return Place{name, comment, table, *lng, *lat};
+            }
+        }
     }
     return std::nullopt;
 }
@@ -194,12 +200,22 @@ const std::vector<Place>& zone_places() {
                 const auto lng = iso6709(coords.substr(split), 3, 'E', 'O');
                 bool known = false;
                 for (const Place& p : out) known = known || p.zone == name;
-                if (lat && lng && !known) out.push_back(Place{name, comment, *lng, *lat});
+                if (lat && lng && !known) out.push_back(Place{name, comment, table, *lng, *lat});
             }
         }
         return out;
     }();
     return places;
+}
+
+ZoneClockReading zone_clock(const std::string& zone, long long universal) {
+    check_zone(zone);
+    ZoneClock clock(zone);
+    const std::time_t t = static_cast<std::time_t>(universal);
+    std::tm tm{};
+    if (!localtime_r(&t, &tm)) throw Failure{kExitUsage, "--tz: " + zone + " gives no clock reading now"};
+    return {tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday, tm.tm_hour, tm.tm_min,
+            static_cast<int>(tm.tm_gmtoff / 60), tm.tm_zone ? tm.tm_zone : ""};
 }
 
 std::string system_zone() {
@@ -231,7 +247,8 @@ std::string system_zone() {
 namespace {
 
 // The zone codes the library dispatches, with the place its rules name where they name one.
-// Whether a code is served today is asked of the library (zone_code_status).
+// Whether the library serves a code, keeps the given offset or may ask, it says itself
+// (served_codes.h).
 constexpr ZoneCodeInfo kZoneCodes[] = {
     {1, 1, "France"},
     {2, 2, "United Kingdom"},
@@ -297,13 +314,24 @@ namespace veldachart {
 std::string render_zones() {
     std::string out =
         "Zone codes of the library (--zone-code N). A range takes every code between its bounds;\n"
-        "\"no rule set yet\" means the library leaves the given offset and the code cannot place a birth.\n\n";
+        "\"no rule set yet\" means the library leaves the given offset and the code cannot place a birth;\n"
+        "\"keeps the given offset\" codes take --offset with them; \"may ask\" names the questions a\n"
+        "birth there may need answered (--answer N=yes|no).\n\n";
     for (const ZoneCodeInfo& z : zone_codes()) {
-        const std::string status = zone_code_status(z.lo);
+        using velda::civil::ZoneService;
+        const ZoneService service = velda::civil::zone_service(z.lo);
+        std::string status = service == ZoneService::None          ? "no rule set yet"
+                             : service == ZoneService::KeepsOffset ? "served (keeps the given offset)"
+                                                                   : "served";
+        std::vector<std::string> asked;
+        for (int q = 1; q <= 9; ++q)
+            if (velda::civil::text::list_holds(velda::civil::zone_questions(z.lo), q)) asked.push_back(std::to_string(q));
+        for (std::size_t i = 0; i < asked.size(); ++i)
+            status += (i == 0 ? (asked.size() == 1 ? "; may ask question " : "; may ask questions ")
+                              : i + 1 == asked.size() ? " and " : ", ") + asked[i];
         const std::string codes = z.lo == z.hi ? std::to_string(z.lo) : std::to_string(z.lo) + "-" + std::to_string(z.hi);
-        char line[200];
-        std::snprintf(line, sizeof line, "  %-10s %-66s %s\n", codes.c_str(), z.place,
-                      status == "none" ? "no rule set yet" : status == "keeps" ? "served (keeps the given offset)" : "served");
+        char line[240];
+        std::snprintf(line, sizeof line, "  %-10s %-66s %s\n", codes.c_str(), z.place, status.c_str());
         out += line;
     }
     return out;

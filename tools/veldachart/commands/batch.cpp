@@ -18,9 +18,9 @@ struct BatchOptions {
 Command add_batch(CLI::App& program) {
     auto o = std::make_shared<BatchOptions>();
     auto* c = program.add_subcommand("batch", "one chart per CSV row (natal options as columns), JSON lines out");
-    c->add_option("FILE", o->csv, "CSV file with a header row: date,time,sex,tz,offset,zone-code,lon,lat,name,first-name,person,answer")
+    c->add_option("FILE", o->csv, "CSV file with a header row (- for standard input): date,time,sex,tz,offset,zone-code,lon,lat,name,first-name,person,answer")
         ->required();
-    c->add_option("--out", o->out, "JSON lines file to write")->required();
+    c->add_option("--out", o->out, "JSON lines file to write (- for standard output)")->required();
     c->add_option("--jobs", o->jobs, "worker processes (default 4)")->check(CLI::Range(1, 64));
     add_setting_options(c, o->settings);
     c->footer(kExitHelp);

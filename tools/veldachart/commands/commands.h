@@ -7,6 +7,7 @@
 #include <vector>
 
 #include <CLI/CLI.hpp>
+#include <nlohmann/json.hpp>
 
 #include "app.h"
 
@@ -42,8 +43,11 @@ struct OutputArgs {
     std::string svg;
 };
 void add_output_options(CLI::App* c, OutputArgs& o, const char* json_help, const char* svg_help);
-// Refuses an output target that cannot be written, before anything is computed.
-void check_output_targets(const OutputArgs& o);
+// Refuses an output target that cannot be written, before anything is computed; the chart's
+// folder may not be there yet.
+void check_output_targets(const OutputArgs& o, const std::string& chart_folder);
+// The chart document as --json prints it: the decoded chart, its names and the notes.
+nlohmann::ordered_json chart_document(const Record& r, const ForecastOutcome* f, const std::vector<std::string>& notes);
 void show_chart(const Record& r, const ForecastOutcome* f, const OutputArgs& o, const std::vector<std::string>& notes);
 
 // The forecast's date and clock from the forecast options, the person's chart aside.

@@ -1,5 +1,6 @@
 // What the subcommands' option tables share: the exit codes' help, the settings options, the
 // person number and the chart's output.
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -19,14 +20,16 @@ const char* const kExitHelp =
     "answered (use --answer N=yes|no); 4 the date lies outside the lunar calendar data (1600 to 2100);\n"
     "5 the person has no chart file; 6 the folder cannot be written; 7 batch: some rows were refused,\n"
     "the others were written; 8 forecast: the chart file holds a birth date or time out of range;\n"
-    "9 the library failed inside the call (for instance for want of memory), nothing written.";
+    "9 a call failed inside, for instance for want of memory (nothing written); 10 an unexpected failure\n"
+    "of veldachart (a fault: please report it). A failed write of any output, the standard output\n"
+    "included, gives 6. Interrupted (SIGINT, SIGTERM, SIGHUP), it leaves the folder as it was.";
 
 void add_setting_options(CLI::App* c, SettingArgs& s) {
-    c->add_option("--method", s.method, "1 longitude correction, 2 the same on the reference date, 3 the reference meridian");
-    c->add_option("--rat", s.rat, "0: the hour of the Rat starts at 0:00; 23: at 23:00");
-    c->add_option("--system", s.system, "PEKIN or HANOI");
-    c->add_option("--longevity", s.longevity, "1 longevity cycle by the bureau, 2 by sex and stem");
-    c->add_option("--lang", s.lang, "en or fr: the language of the animal names");
+    c->add_option("--method", s.method, "1 (the default) longitude correction, 2 the same on the reference date, 3 the reference meridian");
+    c->add_option("--rat", s.rat, "23 (the default): the hour of the Rat starts at 23:00; 0: at 0:00");
+    c->add_option("--system", s.system, "PEKIN (the default) or HANOI");
+    c->add_option("--longevity", s.longevity, "1 (the default) longevity cycle by the bureau, 2 by sex and stem");
+    c->add_option("--lang", s.lang, "en (the default) or fr: the language of the animal names");
 }
 
 Settings parse_settings(const SettingArgs& a) {
@@ -62,14 +65,67 @@ void add_output_options(CLI::App* c, OutputArgs& o, const char* json_help, const
     c->add_flag("--ascii", o.ascii, "draw the square without box characters");
 }
 
-void check_output_targets(const OutputArgs& o) {
-    if (o.svg.empty()) return;
+void check_output_targets(const OutputArgs& o, const std::string& chart_folder) {
+    if (o.svg.empty() || o.svg == "-") return;
+    namespace fs = std::filesystem;
     std::error_code ec;
-    const std::filesystem::path p = std::filesystem::absolute(o.svg, ec);
+    // Both without a trailing separator, so that "dir/" and "dir" compare equal.
+    auto plain = [&](const std::string& name) {
+        fs::path x = fs::absolute(name, ec).lexically_normal();
+        return x.has_filename() ? x : x.parent_path();
+    };
+    const fs::path p = plain(o.svg), folder = plain(chart_folder);
+    const auto st = fs::status(p, ec);
     const auto parent = p.parent_path();
-    if (ec || !std::filesystem::is_directory(parent, ec) || access(parent.c_str(), W_OK) != 0)
-        throw Failure{kExitFolder, "--svg: cannot write " + o.svg};
+    std::string why;
+    // The chart's folder is made by the call when it is not there: a picture may go into it.
+    const bool into_new_folder = parent == folder && !fs::exists(folder, ec);
+    if (p == folder) why = "it is the chart's folder";
+    else if (into_new_folder) return;
+    else if (fs::is_directory(st)) why = "it is a folder";
+    else if (fs::exists(st) && access(p.c_str(), W_OK) != 0) why = "no permission";
+    else if (!fs::is_directory(parent, ec)) why = "its folder " + parent.string() + " is not there";
+    else if (fs::is_regular_file(fs::symlink_status(p, ec)) || !fs::exists(st))
+        if (access(parent.c_str(), W_OK | X_OK) != 0) why = "its folder cannot be written";
+    if (!why.empty()) throw Failure{kExitFolder, "--svg: cannot write " + o.svg + " (" + why + ")"};
 }
+
+namespace {
+
+// An SVG file replaced whole: written beside it under a name of its own, then renamed over
+// it. A link, a device or a FIFO under the name is written through as it is.
+void write_svg(const std::string& name, const std::string& text) {
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    const auto st = fs::symlink_status(name, ec);
+    if (fs::exists(st) && !fs::is_regular_file(st)) {
+        std::ofstream out(name, std::ios::binary | std::ios::trunc);
+        out << text;
+        out.close();
+        if (!out) throw Failure{kExitFolder, "--svg: cannot write " + name};
+        return;
+    }
+    std::string tmp = name + ".XXXXXX";
+    const int fd = mkstemp(tmp.data());
+    if (fd < 0) throw Failure{kExitFolder, "--svg: cannot write " + name};
+    // The mode a new file would get (mkstemp's is private to the owner).
+    const mode_t mask = umask(0);
+    umask(mask);
+    bool ok = fchmod(fd, 0666 & ~mask) == 0;
+    for (std::size_t done = 0; ok && done < text.size();) {
+        const ssize_t n = write(fd, text.data() + done, text.size() - done);
+        ok = n > 0;
+        if (ok) done += static_cast<std::size_t>(n);
+    }
+    ok = close(fd) == 0 && ok;
+    if (ok) fs::rename(tmp, name, ec);
+    if (!ok || ec) {
+        fs::remove(tmp, ec);
+        throw Failure{kExitFolder, "--svg: cannot write " + name};
+    }
+}
+
+}  // namespace
 
 namespace {
 
@@ -80,16 +136,21 @@ int language_of(const Record& r) {
 
 }  // namespace
 
+nlohmann::ordered_json chart_document(const Record& r, const ForecastOutcome* f, const std::vector<std::string>& notes) {
+    nlohmann::ordered_json j = chart_json(r, f);
+    j["notes"] = notes;
+    j["notes"].push_back(rat_rule_note(r));
+    return j;
+}
+
 void show_chart(const Record& r, const ForecastOutcome* f, const OutputArgs& o, const std::vector<std::string>& notes) {
     const Look look{o.ascii, language_of(r)};
     if (o.json) {
-        nlohmann::ordered_json j = chart_json(r, f);
-        j["notes"] = notes;
-        std::cout << j.dump(2) << "\n";
+        std::cout << chart_document(r, f, notes).dump(2) << "\n";
+    } else if (o.svg == "-") {
+        std::cout << render_svg(r, look, f, notes);
     } else if (!o.svg.empty()) {
-        std::ofstream out(o.svg, std::ios::binary | std::ios::trunc);
-        out << render_svg(r, look, f, notes);
-        if (!out) throw Failure{kExitFolder, "--svg: cannot write " + o.svg};
+        write_svg(o.svg, render_svg(r, look, f, notes));
         std::cout << "wrote " << o.svg << "\n";
     } else {
         std::cout << render_square(r, look, f, notes);

@@ -1,4 +1,5 @@
 // veldachart forecast: a stored chart forecast for a date or for today, and shown.
+#include <cstdio>
 #include <ctime>
 #include <memory>
 
@@ -10,37 +11,54 @@ namespace {
 
 struct ForecastOptions : ForecastArgs {
     std::string person;
+    bool folder_settings = false;
     OutputArgs output;
     std::string dir = ".";
 };
 
-int run(const ForecastOptions& a) {
-    std::vector<std::string> notes;
-    ForecastRequest f = resolve_forecast(a, notes);
-    f.person = parse_person(a.person);
-    check_output_targets(a.output);
-    ForecastOutcome o = run_forecast(f, a.dir);
-    notes.insert(notes.end(), o.notes.begin(), o.notes.end());
-    show_chart(o.record, &o, a.output, notes);
-    return kExitOk;
-}
-
 }  // namespace
 
+// The forecast the options describe: its moment on its zone's clock, and the offset.
 ForecastRequest resolve_forecast(const ForecastArgs& a, std::vector<std::string>& notes) {
     ForecastRequest f;
     f.today = a.today;
     if (!a.today && a.date.empty()) throw Failure{kExitUsage, "--date, --today: give a forecast date or --today"};
+    std::optional<int> choose;
+    if (!a.choose.empty()) {
+        choose = parse_utc_offset(a.choose);
+        if (!choose) throw refuse("--choose-offset", a.choose, "+H:MM or -H:MM");
+    }
+    std::optional<int> given_east;
+    if (!a.offset.empty()) {
+        given_east = parse_utc_offset(a.offset);
+        if (!given_east) throw refuse("--offset", a.offset, "the clock's offset from UTC, +H:MM or -H:MM");
+    }
+    const std::string zone = a.tz.empty() ? system_zone() : a.tz;
     Birth when;
+    int east = 0;
     if (a.today) {
-        const std::time_t now = std::time(nullptr);
-        std::tm tm{};
-        localtime_r(&now, &tm);
-        when.year = tm.tm_year + 1900;
-        when.month = tm.tm_mon + 1;
-        when.day = tm.tm_mday;
-        when.hour = tm.tm_hour;
-        when.minute = tm.tm_min;
+        // The current instant, on the clock of the forecast's zone or offset.
+        const long long now = static_cast<long long>(std::time(nullptr));
+        if (given_east) {
+            const std::time_t shifted = static_cast<std::time_t>(now + *given_east * 60LL);
+            std::tm tm{};
+            gmtime_r(&shifted, &tm);
+            when.year = tm.tm_year + 1900;
+            when.month = tm.tm_mon + 1;
+            when.day = tm.tm_mday;
+            when.hour = tm.tm_hour;
+            when.minute = tm.tm_min;
+            east = *given_east;
+        } else {
+            const ZoneClockReading c = zone_clock(zone, now);
+            when.year = c.year;
+            when.month = c.month;
+            when.day = c.day;
+            when.hour = c.hour;
+            when.minute = c.minute;
+            east = c.minutes_east;
+            notes.push_back("forecast clock: " + zone + " " + c.abbreviation + " " + format_utc_offset(east));
+        }
     } else {
         const auto d = parse_date(a.date);
         if (!d) throw refuse("--date", a.date, "a calendar date YYYY-MM-DD");
@@ -51,22 +69,19 @@ ForecastRequest resolve_forecast(const ForecastArgs& a, std::vector<std::string>
         when.day = (*d)[2];
         when.hour = (*t)[0];
         when.minute = (*t)[1];
-    }
-    int east = 0;
-    if (!a.offset.empty()) {
-        const auto o = parse_utc_offset(a.offset);
-        if (!o) throw refuse("--offset", a.offset, "the clock's offset from UTC, +H:MM or -H:MM");
-        east = *o;
-    } else {
-        std::optional<int> choose;
-        if (!a.choose.empty()) {
-            choose = parse_utc_offset(a.choose);
-            if (!choose) throw refuse("--choose-offset", a.choose, "+H:MM or -H:MM");
+        if (given_east) {
+            east = *given_east;
+        } else {
+            const ZoneResult z = zone_offset(zone, when, choose);
+            east = z.minutes_east;
+            notes.push_back("forecast clock: " + zone + " " + z.abbreviation + " " + format_utc_offset(east));
         }
-        const std::string zone = a.tz.empty() ? system_zone() : a.tz;
-        const ZoneResult z = zone_offset(zone, when, choose);
-        east = z.minutes_east;
-        notes.push_back("forecast clock: " + zone + " " + z.abbreviation + " " + format_utc_offset(east));
+    }
+    if (a.today) {
+        char at[48];
+        std::snprintf(at, sizeof at, "today: %04d-%02d-%02d %02d:%02d %s", when.year, when.month, when.day, when.hour,
+                      when.minute, format_utc_offset(east).c_str());
+        notes.push_back(at);
     }
     f.year = when.year;
     f.month = when.month;
@@ -78,21 +93,38 @@ ForecastRequest resolve_forecast(const ForecastArgs& a, std::vector<std::string>
     return f;
 }
 
+namespace {
+
+int run(const ForecastOptions& a) {
+    std::vector<std::string> notes;
+    ForecastRequest f = resolve_forecast(a, notes);
+    f.person = parse_person(a.person);
+    check_output_targets(a.output, a.dir);
+    ForecastOutcome o = run_forecast(f, a.dir, a.folder_settings);
+    notes.insert(notes.end(), o.notes.begin(), o.notes.end());
+    show_chart(o.record, &o, a.output, notes);
+    return kExitOk;
+}
+
+}  // namespace
+
 Command add_forecast(CLI::App& program) {
     auto o = std::make_shared<ForecastOptions>();
     auto* c = program.add_subcommand("forecast", "forecast a person's stored chart for a date or for today");
     c->add_option("--person", o->person, "person number of a chart computed with natal")->required();
     auto* fd = c->add_option("--date", o->date, "forecast date, YYYY-MM-DD");
     auto* ft = c->add_option("--time", o->time, "forecast time, HH:MM (default 12:00)");
-    auto* today = c->add_flag("--today", o->today, "the date and time of the machine's clock");
+    auto* today = c->add_flag("--today", o->today, "the current instant, on the clock of --tz or --offset (default the machine's zone)");
     today->excludes(fd)->excludes(ft);
     auto* tz = c->add_option("--tz", o->tz, "time zone of the forecast (default the machine's)");
     auto* off = c->add_option("--offset", o->offset, "the clock's offset from UTC, +H:MM");
     tz->excludes(off);
     c->add_option("--choose-offset", o->choose, "for a local time skipped or repeated by the clocks");
     c->add_option("--dir", o->dir, "working folder holding <person>.LYS (default .)");
+    c->add_flag("--folder-settings", o->folder_settings,
+                "use the THM.INI and TMP.INI (or CARTE.INI) of --dir as they stand, not the chart's own settings");
     add_output_options(c, o->output, "print the updated chart record and the report as JSON",
-                       "draw the forecast into an SVG file");
+                       "draw the forecast into an SVG file (- for standard output)");
     c->footer(kExitHelp);
     return {c, [o] { return run(*o); }};
 }

@@ -182,9 +182,7 @@ void send_chart(httplib::Response& res, const Computed& c, const std::string& fo
         res.set_content(std::string(c.record.begin(), c.record.end()), "application/octet-stream");
         res.set_header("Content-Disposition", "attachment; filename=\"" + std::to_string(person) + ".LYS\"");
     } else {
-        json j = chart_json(c.record, f);
-        j["notes"] = c.notes;
-        res.set_content(j.dump(), "application/json");
+        res.set_content(chart_document(c.record, f, c.notes).dump(), "application/json");
     }
 }
 
@@ -270,7 +268,8 @@ void zones(const httplib::Request& req, httplib::Response& res) {
     if (!req.params.empty()) throw Refusal{400, req.params.begin()->first, req.params.begin()->first + ": not a field of this request"};
     json a = json::array();
     for (const ZoneCodeRow& z : zone_code_rows())
-        a.push_back({{"first", z.info->lo}, {"last", z.info->hi}, {"place", z.info->place}, {"status", z.status}});
+        a.push_back({{"first", z.info->lo}, {"last", z.info->hi}, {"place", z.info->place}, {"status", z.status},
+                     {"questions", z.questions}});
     send_json(res, 200, a);
 }
 
