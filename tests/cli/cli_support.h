@@ -84,7 +84,22 @@ protected:
         Result r{WIFEXITED(status) ? WEXITSTATUS(status) : -1, slurp(out), slurp(err)};
         fs::remove(out);
         fs::remove(err);
+        if (r.exit == 0 && s.out.empty() && prints_document(args)) expect_valid_document(r.out);
         return r;
+    }
+    // Every chart document a test prints is held against the installed schema.
+    static bool prints_document(const std::vector<std::string>& args) {
+        if (args.empty() || args[0] == "table") return false;
+        return std::any_of(args.begin(), args.end(), [](const std::string& a) { return a == "--json" || a == "--json=document"; });
+    }
+    void expect_valid_document(const std::string& text) {
+        const fs::path doc = root_ / ".document.json", log = root_ / ".validation";
+        std::ofstream(doc, std::ios::binary) << text;
+        const std::string cmd = quote(VELDA_SYSTEM_PYTHON) + " " + quote(VELDA_JSON_VALIDATOR) + " " + quote(VELDA_SCHEMA) + " " +
+                                quote(doc.string()) + " >" + quote(log.string()) + " 2>&1";
+        EXPECT_EQ(std::system(cmd.c_str()), 0) << "the document does not follow its schema:\n" << slurp(log);
+        fs::remove(doc);
+        fs::remove(log);
     }
     fs::path root_;
 };

@@ -44,7 +44,7 @@ TEST_F(Cli, FolderSettingsAreUsedAsTheyStandOnlyWhenAsked) {
     const std::string thm = "[CHINOIS]\r\nHEURE_DU_RAT=1\r\nNIVEAU=1\r\nLGV=2\r\nMETHODE=3\r\nSYSTEME=HANOI\r\n";
     std::ofstream(root_ / "wang" / "THM.INI", std::ios::binary) << thm;
     std::ofstream(root_ / "wang" / "TMP.INI", std::ios::binary) << "[ANALYSES]\r\nLangue=33\r\n";
-    const Result own = run(with(kWang, {"--folder-settings", "--json"}));
+    const Result own = run(with(kWang, {"--folder-settings", "--json=record"}));
     ASSERT_EQ(own.exit, 0) << own.err;
     const json j = json::parse(own.out);
     EXPECT_EQ(j["record"]["Methode"], 3);
@@ -55,12 +55,12 @@ TEST_F(Cli, FolderSettingsAreUsedAsTheyStandOnlyWhenAsked) {
     EXPECT_EQ(slurp(root_ / "wang" / "THM.INI"), thm);
     // A forecast keeps the chart's own settings, or takes the folder's when asked.
     const std::vector<std::string> forecast = {"forecast", "--person", "905", "--date", "2024-02-15", "--offset", "+8:00",
-                                               "--dir", "wang", "--json"};
+                                               "--dir", "wang", "--json=record"};
     const Result kept = run(forecast);
     ASSERT_EQ(kept.exit, 0) << kept.err;
     EXPECT_EQ(json::parse(kept.out)["record"]["Methode"], 3);
     // Without the option the folder's files are not read.
-    const Result plain = run(with(kWang, {"--json"}));
+    const Result plain = run(with(kWang, {"--json=record"}));
     ASSERT_EQ(plain.exit, 0) << plain.err;
     EXPECT_EQ(json::parse(plain.out)["record"]["Methode"], 1);
     EXPECT_EQ(json::parse(plain.out)["record"]["HeureduRat"], 0);
@@ -381,7 +381,7 @@ TEST_F(Cli, ZoneCodesThatKeepTheOffsetTakeItAndTheListSaysWhichMayAsk) {
 }
 
 TEST_F(Cli, ZonesThatBecameLinksFindTheirPlaceAndWestIsSpelledOneWay) {
-    const Result s = run({"natal", "--date", "1990-05-17", "--time", "14:30", "--sex", "f", "--tz", "Europe/Stockholm", "--json"});
+    const Result s = run({"natal", "--date", "1990-05-17", "--time", "14:30", "--sex", "f", "--tz", "Europe/Stockholm", "--json=record"});
     ASSERT_EQ(s.exit, 0) << s.err;
     const json j = json::parse(s.out);
     EXPECT_EQ(j["record"]["lng_degrees"], 18) << s.out.substr(0, 400);
@@ -408,7 +408,7 @@ TEST_F(Cli, ForecastForTodayIsTheCurrentInstantOnTheZonesClock) {
         {"TZ=Asia/Kolkata", {}, 5 * 60 + 30},
     };
     for (const Case& c : cases) {
-        const auto args = with({"forecast", "--person", "905", "--today", "--dir", "wang", "--json"}, c.clock);
+        const auto args = with({"forecast", "--person", "905", "--today", "--dir", "wang", "--json=record"}, c.clock);
         const std::time_t before = std::time(nullptr);
         const Result r = run(args, with_env(c.machine));
         const std::time_t after = std::time(nullptr);

@@ -30,9 +30,9 @@ TEST_F(Cli, NatalChartIsTheLibrarysGoldenChartAndShowsAsTheGoldenSquare) {
 }
 
 TEST_F(Cli, JsonHoldsEveryFieldOfTheChartFile) {
-    const Result r = run(with(kWang, {"--json"}));
+    const Result r = run(with(kWang, {"--json=record"}));
     ASSERT_EQ(r.exit, 0) << r.err;
-    expect_golden("natal-wang.json", r.out);
+    expect_golden("natal-wang-record.json", r.out);
     const json j = json::parse(r.out);
     const std::string lys = slurp(root_ / "wang" / "905.LYS");
     ASSERT_EQ(lys.size(), static_cast<std::size_t>(VELDA_CHART_RECORD_SIZE));
@@ -83,9 +83,11 @@ TEST_F(Cli, JsonHoldsEveryFieldOfTheChartFile) {
     EXPECT_EQ(j["names"]["life_house"], 2);
     EXPECT_EQ(j["names"]["houses"][1]["name"], "Life");
     // inspect decodes the file the same way.
-    const Result i = run({"inspect", "wang/905.LYS", "--json"});
-    ASSERT_EQ(i.exit, 0) << i.err;
-    EXPECT_EQ(json::parse(i.out)["record"], rec);
+    for (const char* how : {"--json=record", "--record"}) {
+        const Result i = run({"inspect", "wang/905.LYS", how});
+        ASSERT_EQ(i.exit, 0) << i.err;
+        EXPECT_EQ(json::parse(i.out)["record"], rec) << how;
+    }
 }
 
 TEST_F(Cli, SvgIsWellFormedAndRenders) {
@@ -97,7 +99,7 @@ TEST_F(Cli, SvgIsWellFormedAndRenders) {
     EXPECT_EQ(std::system(("xmllint --noout " + dir + "/wang.svg").c_str()), 0);
     EXPECT_EQ(std::system(("rsvg-convert " + dir + "/wang.svg -o " + dir + "/wang.png").c_str()), 0);
     EXPECT_GT(fs::file_size(root_ / "wang.png"), 10000u);
-    EXPECT_NE(svg.find("BUFFALO"), std::string::npos);
+    EXPECT_NE(svg.find("Buffalo"), std::string::npos);
 }
 
 TEST_F(Cli, JanuaryBirthTakesThePreviousLunarYearsTable) {
@@ -106,9 +108,9 @@ TEST_F(Cli, JanuaryBirthTakesThePreviousLunarYearsTable) {
                        "116E23", "--lat", "39N54", "--json"});
     ASSERT_EQ(r.exit, 0) << r.err;
     const json j = json::parse(r.out);
-    EXPECT_EQ(j["record"]["lunar_month"], 11);
-    EXPECT_EQ(j["record"]["lunar_day"], 17);
-    EXPECT_EQ(j["record"]["natal_date"]["stem"], 7);  // the year geng wu, not xin wei
+    EXPECT_EQ(j["lunar_date"]["month"], 11);
+    EXPECT_EQ(j["lunar_date"]["day"], 17);
+    EXPECT_EQ(j["lunar_date"]["year"]["stem"], 7);  // the year geng wu, not xin wei
     const Result s = run({"natal", "--date", "1991-01-02", "--time", "12:00", "--sex", "m", "--offset", "+8:00", "--lon",
                        "116E23", "--lat", "39N54"});
     EXPECT_NE(s.out.find("Passe 2"), std::string::npos);
@@ -166,20 +168,21 @@ TEST_F(Cli, SettingsGoIntoTheChartAndTheFoldersProfilesStayAsTheyAre) {
     EXPECT_EQ(slurp(root_ / "s" / "THM.INI"), mine);
     EXPECT_FALSE(fs::exists(root_ / "s" / "TMP.INI"));
     const json j = json::parse(r.out);
-    EXPECT_EQ(j["record"]["Methode"], 3);
-    EXPECT_EQ(j["record"]["HeureduRat"], 0);
-    EXPECT_EQ(j["record"]["Option_Longevite"], 2);
-    EXPECT_EQ(j["record"]["HSyst"]["text"], "HANOI");
-    EXPECT_EQ(j["record"]["MPek"], 3);
-    EXPECT_EQ(j["names"]["houses"][3]["animal"], "CHAT");
+    EXPECT_EQ(j["settings"]["method"], 3);
+    EXPECT_EQ(j["settings"]["rat_hour_starts"], 23);
+    EXPECT_EQ(j["settings"]["longevity"], 2);
+    EXPECT_EQ(j["settings"]["system"], "HANOI");
+    EXPECT_EQ(j["settings"]["reference_offset"]["minutes"], 3);
+    EXPECT_EQ(j["houses"][3]["animal"], "CHAT");
+    EXPECT_EQ(j["language"], "fr");
     // A birth after 2030: the host sets the level that takes every year.
     const Result late = run({"natal", "--date", "2040-03-01", "--time", "12:00", "--sex", "m", "--offset", "+8:00", "--lon",
                              "116E23", "--lat", "39N54", "--dir", "s", "--json"});
     ASSERT_EQ(late.exit, 0) << late.err;
     const json l = json::parse(late.out);
-    EXPECT_EQ(l["record"]["Niveau"], 913);
-    EXPECT_NE(l["record"]["lunar_month"], 0);
-    EXPECT_NE(l["names"]["life_house"], 0);
+    EXPECT_EQ(l["settings"]["level"], 913);
+    EXPECT_NE(l["lunar_date"]["month"], 0);
+    EXPECT_NE(l["life_house"], 0);
 }
 
 TEST_F(Cli, SkippedAndRepeatedLocalTimesAreRefusedUntilAnOffsetIsChosen) {
@@ -342,8 +345,9 @@ TEST_F(Cli, ForecastAfterANatalChart) {
     ASSERT_EQ(r.exit, 0) << r.err;
     const json j = json::parse(r.out);
     const std::string lys = slurp(root_ / "wang" / "905.LYS");
-    EXPECT_EQ(j["record"]["forecast_date"]["year"], 2024);
-    EXPECT_EQ(j["record"]["forecast_date"]["day"], 15);
+    EXPECT_EQ(j["kind"], "forecast");
+    EXPECT_EQ(j["forecast"]["date"], "2024-02-15");
+    EXPECT_EQ(j["forecast"]["time"], "09:05");
     EXPECT_EQ(j["forecast"]["year_house"], static_cast<unsigned char>(lys[356]));
     EXPECT_EQ(j["forecast"]["hour_house"], static_cast<unsigned char>(lys[360]));
     EXPECT_EQ(j["forecast"]["day_house"], static_cast<unsigned char>(lys[359]));
@@ -354,7 +358,15 @@ TEST_F(Cli, ForecastAfterANatalChart) {
     const std::string iii = slurp(root_ / "wang" / "905.III");
     const std::size_t kb1 = iii.find("KB1=");
     ASSERT_NE(kb1, std::string::npos);
-    EXPECT_EQ(j["forecast"]["report"]["Bonnes/KB1"], iii.substr(kb1 + 4, iii.find('\r', kb1) - kb1 - 4));
+    // House 1's good stars: the code and value pairs after the house's nine prefix items.
+    std::vector<int> codes, got;
+    std::istringstream kb(iii.substr(kb1 + 4, iii.find('\r', kb1) - kb1 - 4));
+    std::string item;
+    for (int n = 0; std::getline(kb, item, '/'); ++n)
+        if (n >= 9 && (n - 9) % 2 == 0) codes.push_back(std::stoi(item));
+    for (const json& s : j["houses"][0]["forecast"]["good"]) got.push_back(s["code"].get<int>());
+    EXPECT_EQ(got, codes);
+    EXPECT_FALSE(codes.empty());
     const Result t = run({"forecast", "--person", "905", "--date", "2024-02-15", "--time", "09:05", "--offset", "+8:00", "--dir", "wang"});
     ASSERT_EQ(t.exit, 0) << t.err;
     EXPECT_NE(t.out.find(">> year"), std::string::npos);
@@ -377,11 +389,11 @@ TEST_F(Cli, ForecastBeforeTheLunarNewYearTakesThePreviousYearsTable) {
                               "--dir", "wang", "--json"});
         ASSERT_EQ(r.exit, 0) << c.date << " " << r.err;
         const json j = json::parse(r.out);
-        const json& f = j["record"]["forecast_date"];
-        EXPECT_EQ(f["lunar_month"], c.lunar_month) << c.date;
-        EXPECT_EQ(f["lunar_day"], c.lunar_day) << c.date;
-        EXPECT_EQ(f["stem"], c.stem) << c.date;
-        EXPECT_EQ(f["branch"], c.branch) << c.date;
+        const json& f = j["forecast"]["lunar_date"];
+        EXPECT_EQ(f["month"], c.lunar_month) << c.date;
+        EXPECT_EQ(f["day"], c.lunar_day) << c.date;
+        EXPECT_EQ(f["year"]["stem"], c.stem) << c.date;
+        EXPECT_EQ(f["year"]["branch"], c.branch) << c.date;
         EXPECT_EQ(j["notes"].dump().find("Passe 2") != std::string::npos, c.second_pass) << c.date << " " << j["notes"];
     }
 }
@@ -506,9 +518,9 @@ TEST_F(Cli, FirstAndLastDaysOfTheDataGiveCharts) {
                               "116E23", "--lat", "39N54", "--json"});
         ASSERT_EQ(r.exit, 0) << c.date << " " << r.err;
         const json j = json::parse(r.out);
-        EXPECT_EQ(j["record"]["lunar_month"], c.lunar_month) << c.date;
-        EXPECT_EQ(j["record"]["lunar_day"], c.lunar_day) << c.date;
-        EXPECT_NE(j["names"]["life_house"], 0) << c.date;
+        EXPECT_EQ(j["lunar_date"]["month"], c.lunar_month) << c.date;
+        EXPECT_EQ(j["lunar_date"]["day"], c.lunar_day) << c.date;
+        EXPECT_NE(j["life_house"], 0) << c.date;
     }
 }
 
@@ -527,6 +539,310 @@ TEST_F(Cli, LunarTableWordsOfAYear) {
     EXPECT_EQ(j["words"][71]["value"], 5);
     EXPECT_EQ(j["words"][72]["value"], 2);
     EXPECT_EQ(run({"table", "2140"}).exit, 4);
+}
+
+// ---- the chart document ----
+
+// Columns a terminal gives a UTF-8 line: the CJK ideographs (U+4E00..U+9FFF here) count two.
+int columns(const std::string& s) {
+    int w = 0;
+    for (std::size_t i = 0; i < s.size();) {
+        const auto c = static_cast<unsigned char>(s[i]);
+        if (c < 0x80) {
+            ++w;
+            ++i;
+        } else if (c >= 0xE0 && c < 0xF0) {
+            const unsigned cp = ((c & 0x0Fu) << 12) | ((static_cast<unsigned char>(s[i + 1]) & 0x3Fu) << 6) |
+                                (static_cast<unsigned char>(s[i + 2]) & 0x3Fu);
+            w += cp >= 0x4E00 && cp <= 0x9FFF ? 2 : 1;
+            i += 3;
+        } else {
+            ++w;
+            i += c >= 0xF0 ? 4 : 2;
+        }
+    }
+    return w;
+}
+
+std::vector<std::string> lines_of(const std::string& text) {
+    std::vector<std::string> out;
+    std::istringstream in(text);
+    for (std::string l; std::getline(in, l);) out.push_back(l);
+    return out;
+}
+
+std::size_t occurrences(const std::string& text, const std::string& what) {
+    std::size_t n = 0;
+    for (std::size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++n;
+    return n;
+}
+
+TEST_F(Cli, DocumentOfTheGoldenBirthHoldsTheChartFilesValues) {
+    // The golden chart was computed with the Rat from 0:00.
+    const Result r = run(with(kWang, {"--rat", "0", "--json"}));
+    ASSERT_EQ(r.exit, 0) << r.err;
+    const json d = json::parse(r.out);
+    // Read off the golden chart file (and the birth that made it).
+    EXPECT_EQ(d["kind"], "natal");
+    EXPECT_EQ(d["person"], json({{"name", "WANG"}, {"first_name", "LI"}, {"sex", "female"}}));
+    EXPECT_EQ(d["birth"]["date"], "1990-09-05");
+    EXPECT_EQ(d["birth"]["time"], "14:35");
+    EXPECT_EQ(d["birth"]["utc_offset_minutes"], 480);
+    EXPECT_EQ(d["birth"]["utc_offset_source"], "given");
+    EXPECT_EQ(d["birth"]["universal_time"], "06:35");
+    EXPECT_EQ(d["birth"]["solar_time"], "14:20");
+    EXPECT_EQ(d["birth"]["place"]["longitude"], json({{"degrees", 116}, {"minutes", 23}, {"direction", "E"}}));
+    EXPECT_EQ(d["birth"]["place"]["latitude"], json({{"degrees", 39}, {"minutes", 54}, {"direction", "N"}}));
+    EXPECT_EQ(d["lunar_date"]["year"], json({{"stem", 7}, {"branch", 7}, {"name", "Geng-Wu"}, {"hanzi", "庚午"}}));
+    EXPECT_EQ(d["lunar_date"]["month"], 7);
+    EXPECT_EQ(d["lunar_date"]["leap"], false);
+    EXPECT_EQ(d["lunar_date"]["day"], 17);
+    EXPECT_EQ(d["lunar_date"]["hour"], json({{"number", 8}, {"branch", "未"}}));
+    EXPECT_EQ(d["year"], json({{"element", "metal"}, {"polarity", "yang"}}));
+    EXPECT_EQ(d["bureau"], json({{"number", 6}, {"element", "fire"}}));
+    EXPECT_EQ(d["life_house"], 2);
+    EXPECT_EQ(d["body_house"], 4);
+    EXPECT_EQ(d["settings"]["method"], 1);
+    EXPECT_EQ(d["settings"]["rat_hour_starts"], 0);
+    EXPECT_EQ(d["forecast"], nullptr);
+    ASSERT_EQ(d["houses"].size(), 12u);
+
+    struct House {
+        int house;
+        const char* animal;
+        int number;
+        const char* name;
+        int first_age;
+        const char* polarity;
+        const char* element;
+        std::vector<int> codes;   // the file's list, main stars moved to the front
+        std::vector<int> states;  // in that order
+    };
+    const House houses[] = {
+        {2, "BUFFALO", 1, "Life", 5, "yin", "earth", {2, 52, 106, 19, 39, 64, 102, 81}, {5, 0, 0, 0, 0, 0, 1, 0}},
+        {4, "CAT", 3, "Fortune", 105, "yin", "wood", {1, 7, 104, 50, 53, 42, 62, 12, 22, 79}, {5, 4, 0, 0, 0, 0, 0, 1, 5, 0}},
+        {7, "HORSE", 6, "Friends", 75, "yang", "fire", {16, 96, 67, 91, 71, 31, 29, 27, 76, 68}, {3, 0, 0, 0, 0, 0, 4, 1, 0, 0}},
+        {9, "MONKEY", 8, "Health", 55, "yang", "metal", {97, 119, 74, 75, 88, 73, 35, 92, 86, 69}, {0, 0, 1, 0, 0, 0, 1, 0, 0, 0}},
+    };
+    for (const House& h : houses) {
+        const json& o = d["houses"][static_cast<std::size_t>(h.house - 1)];
+        EXPECT_EQ(o["house"], h.house);
+        EXPECT_EQ(o["animal"], h.animal) << h.house;
+        EXPECT_EQ(o["number"], h.number) << h.house;
+        EXPECT_EQ(o["name"], h.name) << h.house;
+        EXPECT_EQ(o["period"]["first_age"], h.first_age) << h.house;
+        EXPECT_EQ(o["period"]["last_age"], h.first_age + 9) << h.house;
+        EXPECT_EQ(o["polarity"], h.polarity) << h.house;
+        EXPECT_EQ(o["element"], h.element) << h.house;
+        EXPECT_EQ(o["life"], h.house == 2) << h.house;
+        EXPECT_EQ(o["body"], h.house == 4) << h.house;
+        std::vector<int> codes, states;
+        for (const json& st : o["stars"]) {
+            codes.push_back(st["code"]);
+            states.push_back(st["state"]);
+        }
+        EXPECT_EQ(codes, h.codes) << h.house;
+        EXPECT_EQ(states, h.states) << h.house;
+    }
+    // Stars with their names, attributes and marks, as the file's star entries and the names hold them.
+    struct Star {
+        int house, index;
+        int code;
+        const char* hanzi;
+        const char* pinyin;
+        const char* ascii;
+        const char* group;
+        int star_class;
+        const char* element;
+        const char* polarity;
+        bool main, mutagen;
+    };
+    const Star stars[] = {
+        {2, 0, 2, "天府", "Tiānfǔ", "Tian1fu3", "main", 1, "earth", "yang", true, false},
+        {2, 2, 106, "堂符", "Tángfú", "Tang2fu2", "stem", 0, "wood", "none", false, false},
+        {4, 0, 1, "紫微", "Zǐwēi", "Zi3wei1", "main", 2, "earth", "none", true, false},
+        {7, 2, 67, "天福", "Tiānfú", "Tian1fu2", "stem", 0, "none", "none", false, false},
+        {9, 4, 88, "流霞", "Liúxiá", "Liu2xia2", "stem", 0, "water", "none", false, false},
+        {9, 1, 119, "空宫", "Kōnggōng", "Kong1gong1", "empty-house marker", 0, "none", "none", false, false},
+    };
+    for (const Star& st : stars) {
+        const json& o = d["houses"][static_cast<std::size_t>(st.house - 1)]["stars"][static_cast<std::size_t>(st.index)];
+        EXPECT_EQ(o["code"], st.code);
+        EXPECT_EQ(o["hanzi"], st.hanzi) << st.code;
+        EXPECT_EQ(o["pinyin"], st.pinyin) << st.code;
+        EXPECT_EQ(o["ascii"], st.ascii) << st.code;
+        EXPECT_EQ(o["group"], st.group) << st.code;
+        EXPECT_EQ(o["class"], st.star_class) << st.code;
+        EXPECT_EQ(o["element"], st.element) << st.code;
+        EXPECT_EQ(o["polarity"], st.polarity) << st.code;
+        EXPECT_EQ(o["main"], st.main) << st.code;
+        EXPECT_EQ(o["mutagen"], st.mutagen) << st.code;
+    }
+    // The four transformations of a geng year are marked wherever they stand.
+    int mutagens = 0;
+    for (const json& h : d["houses"])
+        for (const json& st : h["stars"])
+            if (st["mutagen"]) {
+                ++mutagens;
+                EXPECT_EQ(st["group"], "transformation");
+            }
+    EXPECT_EQ(mutagens, 4);
+    // inspect makes the same document of the file.
+    const Result i = run({"inspect", "wang/905.LYS", "--json"});
+    ASSERT_EQ(i.exit, 0) << i.err;
+    json from_file = json::parse(i.out);
+    // The file does not say where the offset came from, and inspect has no notes to add.
+    from_file["birth"]["utc_offset_source"] = "given";
+    from_file["notes"] = d["notes"];
+    EXPECT_EQ(from_file, d);
+}
+
+TEST_F(Cli, ForecastDocumentHoldsTheForecastOfTheChartFile) {
+    ASSERT_EQ(run(kWang).exit, 0);
+    const Result r = run({"forecast", "--person", "905", "--date", "2024-02-15", "--time", "09:05", "--offset", "+8:00",
+                          "--dir", "wang", "--json"});
+    ASSERT_EQ(r.exit, 0) << r.err;
+    const json d = json::parse(r.out);
+    const std::string lys = slurp(root_ / "wang" / "905.LYS");
+    auto byte = [&](int off) { return static_cast<int>(static_cast<unsigned char>(lys[static_cast<std::size_t>(off)])); };
+    EXPECT_EQ(d["kind"], "forecast");
+    const json& f = d["forecast"];
+    EXPECT_EQ(f["date"], "2024-02-15");
+    EXPECT_EQ(f["time"], "09:05");
+    // 15 February 2024 is the sixth day of the first month of jia chen (new year on 10 February).
+    EXPECT_EQ(f["lunar_date"]["year"]["name"], "Jia-Chen");
+    EXPECT_EQ(f["lunar_date"]["month"], 1);
+    EXPECT_EQ(f["lunar_date"]["day"], 6);
+    EXPECT_EQ(f["lunar_date"]["leap"], false);
+    EXPECT_EQ(f["age"], 34);
+    EXPECT_EQ(f["year_house"], byte(356));
+    EXPECT_EQ(f["month_house"], byte(358));
+    EXPECT_EQ(f["day_house"], byte(359));
+    EXPECT_EQ(f["hour_house"], byte(360));
+    EXPECT_EQ(f["start_house"], byte(4552));
+    ASSERT_EQ(f["moving_stars"].size(), 9u);
+    for (int c = 110; c <= 118; ++c) {
+        const json& m = f["moving_stars"][static_cast<std::size_t>(c - 110)];
+        EXPECT_EQ(m["code"], c);
+        EXPECT_EQ(m["house"], byte(3040 + 12 * c)) << c;
+        if (byte(3040 + 12 * c) >= 1) {
+            const json& marks = d["houses"][static_cast<std::size_t>(byte(3040 + 12 * c) - 1)]["forecast"]["moving"];
+            EXPECT_TRUE(std::any_of(marks.begin(), marks.end(), [&](const json& s) { return s["code"] == c; })) << c;
+        }
+    }
+    EXPECT_EQ(f["moving_stars"][0]["pinyin"], "Liú Suìjiàn");
+    // The year house carries its mark; the birth keeps its date, and no offset the file lost.
+    const json& marks = d["houses"][static_cast<std::size_t>(byte(356) - 1)]["forecast"]["marks"];
+    EXPECT_NE(std::find(marks.begin(), marks.end(), "year"), marks.end());
+    EXPECT_EQ(d["birth"]["date"], "1990-09-05");
+    EXPECT_EQ(d["birth"]["utc_offset_minutes"], nullptr);
+    EXPECT_NE(f["report"]["middle"].get<std::string>().find("WANG"), std::string::npos);
+}
+
+TEST_F(Cli, LeapMonthIsShown) {
+    struct Case {
+        const char* date;
+        int month, day;
+        bool leap;
+    };
+    // Lunar year 2020 (geng zi): fourth month from 23 April (30 days), leap fourth month from
+    // 23 May (29 days), fifth month from 21 June. Past its fifteenth day a leap month counts as the
+    // month after the one it repeats.
+    const Case cases[] = {{"2020-05-22", 4, 30, false}, {"2020-05-23", 4, 1, true}, {"2020-06-01", 4, 10, true},
+                          {"2020-06-07", 5, 16, true},  {"2020-06-20", 5, 29, true}, {"2020-06-21", 5, 1, false}};
+    for (const Case& c : cases) {
+        const std::vector<std::string> birth = {"natal", "--date", c.date, "--time", "12:00", "--sex", "m", "--offset",
+                                                "+8:00", "--lon", "116E23", "--lat", "39N54", "--dir", "leap"};
+        const Result r = run(with(birth, {"--json"}));
+        ASSERT_EQ(r.exit, 0) << c.date << " " << r.err;
+        const json d = json::parse(r.out);
+        EXPECT_EQ(d["lunar_date"]["month"], c.month) << c.date;
+        EXPECT_EQ(d["lunar_date"]["day"], c.day) << c.date;
+        EXPECT_EQ(d["lunar_date"]["leap"], c.leap) << c.date;
+        const Result sq = run(birth);
+        ASSERT_EQ(sq.exit, 0) << sq.err;
+        const std::string shown = "Lunar month " + std::to_string(c.month) + (c.leap ? " (leap)" : "") + ", day " + std::to_string(c.day);
+        EXPECT_NE(sq.out.find(shown), std::string::npos) << c.date << "\n" << sq.out;
+    }
+}
+
+TEST_F(Cli, SquareFitsTheWidthAndShowsEveryStar) {
+    ASSERT_EQ(run(kWang).exit, 0);
+    const std::vector<std::string> forecast = {"forecast", "--person", "905", "--date", "2024-02-15", "--time", "09:05",
+                                               "--offset", "+8:00", "--dir", "wang"};
+    struct Chart {
+        const char* what;
+        std::vector<std::string> args;
+    };
+    const Chart charts[] = {{"natal", with(kWang, {})}, {"forecast", forecast}};
+    for (const Chart& c : charts) {
+        const Result dj = run(with(c.args, {"--json"}));
+        ASSERT_EQ(dj.exit, 0) << dj.err;
+        const json d = json::parse(dj.out);
+        for (int width : {80, 100, 120}) {
+            for (bool ascii : {false, true}) {
+                std::vector<std::string> args = with(c.args, {"--width", std::to_string(width)});
+                if (ascii) args.push_back("--ascii");
+                const Result r = run(args);
+                ASSERT_EQ(r.exit, 0) << r.err;
+                const std::string at = std::string(c.what) + " width " + std::to_string(width) + (ascii ? " ascii" : "");
+                const auto lines = lines_of(r.out);
+                ASSERT_GT(lines.size(), 30u) << at;
+                for (const auto& l : lines) EXPECT_LE(columns(l), width) << at << ": " << l;
+                if (ascii) {
+                    for (unsigned char ch : r.out) ASSERT_LT(ch, 0x80) << at;
+                }
+                // Each star as often as the document holds it, with its state.
+                // The full square (from 117 columns) gives a natal star its hanzi too.
+                const bool natal = c.what == std::string("natal"), with_hanzi = natal && !ascii && width >= 117;
+                auto token = [&](const json& st) {
+                    return st[ascii ? "ascii" : "pinyin"].get<std::string>() + (with_hanzi ? " " + st["hanzi"].get<std::string>() : "") +
+                           " " + std::to_string(st["state"].get<int>());
+                };
+                std::map<std::string, std::size_t> want;
+                for (const json& h : d["houses"]) {
+                    for (const json& st : natal ? h["stars"] : h["forecast"]["good"]) ++want[token(st)];
+                    if (!natal)
+                        for (const json& st : h["forecast"]["bad"]) ++want[token(st)];
+                }
+                ASSERT_FALSE(want.empty());
+                for (const auto& [name, n] : want) EXPECT_GE(occurrences(r.out, name), n) << at << ": " << name;
+            }
+        }
+    }
+    // The full square from 117 columns; piped output gets it without --width.
+    const Result full = run(kWang);
+    EXPECT_EQ(columns(lines_of(full.out)[0]), 117);
+    EXPECT_EQ(run(with(kWang, {"--width", "117"})).out, full.out);
+    EXPECT_NE(run(with(kWang, {"--width", "116"})).out, full.out);
+    // Too narrow a width is refused.
+    EXPECT_EQ(run(with(kWang, {"--width", "79"})).exit, 2);
+    EXPECT_EQ(run(with(kWang, {"--json=tree"})).exit, 2);
+}
+
+TEST_F(Cli, AsciiKeepsStarsApartAndMapsEveryLatin1Letter) {
+    // Names that only tones tell apart.
+    const Result r = run(with(kWang, {"--ascii"}));
+    ASSERT_EQ(r.exit, 0) << r.err;
+    const std::pair<const char*, const char*> pairs[] = {
+        {"Tian1fu3 5", "Tian1fu2 0"}, {"Di4wang4 0", "Di4wang3 0"}, {"Guan1fu3 0", "Guan1fu2 0"}};
+    for (const auto& [a, b] : pairs) {
+        EXPECT_NE(r.out.find(a), std::string::npos) << a;
+        EXPECT_NE(r.out.find(b), std::string::npos) << b;
+    }
+    struct Case {
+        const char* name;
+        const char* ascii;
+    };
+    const Case cases[] = {{"LEFÈVRE", "LEFEVRE"},       {"ÀÁÂÃÄÅÆÇÈÉÊË", "AAAAAAAECEEEE"}, {"ÌÍÎÏÐÑÒÓÔÕÖØ", "IIIIDNOOOOOO"},
+                          {"ÙÚÛÜÝÞß", "UUUUYTHss"},     {"àáâãäåæçèéêë", "aaaaaaaeceeee"}, {"ìíîïðñòóôõöø", "iiiidnoooooo"},
+                          {"ùúûüýþÿ", "uuuuythy"}};
+    for (const Case& c : cases) {
+        const Result a = run({"natal", "--date", "1990-09-05", "--time", "14:35", "--sex", "f", "--offset", "+8:00", "--lon",
+                              "116E23", "--lat", "39N54", "--name", c.name, "--first-name", "X", "--dir", "l", "--ascii"});
+        ASSERT_EQ(a.exit, 0) << a.err;
+        EXPECT_NE(a.out.find(std::string("| ") + c.ascii + " X, woman"), std::string::npos) << c.name << "\n" << a.out;
+    }
 }
 
 }  // namespace

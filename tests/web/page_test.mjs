@@ -105,28 +105,26 @@ await check('a known birth gives twelve houses, its life house and its main star
   assert.equal(houses.length, 12);
   assert.deepEqual(houses.map((h) => h.house).sort((a, b) => a - b), [1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12]);
   // The Buffalo's house, worked out by hand for this birth.
-  assert.equal(doc.names.life_house, 2);
+  assert.equal(doc.life_house, 2);
   assert.deepEqual(houses.filter((h) => h.cls.includes('life')).map((h) => h.house), [2]);
-  // Each of the fourteen main stars is drawn in the house its entry names, and listed there.
-  for (const code of [1, 2, 3, 4, 5, 6, 7, 8, 13, 14, 15, 16, 17, 18]) {
-    const at = doc.record.stars[code - 1].house;
-    const star = doc.names.houses[at - 1].stars.find((s) => s.code === code);
-    assert.ok(star && star.pinyin, `star ${code} in house ${at}`);
-    const g = houses.find((h) => h.house === at);
-    assert.ok(g.text.includes(star.pinyin), `${star.pinyin} drawn in house ${at}`);
-    for (const h of houses) if (h.house !== at) assert.ok(!new RegExp(`\\b${star.pinyin}\\b`).test(h.text), `${star.pinyin} only in house ${at}`);
+  // Each of the fourteen main stars is drawn in the house the document puts it in, and only there.
+  const mains = [];
+  for (const house of doc.houses) for (const star of house.stars) if (star.main) mains.push([house.house, star]);
+  assert.deepEqual(mains.map(([, s]) => s.code).sort((a, b) => a - b), [1, 2, 3, 4, 5, 6, 7, 8, 13, 14, 15, 16, 17, 18]);
+  for (const [at, star] of mains) {
+    for (const h of houses) {
+      assert.equal(h.text.includes(`${star.hanzi} ${star.pinyin}`), h.house === at, `${star.pinyin} in house ${h.house}`);
+    }
   }
-  // A click on a house lists its stars with their state values and groups.
-  const at = doc.record.stars[0].house;
+  // A click on a house lists its stars with their groups and state values.
+  const at = mains[0][0];
   await page.click(`#chart g[data-house="${at}"] rect`);
   const rows = await page.$$eval('#house-detail table[data-list="stars"] tr[data-star]', (trs) => trs.map((tr) =>
     Array.from(tr.children).map((td) => td.textContent)));
-  const expected = doc.names.houses[at - 1].stars;
+  const expected = doc.houses[at - 1].stars;
   assert.equal(rows.length, expected.length);
   for (let i = 0; i < rows.length; i++) {
-    assert.equal(rows[i][0], expected[i].pinyin || `#${expected[i].code}`);
-    assert.equal(rows[i][2], String(expected[i].state));
-    assert.equal(rows[i][3], String(doc.record.stars[expected[i].code - 1].Classe));
+    assert.deepEqual(rows[i].slice(0, 4), [expected[i].pinyin, expected[i].hanzi, expected[i].group, String(expected[i].state)]);
   }
 });
 
@@ -187,12 +185,11 @@ await check('a question of the civil-time history is asked in plain words and it
   assert.match(await page.$eval('#answer-no', (e) => e.textContent), /^No: French time/);
   await submitAndWait(() => page.click('#answer-yes'));
   const doc = (await api('/api/natal?date=1900-09-05&time=10:00&sex=f&zone-code=1&lon=7E45&lat=48N35&answer=1%3Dyes')).body;
-  assert.equal(await page.$eval('#chart g.life', (g) => Number(g.dataset.house)), doc.names.life_house);
+  assert.equal(await page.$eval('#chart g.life', (g) => Number(g.dataset.house)), doc.life_house);
   assert.ok(await page.$eval('#notes', (n) => n.textContent.includes('question 1 answered yes')));
   assert.match(page.url(), /answer=1%3Dyes/);
-  // The other answer is another clock: one hour apart at this date.
-  const no = (await api('/api/natal?date=1900-09-05&time=10:00&sex=f&zone-code=1&lon=7E45&lat=48N35&answer=1%3Dno')).body;
-  assert.notEqual(no.record.offset_hours * 60 + no.record.offset_minutes, doc.record.offset_hours * 60 + doc.record.offset_minutes);
+  // German time was an hour ahead of Greenwich.
+  assert.equal(doc.birth.utc_offset_minutes, 60);
 });
 
 await check('a place search fills the zone, longitude and latitude', async () => {

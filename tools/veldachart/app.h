@@ -53,7 +53,8 @@ std::span<const velda::tools::LunarMonthRow> lunar_months();
 struct StarName {
     int code;
     const char* hanzi;
-    const char* pinyin;
+    const char* pinyin;  // tone numbers: "Tian1fu3"
+    const char* group;
 };
 const StarName* star_name(int code);
 // First and last birth years the lunar data serve.
@@ -179,15 +180,8 @@ std::string question_refusal(int q);
 Failure library_failure(std::int32_t r, const std::string& chart_file);
 
 // ---- output ----
-struct Look {
-    bool ascii = false;
-    int lang = 1;  // 33 French
-};
-std::string render_square(const Record& r, const Look& look, const ForecastOutcome* forecast,
-                          const std::vector<std::string>& notes);
+// Every field of the chart file as JSON (the chart document is in document.h).
 std::string render_json(const Record& r, const ForecastOutcome* forecast, bool pretty);
-std::string render_svg(const Record& r, const Look& look, const ForecastOutcome* forecast,
-                       const std::vector<std::string>& notes);
 std::string render_table(int year, bool json);
 std::string render_zones();
 

@@ -63,8 +63,9 @@ int main(int argc, char** argv) {
     while (std::getline(stars, line)) {
         if (!line.empty() && line.back() == '\r') line.pop_back();
         std::istringstream f(line);
-        std::string code, hanzi, pinyin;
-        if (!std::getline(f, code, '\t') || !std::getline(f, hanzi, '\t') || !std::getline(f, pinyin, '\t')) {
+        std::string code, hanzi, pinyin, group;
+        if (!std::getline(f, code, '\t') || !std::getline(f, hanzi, '\t') || !std::getline(f, pinyin, '\t') ||
+            !std::getline(f, group, '\t') || pinyin.empty() || group.empty()) {
             std::cerr << argv[2] << ": malformed line: " << line << "\n";
             return 1;
         }
@@ -74,7 +75,7 @@ int main(int argc, char** argv) {
             return 1;
         }
         last = c;
-        out << "    {" << c << ", " << quoted(hanzi) << ", " << quoted(pinyin) << "},\n";
+        out << "    {" << c << ", " << quoted(hanzi) << ", " << quoted(pinyin) << ", " << quoted(group) << "},\n";
         ++count;
     }
     if (count == 0) {

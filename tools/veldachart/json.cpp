@@ -87,7 +87,7 @@ json decode(const Record& r, const velda_field (&fields)[N], int base) {
 json star_json(const PlacedStar& s) {
     json o{{"code", s.code}, {"state", s.state}};
     if (const StarName* n = star_name(s.code)) {
-        o["pinyin"] = n->pinyin;
+        o["pinyin"] = pinyin_marks(n->pinyin);
         o["hanzi"] = n->hanzi;
     }
     return o;

@@ -48,15 +48,6 @@ std::string animal_name(int h, int lang) {
     return lang == 33 ? kAnimalFr[h - 1] : kAnimalEn[h - 1];
 }
 
-std::string star_label(int code) {
-    if (const StarName* s = star_name(code)) return std::string(s->pinyin) + " " + s->hanzi;
-    return "#" + std::to_string(code);
-}
-std::string star_short(int code) {
-    if (const StarName* s = star_name(code)) return s->pinyin;
-    return "#" + std::to_string(code);
-}
-
 std::string latin1_to_utf8(const std::string& s) {
     std::string out;
     for (unsigned char c : s) {
@@ -109,6 +100,54 @@ ReportHouse report_house(const ForecastOutcome& f, int h) {
 ForecastHouses forecast_houses(const Record& r) {
     const int b = VELDA_LYS_FORECAST_BLOCK + VELDA_DB_RESULTS;
     return {u8(r, b), u8(r, b + 2), u8(r, b + 3), u8(r, b + 4)};
+}
+
+}  // namespace veldachart
+
+namespace veldachart {
+
+std::string pinyin_marks(const std::string& numbered) {
+    // The marked vowels of tones 1 to 4, for a e i o u ü and their capitals.
+    static const char* const kMarks[8][4] = {
+        {"ā", "á", "ǎ", "à"}, {"ē", "é", "ě", "è"}, {"ī", "í", "ǐ", "ì"}, {"ō", "ó", "ǒ", "ò"},
+        {"ū", "ú", "ǔ", "ù"}, {"Ā", "Á", "Ǎ", "À"}, {"Ē", "É", "Ě", "È"}, {"Ō", "Ó", "Ǒ", "Ò"}};
+    auto slot = [](char c) {
+        switch (c) {
+            case 'a': return 0;
+            case 'e': return 1;
+            case 'i': return 2;
+            case 'o': return 3;
+            case 'u': return 4;
+            case 'A': return 5;
+            case 'E': return 6;
+            case 'O': return 7;
+            default: return -1;
+        }
+    };
+    std::string out;
+    std::string syllable;
+    for (char c : numbered) {
+        if (c >= '1' && c <= '5') {
+            // The mark goes on a or e, on the o of ou, else on the last vowel.
+            std::size_t at = std::string::npos;
+            for (std::size_t i = 0; i < syllable.size() && at == std::string::npos; ++i)
+                if (std::string("aeAE").find(syllable[i]) != std::string::npos) at = i;
+            if (at == std::string::npos) {
+                const std::size_t ou = syllable.find("ou");
+                if (ou != std::string::npos) at = ou;
+            }
+            if (at == std::string::npos)
+                for (std::size_t i = syllable.size(); i-- > 0 && at == std::string::npos;)
+                    if (slot(syllable[i]) >= 0) at = i;
+            if (c != '5' && at != std::string::npos && slot(syllable[at]) >= 0)
+                syllable.replace(at, 1, kMarks[slot(syllable[at])][c - '1']);
+            out += syllable;
+            syllable.clear();
+        } else {
+            syllable += c;
+        }
+    }
+    return out + syllable;
 }
 
 }  // namespace veldachart

@@ -16,9 +16,9 @@ const char* stem_hanzi(int stem);                  // 1..10
 const char* stem_pinyin(int stem);
 std::string element_name(int code, int lang);      // 1 Fire .. 5 Metal
 std::string animal_name(int house, int lang);      // house 1..12 by its animal
-std::string star_label(int code);                  // "Ziwei 紫微" or "#11"
-std::string star_short(int code);                  // "Ziwei" or "#11"
 std::string latin1_to_utf8(const std::string& s);
+// Pinyin with tone numbers ("Tian1fu3") written with tone marks ("Tiānfǔ").
+std::string pinyin_marks(const std::string& numbered);
 
 // Where each house sits in the traditional square: row, column of a 4 x 4 grid.
 struct Cell {
@@ -43,12 +43,5 @@ struct ForecastHouses {
     int year, month, day, hour;
 };
 ForecastHouses forecast_houses(const Record& r);
-
-// The lines of one house and of the centre, as the square and the picture show them.
-std::vector<std::string> house_lines(const Record& r, int house, const Look& look, const ForecastOutcome* f);
-std::vector<std::string> centre_lines(const Record& r, const Look& look, const ForecastOutcome* f,
-                                      const std::vector<std::string>& notes);
-// Text without box-drawing or CJK characters, accents dropped, for --ascii.
-std::string asciify(const std::string& s);
 
 }  // namespace veldachart

@@ -1,17 +1,14 @@
-// The traditional square of twelve houses around a centre, in box characters or ASCII.
+// The traditional square of twelve houses around a centre, in box characters or ASCII, laid
+// out for the terminal's width.
 #include <cstdio>
 #include <sstream>
 
+#include "document.h"
 #include "names.h"
 
 namespace veldachart {
 
-namespace {
-
-constexpr int kCellWidth = 28;  // inside the borders; four cells and five borders: 117 columns
-
-// Columns a UTF-8 text takes on a terminal: the CJK ideographs take two.
-int columns(const std::string& s) {
+int display_width(const std::string& s) {
     int w = 0;
     for (std::size_t i = 0; i < s.size();) {
         const auto c = static_cast<unsigned char>(s[i]);
@@ -35,33 +32,87 @@ int columns(const std::string& s) {
     return w;
 }
 
+std::string ascii_text(const std::string& s) {
+    // Latin-1 letters by code point from U+00C0, then a few signs; anything else is dropped.
+    static const char* const kLetters[64] = {
+        "A", "A", "A", "A", "A", "A", "AE", "C", "E", "E", "E", "E", "I", "I", "I", "I",   // C0
+        "D", "N", "O", "O", "O", "O", "O", "x", "O", "U", "U", "U", "U", "Y", "TH", "ss",  // D0
+        "a", "a", "a", "a", "a", "a", "ae", "c", "e", "e", "e", "e", "i", "i", "i", "i",   // E0
+        "d", "n", "o", "o", "o", "o", "o", "/", "o", "u", "u", "u", "u", "y", "th", "y"};  // F0
+    std::string out;
+    bool dropped = false;  // a character was just dropped: its space goes with it
+    for (std::size_t i = 0; i < s.size();) {
+        const auto c = static_cast<unsigned char>(s[i]);
+        if (c < 0x80) {
+            if (dropped && !out.empty() && out.back() == ' ' && (c == ' ' || c == ',' || c == ':' || c == ')')) out.pop_back();
+            if (!(dropped && out.empty() && c == ' ')) out += s[i];
+            ++i;
+            dropped = false;
+            continue;
+        }
+        const std::size_t len = c >= 0xF0 ? 4 : c >= 0xE0 ? 3 : 2;
+        std::uint32_t cp = len == 2 ? (c & 0x1Fu) : len == 3 ? (c & 0x0Fu) : (c & 0x07u);
+        for (std::size_t k = 1; k < len && i + k < s.size(); ++k) cp = (cp << 6) | (static_cast<unsigned char>(s[i + k]) & 0x3Fu);
+        i += len;
+        if (cp >= 0xC0 && cp <= 0xFF) {
+            out += kLetters[cp - 0xC0];
+            dropped = false;
+        } else if (cp == 0xA0) {
+            out += ' ';
+            dropped = false;
+        } else {
+            dropped = true;
+        }
+    }
+    while (!out.empty() && out.back() == ' ') out.pop_back();
+    return out;
+}
+
+namespace {
+
 std::string pad(const std::string& s, int width) {
-    const int w = columns(s);
+    const int w = display_width(s);
     return w >= width ? s : s + std::string(static_cast<std::size_t>(width - w), ' ');
 }
 
-// Words laid into lines of `width` columns, two spaces apart.
+// Items laid into lines of `width` columns, two spaces apart; `lead` starts the first line and
+// indents the others.
 void flow(std::vector<std::string>& lines, const std::vector<std::string>& items, int width, const std::string& lead = "") {
+    const int indent = display_width(lead);
     std::string line = lead;
     for (const auto& it : items) {
-        const int need = columns(line) + (columns(line) > columns(lead) ? 2 : 0) + columns(it);
-        if (need > width && columns(line) > columns(lead)) {
+        const int used = display_width(line);
+        if (used > indent && used + 2 + display_width(it) > width) {
             lines.push_back(line);
-            line = std::string(static_cast<std::size_t>(columns(lead)), ' ');
+            line = std::string(static_cast<std::size_t>(indent), ' ');
         }
-        if (columns(line) > columns(lead)) line += "  ";
+        if (display_width(line) > indent) line += "  ";
         line += it;
     }
-    if (columns(line) > columns(lead) || lines.empty()) lines.push_back(line);
+    if (display_width(line) > indent || items.empty()) lines.push_back(line);
 }
 
-// A sentence wrapped at word boundaries.
+// A sentence wrapped at word boundaries; a word longer than the line is cut.
 void wrap(std::vector<std::string>& lines, const std::string& text, int width) {
     std::string line, word;
     std::istringstream in(text);
     bool any = false;
     while (in >> word) {
-        if (!line.empty() && columns(line) + 1 + columns(word) > width) {
+        while (display_width(word) > width - 2) {
+            // Cut at a byte that starts a character.
+            std::size_t cut = 0;
+            while (cut < word.size()) {
+                std::size_t next = cut + 1;
+                while (next < word.size() && (static_cast<unsigned char>(word[next]) & 0xC0) == 0x80) ++next;
+                if (display_width(word.substr(0, next)) > width - 2) break;
+                cut = next;
+            }
+            if (!line.empty() && line != "  ") lines.push_back(line);
+            lines.push_back((line.empty() ? "" : "  ") + word.substr(0, cut));
+            line = "  ";
+            word = word.substr(cut);
+        }
+        if (!line.empty() && line != "  " && display_width(line) + 1 + display_width(word) > width) {
             lines.push_back(line);
             line = "  ";
         }
@@ -69,7 +120,7 @@ void wrap(std::vector<std::string>& lines, const std::string& text, int width) {
         line += word;
         any = true;
     }
-    if (!line.empty() || !any) lines.push_back(line);
+    if ((!line.empty() && line != "  ") || !any) lines.push_back(line);
 }
 
 std::string two(int v) {
@@ -78,155 +129,140 @@ std::string two(int v) {
     return b;
 }
 
-}  // namespace
+struct Layout {
+    bool ascii, full;
+    int cell;  // columns inside the borders of a house
+};
 
-std::vector<std::string> house_lines(const Record& r, int h, const Look& look, const ForecastOutcome* f) {
-    const int base = VELDA_LYS_HOUSE(h);
-    const int number = i32(r, base + VELDA_HS_NUMBER);
-    const int width = kCellWidth - 2;
+std::string star_text(const DocStar& s, const Layout& k) {
+    if (k.ascii) return s.ascii + " " + std::to_string(s.state);
+    if (k.full) return s.pinyin + " " + s.hanzi + " " + std::to_string(s.state);
+    return s.pinyin + " " + std::to_string(s.state);
+}
+
+std::string star_short(const DocStar& s, const Layout& k) { return (k.ascii ? s.ascii : s.pinyin) + " " + std::to_string(s.state); }
+
+std::vector<std::string> house_lines(const ChartDocument& d, const DocHouse& h, const Layout& k) {
+    const bool fr = d.lang == 33;
+    const int width = k.cell - 2;
     std::vector<std::string> lines;
-    std::string head = latin1_to_utf8(str_field(r, base + VELDA_HS_ANIMAL, 15)) + " " + branch_hanzi(h);
-    head = pad(head, 12) + house_name(number, look.lang) + " " + house_hanzi(number);
-    lines.push_back(head);
-    std::string marks;
-    if (u8(r, VELDA_LYS_MAISON_VIE) == h) marks += look.lang == 33 ? "[VIE] " : "[LIFE] ";
-    if (u8(r, VELDA_LYS_MAISON_CORPS) == h) marks += look.lang == 33 ? "[CORPS 身] " : "[BODY 身] ";
-    const int age = i32(r, base + VELDA_HS_FIRST_AGE);
-    lines.push_back(marks + (look.lang == 33 ? "âges " : "ages ") + std::to_string(age) + "-" + std::to_string(age + 9));
-    std::vector<std::string> items;
-    if (!f) {
-        for (const PlacedStar& s : house_stars(r, h)) items.push_back(star_label(s.code) + " " + std::to_string(s.state));
+    const std::string animal = h.animal + " " + (k.ascii ? branch_pinyin(h.house) : branch_hanzi(h.house));
+    const std::string name = k.ascii ? ascii_text(h.name) : h.name + " " + h.name_hanzi;
+    if (k.full) lines.push_back(pad(animal + " ", 12) + name);
+    else flow(lines, {animal, name}, width);
+    std::vector<std::string> marks;
+    if (h.life) marks.push_back(fr ? "[VIE]" : "[LIFE]");
+    if (h.body) marks.push_back(k.ascii ? (fr ? "[CORPS]" : "[BODY]") : (fr ? "[CORPS 身]" : "[BODY 身]"));
+    marks.push_back((fr ? (k.ascii ? "ages " : "âges ") : "ages ") + std::to_string(h.first_age) + "-" + std::to_string(h.last_age));
+    flow(lines, marks, width);
+    if (!d.forecast) {
+        std::vector<std::string> items;
+        for (const DocStar& s : h.stars) items.push_back(star_text(s, k));
         flow(lines, items, width);
         return lines;
     }
-    const ForecastHouses fh = forecast_houses(r);
-    std::string at;
-    if (fh.year == h) at += look.lang == 33 ? "année " : "year ";
-    if (fh.month == h) at += look.lang == 33 ? "mois " : "month ";
-    if (fh.day == h) at += look.lang == 33 ? "jour " : "day ";
-    if (fh.hour == h) at += look.lang == 33 ? "heure " : "hour ";
-    if (!at.empty()) lines.push_back(">> " + at);
-    std::vector<std::string> moving;
-    for (int c = 110; c <= 118; ++c)
-        if (u8(r, VELDA_LYS_STAR(c) + VELDA_SE_HOUSE) == h) moving.push_back(star_label(c));
+    if (!h.forecast_marks.empty()) {
+        std::vector<std::string> at;
+        for (const auto& m : h.forecast_marks)
+            at.push_back(!fr ? m : m == "year" ? "année" : m == "month" ? "mois" : m == "day" ? "jour" : "heure");
+        flow(lines, at, width, ">> ");
+    }
+    std::vector<std::string> moving, good, bad;
+    for (const auto& s : h.moving) moving.push_back(k.ascii ? s.ascii : k.full ? s.pinyin + " " + s.hanzi : s.pinyin);
+    for (const auto& s : h.good) good.push_back(star_short(s, k));
+    for (const auto& s : h.bad) bad.push_back(star_short(s, k));
     if (!moving.empty()) flow(lines, moving, width, "~ ");
-    const ReportHouse rh = report_house(*f, h);
-    std::vector<std::string> good, bad;
-    for (const auto& s : rh.good) good.push_back(star_short(s.code) + " " + std::to_string(s.state));
-    for (const auto& s : rh.bad) bad.push_back(star_short(s.code) + " " + std::to_string(s.state));
     if (!good.empty()) flow(lines, good, width, "+ ");
     if (!bad.empty()) flow(lines, bad, width, "- ");
     return lines;
 }
 
+std::string lunar_text(const DocLunar& l, bool fr, bool ascii) {
+    if (!l.found) return fr ? "date lunaire non trouvée" : "no lunar date found";
+    std::string s = (fr ? "lune " : "lunar month ") + std::to_string(l.month);
+    if (l.leap) s += fr ? " intercalaire" : " (leap)";
+    s += (fr ? ", jour " : ", day ") + std::to_string(l.day);
+    (void)ascii;
+    return s;
+}
 
-std::vector<std::string> centre_lines(const Record& r, const Look& look, const ForecastOutcome* f,
-                                      const std::vector<std::string>& notes) {
-    const bool fr = look.lang == 33;
+}  // namespace
+
+// The lines of the centre, shared with the picture.
+std::vector<std::string> centre_lines(const ChartDocument& d, bool ascii) {
+    const bool fr = d.lang == 33;
+    const auto& b = d.birth;
     std::vector<std::string> c;
-    std::string who = latin1_to_utf8(str_field(r, VELDA_LYS_NOM, 15)) + " " + latin1_to_utf8(str_field(r, VELDA_LYS_PRENOM, 15));
-    who += i32(r, VELDA_LYS_SEXE) == 1 ? (fr ? ", femme" : ", woman") : (fr ? ", homme" : ", man");
-    c.push_back(who);
-    const int oh = i32(r, VELDA_LYS_OFFSET_HOURS), om = i32(r, VELDA_LYS_OFFSET_MINUTES);
-    // After a forecast the offset fields hold the forecast's offset, so the birth shows without it.
-    std::string born = (fr ? "Né(e) le " : "Born ") + std::to_string(i32(r, VELDA_LYS_ANNEE)) + "-" + two(i32(r, VELDA_LYS_MOIS)) +
-                       "-" + two(i32(r, VELDA_LYS_JOUR)) + " " + two(i32(r, VELDA_LYS_HEURE)) + ":" + two(i32(r, VELDA_LYS_MINUTE));
-    if (!f) born += " " + format_utc_offset(-(oh * 60 + om));
+    c.push_back(d.person.name + " " + d.person.first_name + (d.person.sex == 1 ? (fr ? ", femme" : ", woman") : (fr ? ", homme" : ", man")));
+    std::string born = (fr ? "Né(e) le " : "Born ") + std::to_string(b.year) + "-" + two(b.month) + "-" + two(b.day) + " " +
+                       two(b.hour) + ":" + two(b.minute);
+    if (b.offset_minutes_east) born += " " + format_utc_offset(*b.offset_minutes_east);
+    if (!b.time_zone.empty()) born += " (" + b.time_zone + ")";
     c.push_back(born);
-    if (!f)
-        c.push_back((fr ? "Universel " : "Universal ") + two(i32(r, VELDA_LYS_HGMT)) + ":" + two(i32(r, VELDA_LYS_MHGMT)) +
-                    (fr ? ", solaire " : ", solar ") + two(i32(r, VELDA_LYS_HSL)) + ":" + two(i32(r, VELDA_LYS_MHSL)));
+    if (b.universal && b.solar)
+        c.push_back((fr ? "Universel " : "Universal ") + two(b.universal->hour) + ":" + two(b.universal->minute) +
+                    (fr ? ", solaire " : ", solar ") + two(b.solar->hour) + ":" + two(b.solar->minute));
     // West is stored as the French "O"; the English square spells it as the notes and --lon do.
-    const char lng_letter = static_cast<char>(u8(r, VELDA_LYS_LNG_LETTER)) == 'O' && !fr ? 'W' : static_cast<char>(u8(r, VELDA_LYS_LNG_LETTER));
-    c.push_back((fr ? "Lieu " : "Place ") + std::to_string(i32(r, VELDA_LYS_LNG_DEGREES)) +
-                lng_letter + two(i32(r, VELDA_LYS_LNG_MINUTES)) + " " +
-                std::to_string(i32(r, VELDA_LYS_LAT_DEGREES)) + static_cast<char>(u8(r, VELDA_LYS_LAT_LETTER)) +
-                two(i32(r, VELDA_LYS_LAT_MINUTES)) + (fr ? ", code de zone " : ", zone code ") +
-                std::to_string(i32(r, VELDA_LYS_ZONE_CODE)));
-    const int nb = VELDA_LYS_NATAL_BLOCK;
-    const int stem = u8(r, nb + VELDA_DB_STEM), branch = u8(r, nb + VELDA_DB_BRANCH);
-    c.push_back((fr ? "Année " : "Year ") + std::string(stem_pinyin(stem)) + "-" + branch_pinyin(branch) + " " +
-                stem_hanzi(stem) + branch_hanzi(branch) + ", " + animal_name(branch, look.lang) + ", " +
-                element_name(u8(r, nb + VELDA_DB_ELEMENT), look.lang));
-    const int hour = u8(r, VELDA_LYS_CHINESE_HOUR);
-    c.push_back((fr ? "Lune " : "Lunar month ") + std::to_string(u8(r, VELDA_LYS_LUNAR_MONTH)) + (fr ? ", jour " : ", day ") +
-                std::to_string(i32(r, VELDA_LYS_LUNAR_DAY)) + (fr ? ", heure " : ", hour of the ") +
-                animal_name(hour, look.lang) + " " + branch_hanzi(hour) + "时");
-    c.push_back((fr ? "Bureau " : "Bureau ") + std::to_string(i32(r, nb + VELDA_DB_BUREAU)) + " " +
-                element_name(u8(r, nb + VELDA_DB_ELEMENT_BUREAU), look.lang));
-    const int life = u8(r, VELDA_LYS_MAISON_VIE), body = u8(r, VELDA_LYS_MAISON_CORPS);
-    c.push_back((fr ? "Vie 命宫: " : "Life 命宫: ") + animal_name(life, look.lang) + (fr ? ", corps 身宫: " : ", body 身宫: ") +
-                animal_name(body, look.lang));
-    c.push_back((fr ? "Méthode " : "Method ") + std::to_string(i32(r, VELDA_LYS_METHODE)) +
-                (i32(r, VELDA_LYS_HEURE_DU_RAT) == 1 ? (fr ? ", Rat à 0:00" : ", Rat from 0:00") : (fr ? ", Rat à 23:00" : ", Rat from 23:00")) +
-                ", " + str_field(r, VELDA_LYS_HSYST, 15));
-    if (f) {
-        const int fb = VELDA_LYS_FORECAST_BLOCK;
+    const char lng_letter = b.longitude_letter == 'O' && !fr ? 'W' : b.longitude_letter;
+    c.push_back((fr ? "Lieu " : "Place ") + std::to_string(b.longitude_degrees) + lng_letter + two(b.longitude_minutes) +
+                " " + std::to_string(b.latitude_degrees) + b.latitude_letter + two(b.latitude_minutes) +
+                (fr ? ", code de zone " : ", zone code ") + std::to_string(b.zone_code));
+    const auto& l = d.lunar;
+    std::string year = (fr ? "Année " : "Year ") + std::string(stem_pinyin(l.year_stem)) + "-" + branch_pinyin(l.year_branch);
+    if (!ascii) year += std::string(" ") + stem_hanzi(l.year_stem) + branch_hanzi(l.year_branch);
+    c.push_back(year + ", " + animal_name(l.year_branch, d.lang) + ", " + element_name(d.year_element, d.lang));
+    std::string lunar = lunar_text(l, fr, ascii);
+    lunar[0] = static_cast<char>(lunar[0] - 'a' + 'A');
+    lunar += (fr ? ", heure " : ", hour of the ") + animal_name(l.hour, d.lang);
+    if (!ascii) lunar += std::string(" ") + branch_hanzi(l.hour) + "时";
+    c.push_back(lunar);
+    c.push_back("Bureau " + std::to_string(d.bureau) + " " + element_name(d.bureau_element, d.lang));
+    c.push_back((fr ? (ascii ? "Vie: " : "Vie 命宫: ") : (ascii ? "Life: " : "Life 命宫: ")) + animal_name(d.life_house, d.lang) +
+                (fr ? (ascii ? ", corps: " : ", corps 身宫: ") : (ascii ? ", body: " : ", body 身宫: ")) +
+                animal_name(d.body_house, d.lang));
+    c.push_back((fr ? "Méthode " : "Method ") + std::to_string(d.settings.method) +
+                (d.settings.rat_hour == 0 ? (fr ? ", Rat à 0:00" : ", Rat from 0:00") : (fr ? ", Rat à 23:00" : ", Rat from 23:00")) +
+                ", " + d.settings.system);
+    c.push_back(fr ? "Âges: années révolues (l'âge nominal compte un de plus)"
+                   : "Ages: completed years (a nominal age is one more)");
+    c.push_back(fr ? "État après chaque étoile: 1 à 5 selon la maison, 0 sans état"
+                   : "State after each star: 1 to 5 as the library rates it in its house, 0 unrated");
+    if (d.forecast) {
+        const auto& f = *d.forecast;
         c.push_back("");
-        c.push_back((fr ? "Prévision " : "Forecast ") + std::to_string(i32(r, fb + VELDA_DB_YEAR)) + "-" + two(i32(r, fb + VELDA_DB_MONTH)) +
-                    "-" + two(i32(r, fb + VELDA_DB_DAY)) + " " + two(i32(r, fb + VELDA_DB_HOUR)) + ":" + two(i32(r, fb + VELDA_DB_MINUTE)));
-        const int fs = u8(r, fb + VELDA_DB_STEM), fbr = u8(r, fb + VELDA_DB_BRANCH);
-        c.push_back((fr ? "  année " : "  year ") + std::string(stem_pinyin(fs)) + "-" + branch_pinyin(fbr) + " " + stem_hanzi(fs) +
-                    branch_hanzi(fbr) + (fr ? ", lune " : ", lunar month ") + std::to_string(u8(r, fb + VELDA_DB_LUNAR_MONTH)) +
-                    (fr ? ", jour " : ", day ") + std::to_string(i32(r, fb + VELDA_DB_LUNAR_DAY)));
+        c.push_back((fr ? "Prévision " : "Forecast ") + std::to_string(f.year) + "-" + two(f.month) + "-" + two(f.day) + " " +
+                    two(f.hour) + ":" + two(f.minute));
+        std::string fy = (fr ? "  année " : "  year ") + std::string(stem_pinyin(f.lunar.year_stem)) + "-" + branch_pinyin(f.lunar.year_branch);
+        if (!ascii) fy += std::string(" ") + stem_hanzi(f.lunar.year_stem) + branch_hanzi(f.lunar.year_branch);
+        c.push_back(fy + ", " + lunar_text(f.lunar, fr, ascii));
         c.push_back(fr ? "  >> maisons de l'année, du mois, du jour, de l'heure" : "  >> year, month, day and hour houses");
         c.push_back(fr ? "  ~ étoiles mobiles; + bonnes, - mauvaises" : "  ~ moving stars; + good, - bad stars");
     }
-    for (const auto& n : notes) c.push_back(n);
+    for (const auto& n : d.notes) c.push_back(n);
+    if (ascii)
+        for (auto& line : c) line = ascii_text(line);
     return c;
 }
 
-std::string asciify(const std::string& s) {
-    static const std::pair<const char*, char> kLatin[] = {
-        {"à", 'a'}, {"â", 'a'}, {"ä", 'a'}, {"ç", 'c'}, {"é", 'e'}, {"è", 'e'}, {"ê", 'e'}, {"ë", 'e'},
-        {"î", 'i'}, {"ï", 'i'}, {"ô", 'o'}, {"ö", 'o'}, {"ù", 'u'}, {"û", 'u'}, {"ü", 'u'}, {"É", 'E'}};
-    std::string out;
-    for (std::size_t i = 0; i < s.size();) {
-        const auto c = static_cast<unsigned char>(s[i]);
-        if (c < 0x80) {
-            out += s[i++];
-            continue;
-        }
-        const std::size_t len = c >= 0xF0 ? 4 : c >= 0xE0 ? 3 : 2;
-        const std::string ch = s.substr(i, len);
-        i += len;
-        for (const auto& [u, a] : kLatin)
-            if (ch == u) out += a;
-    }
-    // Dropped characters leave their spaces behind.
-    std::string tidy;
-    for (char c : out) {
-        if (c == ' ' && !tidy.empty() && tidy.back() == ' ') continue;
-        if ((c == ',' || c == ':') && !tidy.empty() && tidy.back() == ' ') tidy.pop_back();
-        tidy += c;
-    }
-    while (!tidy.empty() && tidy.back() == ' ') tidy.pop_back();
-    return tidy;
-}
-
-std::string render_square(const Record& r, const Look& look, const ForecastOutcome* f,
-                          const std::vector<std::string>& notes) {
+std::string document_square(const ChartDocument& d, const SquareLook& look) {
+    const bool full = look.width == 0 || look.width >= kFullSquareWidth;
+    const Layout k{look.ascii, full, full ? 28 : (look.width - 5) / 4};
     const std::string H = look.ascii ? "-" : "─", V = look.ascii ? "|" : "│";
     auto J = [&](const char* box, char ascii) { return look.ascii ? std::string(1, ascii) : std::string(box); };
     std::vector<std::string> cell[4][4];
-    for (int h = 1; h <= 12; ++h) {
-        const Cell c = house_cell(h);
-        cell[c.row][c.col] = house_lines(r, h, look, f);
+    for (const DocHouse& h : d.houses) {
+        const Cell c = house_cell(h.house);
+        cell[c.row][c.col] = house_lines(d, h, k);
+        if (look.ascii)
+            for (auto& l : cell[c.row][c.col]) l = ascii_text(l);
     }
-    const int centre_width = 2 * kCellWidth + 1;
+    const int centre_width = 2 * k.cell + 1;
     std::vector<std::string> centre;
-    for (const auto& l : centre_lines(r, look, f, notes)) wrap(centre, l, centre_width - 2);
-    if (look.ascii) {
-        for (auto& row : cell)
-            for (auto& c : row)
-                for (auto& l : c) l = asciify(l);
-        for (auto& l : centre) l = asciify(l);
-    }
+    for (const auto& l : centre_lines(d, look.ascii)) wrap(centre, l, centre_width - 2);
     int height[4] = {0, 0, 0, 0};
     for (int row = 0; row < 4; ++row)
         for (int col = 0; col < 4; ++col) height[row] = std::max<int>(height[row], static_cast<int>(cell[row][col].size()));
-    if (height[1] + height[2] + 1 < static_cast<int>(centre.size()))
-        height[2] = static_cast<int>(centre.size()) - height[1] - 1;
+    if (height[1] + height[2] + 1 < static_cast<int>(centre.size())) height[2] = static_cast<int>(centre.size()) - height[1] - 1;
 
     auto rule = [&](int w) {
         std::string s;
@@ -238,18 +274,18 @@ std::string render_square(const Record& r, const Look& look, const ForecastOutco
         return " " + pad(s, w - 2) + " ";
     };
     std::ostringstream o;
-    const std::string seg = rule(kCellWidth);
+    const std::string seg = rule(k.cell);
     o << J("┌", '+') << seg << J("┬", '+') << seg << J("┬", '+') << seg << J("┬", '+') << seg << J("┐", '+') << "\n";
     for (int row = 0; row < 4; ++row) {
         for (int i = 0; i < height[row]; ++i) {
-            o << V << text(cell[row][0], i, kCellWidth) << V;
+            o << V << text(cell[row][0], i, k.cell) << V;
             if (row == 1 || row == 2) {
                 const int ci = row == 1 ? i : height[1] + 1 + i;
                 o << text(centre, ci, centre_width);
             } else {
-                o << text(cell[row][1], i, kCellWidth) << V << text(cell[row][2], i, kCellWidth);
+                o << text(cell[row][1], i, k.cell) << V << text(cell[row][2], i, k.cell);
             }
-            o << V << text(cell[row][3], i, kCellWidth) << V << "\n";
+            o << V << text(cell[row][3], i, k.cell) << V << "\n";
         }
         if (row == 0)
             o << J("├", '+') << seg << J("┼", '+') << seg << J("┴", '+') << seg << J("┼", '+') << seg << J("┤", '+') << "\n";

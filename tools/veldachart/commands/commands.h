@@ -10,6 +10,7 @@
 #include <nlohmann/json.hpp>
 
 #include "app.h"
+#include "document.h"
 
 namespace veldachart {
 
@@ -39,16 +40,26 @@ Settings parse_settings(const SettingArgs& a);
 
 // How a chart is shown: the square (by default), JSON, or an SVG file.
 struct OutputArgs {
-    bool json = false, ascii = false;
+    std::string json;  // empty: no JSON; "document" the chart document; "record" the file's fields
+    bool ascii = false;
     std::string svg;
+    int width = -1;  // columns of the square; -1: the terminal's, or the full square when piped
 };
 void add_output_options(CLI::App* c, OutputArgs& o, const char* json_help, const char* svg_help);
 // Refuses an output target that cannot be written, before anything is computed; the chart's
 // folder may not be there yet.
 void check_output_targets(const OutputArgs& o, const std::string& chart_folder);
-// The chart document as --json prints it: the decoded chart, its names and the notes.
-nlohmann::ordered_json chart_document(const Record& r, const ForecastOutcome* f, const std::vector<std::string>& notes);
-void show_chart(const Record& r, const ForecastOutcome* f, const OutputArgs& o, const std::vector<std::string>& notes);
+// The chart document the outputs are drawn from: the record's model, the notes, and what
+// `adjust` adds that the host knows beyond the record (e.g. the zone).
+ChartDocument shown_document(const Record& r, const ForecastOutcome* f, const std::vector<std::string>& notes,
+                             const std::function<void(ChartDocument&)>& adjust = {});
+// The JSON document --json prints, the rule of the hour of the Rat among its notes.
+std::string document_text(ChartDocument d, const Record& r);
+// Where a natal chart's offset came from, as its options say.
+void note_offset_source(ChartDocument& d, const NatalArgs& a);
+// `adjust` completes the document with what the host knows beyond the record (e.g. the zone).
+void show_chart(const Record& r, const ForecastOutcome* f, const OutputArgs& o, const std::vector<std::string>& notes,
+                const std::function<void(ChartDocument&)>& adjust = {});
 
 // The forecast's date and clock from the forecast options, the person's chart aside.
 struct ForecastArgs {

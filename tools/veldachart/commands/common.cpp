@@ -1,7 +1,10 @@
 // What the subcommands' option tables share: the exit codes' help, the settings options, the
 // person number and the chart's output.
+#include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+
+#include <algorithm>
 
 #include <filesystem>
 #include <fstream>
@@ -59,13 +62,19 @@ Settings parse_settings(const SettingArgs& a) {
 }
 
 void add_output_options(CLI::App* c, OutputArgs& o, const char* json_help, const char* svg_help) {
-    auto* j = c->add_flag("--json", o.json, json_help);
+    auto* j = c->add_flag("--json{document}", o.json, json_help);
     auto* s = c->add_option("--svg", o.svg, svg_help);
     j->excludes(s);
-    c->add_flag("--ascii", o.ascii, "draw the square without box characters");
+    c->add_flag("--ascii", o.ascii, "draw the square in ASCII: no box characters or hanzi, pinyin with tone numbers");
+    c->add_option("--width", o.width,
+                  "columns of the square (at least 80; from 117 the full square); default: the terminal's, the "
+                  "full square when the output is not a terminal");
 }
 
 void check_output_targets(const OutputArgs& o, const std::string& chart_folder) {
+    if (!o.json.empty() && o.json != "document" && o.json != "record")
+        throw refuse("--json", o.json, "nothing (the chart document) or record (the chart file's fields)");
+    if (o.width != -1 && (o.width < 80 || o.width > 1000)) throw refuse("--width", std::to_string(o.width), "80 to 1000 columns");
     if (o.svg.empty() || o.svg == "-") return;
     namespace fs = std::filesystem;
     std::error_code ec;
@@ -125,35 +134,60 @@ void write_svg(const std::string& name, const std::string& text) {
     }
 }
 
-}  // namespace
-
-namespace {
-
-int language_of(const Record& r) {
-    // "CHAT" in the Cat's house is the French chart.
-    return str_field(r, VELDA_LYS_HOUSE(4) + VELDA_HS_ANIMAL, 15) == "CHAT" ? 33 : 1;
+int terminal_columns() {
+    winsize ws{};
+    if (isatty(STDOUT_FILENO) && ioctl(STDOUT_FILENO, TIOCGWINSZ, &ws) == 0 && ws.ws_col > 0) return ws.ws_col;
+    return 0;
 }
 
 }  // namespace
 
-nlohmann::ordered_json chart_document(const Record& r, const ForecastOutcome* f, const std::vector<std::string>& notes) {
-    nlohmann::ordered_json j = chart_json(r, f);
-    j["notes"] = notes;
-    j["notes"].push_back(rat_rule_note(r));
-    return j;
+ChartDocument shown_document(const Record& r, const ForecastOutcome* f, const std::vector<std::string>& notes,
+                             const std::function<void(ChartDocument&)>& adjust) {
+    ChartDocument d = make_document(r, f ? &f->report : nullptr);
+    d.notes = notes;
+    if (adjust) adjust(d);
+    return d;
 }
 
-void show_chart(const Record& r, const ForecastOutcome* f, const OutputArgs& o, const std::vector<std::string>& notes) {
-    const Look look{o.ascii, language_of(r)};
-    if (o.json) {
-        std::cout << chart_document(r, f, notes).dump(2) << "\n";
+std::string document_text(ChartDocument d, const Record& r) {
+    // The square and the picture show the rule among the settings.
+    d.notes.push_back(rat_rule_note(r));
+    return document_json(d);
+}
+
+void note_offset_source(ChartDocument& d, const NatalArgs& a) {
+    if (!a.tz.empty()) {
+        d.birth.offset_source = "time_zone";
+        d.birth.time_zone = a.tz;
+    } else if (!a.zone_code.empty()) {
+        d.birth.offset_source = "zone_code";
+    } else {
+        d.birth.offset_source = "given";
+    }
+}
+
+void show_chart(const Record& r, const ForecastOutcome* f, const OutputArgs& o, const std::vector<std::string>& notes,
+                const std::function<void(ChartDocument&)>& adjust) {
+    if (o.json == "record") {
+        nlohmann::ordered_json j = chart_json(r, f);
+        j["notes"] = notes;
+        j["notes"].push_back(rat_rule_note(r));
+        std::cout << j.dump(2) << "\n";
+        return;
+    }
+    const ChartDocument d = shown_document(r, f, notes, adjust);
+    if (o.json == "document") {
+        std::cout << document_text(d, r);
     } else if (o.svg == "-") {
-        std::cout << render_svg(r, look, f, notes);
+        std::cout << document_svg(d);
     } else if (!o.svg.empty()) {
-        write_svg(o.svg, render_svg(r, look, f, notes));
+        write_svg(o.svg, document_svg(d));
         std::cout << "wrote " << o.svg << "\n";
     } else {
-        std::cout << render_square(r, look, f, notes);
+        // A terminal narrower than the narrow square still gets it: lines wrap, nothing is cut.
+        const int width = o.width > 0 ? o.width : std::max(terminal_columns(), 0);
+        std::cout << document_square(d, {o.ascii, width > 0 ? std::max(width, 80) : 0});
     }
 }
 

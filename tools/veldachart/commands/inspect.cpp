@@ -12,13 +12,18 @@ namespace {
 
 struct InspectOptions {
     std::string file;
-    bool json = false;
+    std::string json;
+    bool record = false;
 };
 
 int run(const InspectOptions& o) {
+    if (!o.json.empty() && o.json != "document" && o.json != "record")
+        throw refuse("--json", o.json, "nothing (the chart document) or record (the chart file's fields)");
     const Record r = read_chart(o.file);
     const std::string j = render_json(r, nullptr, true);
-    if (o.json) {
+    if (o.json == "document") {
+        std::cout << document_json(make_document(r));
+    } else if (o.json == "record" || o.record) {
         std::cout << j;
     } else {
         const auto flat = nlohmann::ordered_json::parse(j)["record"].flatten();
@@ -33,7 +38,8 @@ Command add_inspect(CLI::App& program) {
     auto o = std::make_shared<InspectOptions>();
     auto* c = program.add_subcommand("inspect", "decode a chart file field by field");
     c->add_option("FILE", o->file, "a .LYS chart file")->required();
-    c->add_flag("--json", o->json, "as JSON");
+    c->add_flag("--json{document}", o->json, "the chart document as JSON; --json=record: every field as JSON");
+    c->add_flag("--record", o->record, "every field of the file as JSON (as --json=record)");
     return {c, [o] { return run(*o); }};
 }
 

@@ -50,7 +50,7 @@ int run(const NatalOptions& o) {
     check_output_targets(o.output, o.dir);
     Outcome out = run_natal(b, s, o.dir, isatty(STDIN_FILENO) != 0);
     notes.insert(notes.end(), out.notes.begin(), out.notes.end());
-    show_chart(out.record, nullptr, o.output, notes);
+    show_chart(out.record, nullptr, o.output, notes, [&](ChartDocument& d) { note_offset_source(d, o.birth); });
     return kExitOk;
 }
 
@@ -65,7 +65,7 @@ Command add_natal(CLI::App& program) {
     c->add_flag("--folder-settings", o->folder_settings,
                 "use the THM.INI and TMP.INI (or CARTE.INI) of --dir as they stand, not the defaults");
     c->add_option("--dir", o->dir, "folder of the chart file <person>.LYS (default .)");
-    add_output_options(c, o->output, "print the whole chart record decoded, as JSON",
+    add_output_options(c, o->output, "print the chart document as JSON; --json=record: every field of the chart file",
                        "draw the chart into an SVG file (- for standard output)");
     c->footer(kExitHelp);
     return {c, [o] { return run(*o); }};

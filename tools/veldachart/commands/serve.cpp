@@ -16,7 +16,6 @@
 #include <httplib.h>
 #include <nlohmann/json.hpp>
 
-#include "chart_json.h"
 #include "chart_service.h"
 #include "commands.h"
 #include "web_assets.h"
@@ -108,6 +107,7 @@ std::string one(const Fields& f, const std::string& k) {
 }
 
 struct Request {
+    NatalArgs args;
     Birth birth;
     Settings settings;
     std::vector<std::string> notes;
@@ -116,7 +116,7 @@ struct Request {
 
 Request natal_request(const Fields& f) {
     Request r;
-    NatalArgs a;
+    NatalArgs& a = r.args;
     a.date = one(f, "date");
     a.time = one(f, "time");
     a.sex = one(f, "sex");
@@ -169,20 +169,20 @@ ForecastRequest forecast_request(const Fields& f, std::vector<std::string>& note
     }
 }
 
-int language_of(const Record& r) {
-    // "CHAT" in the Cat's house is the French chart.
-    return str_field(r, VELDA_LYS_HOUSE(4) + VELDA_HS_ANIMAL, 15) == "CHAT" ? 33 : 1;
-}
-
-void send_chart(httplib::Response& res, const Computed& c, const std::string& format, int person) {
+// The chart document, its drawing or the chart file; a natal document says where its offset
+// came from, as the natal subcommand's does.
+void send_chart(httplib::Response& res, const Computed& c, const Request& r) {
     const ForecastOutcome* f = c.forecast ? &*c.forecast : nullptr;
-    if (format == "svg") {
-        res.set_content(render_svg(c.record, Look{false, language_of(c.record)}, f, c.notes), "image/svg+xml");
-    } else if (format == "lys") {
+    const ChartDocument d = shown_document(c.record, f, c.notes, [&](ChartDocument& doc) {
+        if (!f) note_offset_source(doc, r.args);
+    });
+    if (r.format == "svg") {
+        res.set_content(document_svg(d), "image/svg+xml");
+    } else if (r.format == "lys") {
         res.set_content(std::string(c.record.begin(), c.record.end()), "application/octet-stream");
-        res.set_header("Content-Disposition", "attachment; filename=\"" + std::to_string(person) + ".LYS\"");
+        res.set_header("Content-Disposition", "attachment; filename=\"" + std::to_string(r.birth.person) + ".LYS\"");
     } else {
-        res.set_content(chart_document(c.record, f, c.notes).dump(), "application/json");
+        res.set_content(document_text(d, c.record), "application/json");
     }
 }
 
@@ -231,11 +231,11 @@ void chart(const httplib::Request& req, httplib::Response& res, bool forecast) {
         const ForecastRequest fr = forecast_request(f, r.notes);
         Computed c = compute_forecast(r.birth, r.settings, fr);
         c.notes.insert(c.notes.begin(), r.notes.begin(), r.notes.end());
-        send_chart(res, c, r.format, r.birth.person);
+        send_chart(res, c, r);
     } else {
         Computed c = compute_natal(r.birth, r.settings);
         c.notes.insert(c.notes.begin(), r.notes.begin(), r.notes.end());
-        send_chart(res, c, r.format, r.birth.person);
+        send_chart(res, c, r);
     }
 }
 
@@ -271,6 +271,47 @@ void zones(const httplib::Request& req, httplib::Response& res) {
         a.push_back({{"first", z.info->lo}, {"last", z.info->hi}, {"place", z.info->place}, {"status", z.status},
                      {"questions", z.questions}});
     send_json(res, 200, a);
+}
+
+// The drawing's own style sheet, which the page's policy keeps from applying inline: its rules,
+// each held to the page's chart, as a file of the page. Taken from a drawing, so that it is the
+// drawing's whatever it holds.
+std::string drawing_style() {
+    Birth b;
+    b.year = 1990;
+    b.month = 9;
+    b.day = 5;
+    b.hour = 14;
+    b.minute = 35;
+    b.offset_hours = -8;
+    b.lng_degrees = 116;
+    b.lng_minutes = 23;
+    b.lat_degrees = 39;
+    b.lat_minutes = 54;
+    const Computed c = compute_natal(b, Settings{});
+    const std::string svg = document_svg(shown_document(c.record, nullptr, {}));
+    const std::size_t open = svg.find("<style>"), close = svg.find("</style>");
+    if (open == std::string::npos || close == std::string::npos) return "";
+    const std::string sheet = svg.substr(open + 7, close - open - 7);
+    std::string out;
+    std::size_t at = 0;
+    while (at < sheet.size()) {
+        const std::size_t brace = sheet.find('{', at), end = sheet.find('}', brace);
+        if (brace == std::string::npos || end == std::string::npos) break;
+        std::string selectors = sheet.substr(at, brace - at), scoped;
+        std::size_t from = 0;
+        while (from <= selectors.size()) {
+            std::size_t comma = selectors.find(',', from);
+            if (comma == std::string::npos) comma = selectors.size();
+            std::string one_selector = selectors.substr(from, comma - from);
+            const std::size_t a = one_selector.find_first_not_of(" \n\t"), z = one_selector.find_last_not_of(" \n\t");
+            if (a != std::string::npos) scoped += (scoped.empty() ? "" : ",") + ("#chart " + one_selector.substr(a, z - a + 1));
+            from = comma + 1;
+        }
+        out += scoped + sheet.substr(brace, end - brace + 1) + "\n";
+        at = end + 1;
+    }
+    return out;
 }
 
 void not_allowed(httplib::Server& svr, const std::string& path, const std::string& allow) {
@@ -335,6 +376,11 @@ int run(const ServeOptions& a) {
         });
         not_allowed(svr, path, "GET, HEAD");
     }
+    const std::string chart_css = drawing_style();
+    svr.Get("/chart.css", [chart_css](const httplib::Request&, httplib::Response& res) {
+        res.set_content(chart_css, "text/css; charset=utf-8");
+    });
+    not_allowed(svr, "/chart.css", "GET, HEAD");
     svr.Get("/api/natal", api([](const httplib::Request& q, httplib::Response& r) { chart(q, r, false); }));
     svr.Post("/api/natal", api([](const httplib::Request& q, httplib::Response& r) { chart(q, r, false); }));
     svr.Get("/api/forecast", api([](const httplib::Request& q, httplib::Response& r) { chart(q, r, true); }));

@@ -5,13 +5,9 @@
 const form = document.getElementById('birth');
 const $ = (id) => document.getElementById(id);
 
-// The houses of the square in the order the drawing frames them, row by row.
-const HOUSES_IN_DRAWING_ORDER = [6, 7, 8, 9, 5, 10, 4, 11, 3, 2, 1, 12];
 const BIRTH_FIELDS = ['name', 'first-name', 'sex', 'date', 'time', 'tz', 'zone-code', 'offset', 'lon', 'lat',
   'choose-offset', 'rat', 'method', 'longevity', 'system', 'lang'];
 const CLOCK_FIELDS = ['tz', 'zone-code', 'offset'];
-const ELEMENTS = ['none', 'Fire', 'Wood', 'Earth', 'Water', 'Metal'];
-const POLARITIES = ['none', 'yin', 'yang'];
 
 const state = { answers: [], forecast: false, doc: null, selected: 0 };
 
@@ -104,14 +100,14 @@ function render(doc, svgText, params, api) {
   $('result').hidden = false;
   const chart = $('chart');
   chart.textContent = '';
-  // The drawing's own style sheet gives way to the page's: the policy allows no inline style.
+  // The drawing's own style sheet comes as /chart.css: the policy allows no inline style.
   const plain = svgText.replace(/<style>[^<]*<\/style>/g, '');
   const parsed = new DOMParser().parseFromString(plain, 'image/svg+xml');
   const svg = document.importNode(parsed.documentElement, true);
   groupHouses(svg);
   chart.appendChild(svg);
 
-  const life = doc.names.life_house;
+  const life = doc.life_house;
   svg.querySelector(`g[data-house="${life}"]`).classList.add('life');
   const legend = [['life', 'life house']];
   if (doc.forecast) {
@@ -148,26 +144,18 @@ function render(doc, svgText, params, api) {
   detail(state.selected || life);
 }
 
-// Each house's frame and its lines into one group that knows its house.
+// Each house's frame (box-hN) and its lines (data-box hN) into one group that knows its house.
 function groupHouses(svg) {
   const ns = 'http://www.w3.org/2000/svg';
-  let group = null;
-  let n = 0;
-  for (const el of Array.from(svg.children)) {
-    if (el.tagName === 'rect') {
-      group = document.createElementNS(ns, 'g');
-      if (el.classList.contains('centre')) {
-        group.setAttribute('class', 'centre');
-      } else {
-        const h = HOUSES_IN_DRAWING_ORDER[n++];
-        group.dataset.house = String(h);
-        group.addEventListener('click', () => detail(h));
-      }
-      svg.insertBefore(group, el);
-      group.appendChild(el);
-    } else if (group && el.tagName === 'text') {
-      group.appendChild(el);
-    }
+  for (let h = 1; h <= 12; h++) {
+    const frame = svg.querySelector(`#box-h${h}`);
+    if (!frame) continue;
+    const group = document.createElementNS(ns, 'g');
+    group.dataset.house = String(h);
+    group.addEventListener('click', () => detail(h));
+    svg.insertBefore(group, frame);
+    group.appendChild(frame);
+    for (const el of Array.from(svg.querySelectorAll(`[data-box="h${h}"]`))) group.appendChild(el);
   }
 }
 
@@ -185,19 +173,19 @@ function starTable(title, stars, withAttributes) {
   const t = document.createElement('table');
   t.dataset.list = title;
   const head = document.createElement('tr');
-  for (const c of ['star', '', 'state'].concat(withAttributes ? ['group', 'element', 'polarity'] : [])) cell(head, c, 'th');
+  for (const c of ['star', '', 'group', 'state'].concat(withAttributes ? ['class', 'element', 'polarity'] : [])) cell(head, c, 'th');
   t.appendChild(head);
   for (const s of stars) {
     const tr = document.createElement('tr');
     tr.dataset.star = String(s.code);
     cell(tr, s.pinyin || `#${s.code}`);
     cell(tr, s.hanzi || '');
+    cell(tr, s.group || '');
     cell(tr, String(s.state));
     if (withAttributes) {
-      const e = state.doc.record.stars[s.code - 1] || {};
-      cell(tr, String(e.Classe ?? ''));
-      cell(tr, ELEMENTS[e.Element] || '');
-      cell(tr, POLARITIES[e.Polarite] || '');
+      cell(tr, String(s.class));
+      cell(tr, s.element);
+      cell(tr, s.polarity);
     }
     t.appendChild(tr);
   }
@@ -212,12 +200,12 @@ function detail(h) {
   for (const g of document.querySelectorAll('#chart g.selected')) g.classList.remove('selected');
   const g = document.querySelector(`#chart g[data-house="${h}"]`);
   if (g) g.classList.add('selected');
-  const house = doc.names.houses[h - 1];
+  const house = doc.houses[h - 1];
   const box = $('house-detail');
   box.textContent = '';
   box.dataset.house = String(h);
   const title = document.createElement('h3');
-  title.textContent = `House ${h}: ${house.animal} ${house.branch}, ${house.name} ${house.name_hanzi}, from age ${house.first_age}`;
+  title.textContent = `House ${h}: ${house.animal_name} ${house.branch}, ${house.name} ${house.name_hanzi}, ages ${house.period.first_age} to ${house.period.last_age}`;
   box.appendChild(title);
   box.appendChild(starTable('stars', house.stars, true));
   if (house.forecast) {

@@ -1,0 +1,130 @@
+// The chart as its readers take it: one model, made from the chart record (and a forecast's
+// report), from which the square, the JSON document and the picture are all drawn.
+//
+//   ChartDocument d = make_document(record, &report);   // report: may be null
+//   std::string j = document_json(d);                    // the JSON document
+//   std::string s = document_svg(d);                     // the drawn chart
+//   std::string t = document_square(d, {.width = 80});   // the text square
+#pragma once
+
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "app.h"
+
+namespace veldachart {
+
+// The version of the JSON document's layout, named in the document and in its schema.
+inline constexpr const char* kDocumentVersion = "1";
+
+struct DocStar {
+    int code = 0;
+    std::string hanzi, pinyin, ascii;  // pinyin with tone marks; ascii with tone numbers
+    std::string group;                 // e.g. "main", "stem", "month"
+    int state = 0, star_class = 0, element = 0, polarity = 0;
+    bool main = false;     // one of the fourteen main stars
+    bool mutagen = false;  // one of the four transformations
+};
+
+struct DocHouse {
+    int house = 0;  // 1..12, by its animal from the Rat; also its earthly branch
+    std::string animal;      // as the chart file stores it ("BUFFALO", "BUFFLE")
+    std::string animal_name; // in the chart's language ("Buffalo")
+    int number = 0;          // counted from the life house, 1..12 (0 when the chart has none)
+    std::string name, name_hanzi;
+    int polarity = 0, element = 0;
+    int first_age = 0, last_age = 0;  // completed years
+    bool life = false, body = false;
+    std::vector<DocStar> stars;  // main stars first, then in placement order
+    // A forecast's: which of its year, month, day and hour houses this is, its moving stars, and
+    // the report's good and bad stars (each with the report's value digit as its state).
+    std::vector<std::string> forecast_marks;
+    std::vector<DocStar> moving, good, bad;
+};
+
+struct DocLunar {
+    bool found = false;  // false: the library found no lunar date (all values 0)
+    int year_stem = 0, year_branch = 0;
+    int month = 0;
+    bool leap = false;  // the date lies in the year's leap month
+    int day = 0;
+    int hour = 0;  // Chinese hour, 1 = the Rat
+};
+
+struct DocClock {
+    int hour = 0, minute = 0;
+};
+
+struct ChartDocument {
+    int lang = 1;  // 33: French names
+    struct Person {
+        std::string name, first_name;
+        int sex = 0;  // 0 man, 1 woman
+    } person;
+    struct Birth {
+        int year = 0, month = 0, day = 0, hour = 0, minute = 0;
+        // Minutes east of universal time, or none when the file no longer holds the birth's
+        // offset (a forecast stores its own).
+        std::optional<int> offset_minutes_east;
+        std::string offset_source;  // "given", "zone_code", "time_zone"; set by the caller
+        std::string time_zone;      // the IANA zone, when the offset came from one
+        std::optional<DocClock> universal, solar;
+        int zone_code = 0;
+        int longitude_degrees = 0, longitude_minutes = 0, latitude_degrees = 0, latitude_minutes = 0;
+        char longitude_letter = 'E', latitude_letter = 'N';
+    } birth;
+    DocLunar lunar;
+    int year_element = 0, year_polarity = 0;
+    struct Settings {
+        int method = 0, rat_hour = 0, longevity = 0, level = 0;
+        std::string system;
+        int reference_hours = 0, reference_minutes = 0;
+    } settings;
+    int bureau = 0, bureau_element = 0;
+    int life_house = 0, body_house = 0;
+    std::vector<DocHouse> houses;  // twelve, house 1 (Rat) first
+    struct Forecast {
+        int year = 0, month = 0, day = 0, hour = 0, minute = 0;
+        DocLunar lunar;
+        int year_house = 0, month_house = 0, day_house = 0, hour_house = 0;
+        int start_house = 0;
+        int age = 0;  // forecast year minus birth year
+        std::vector<std::pair<DocStar, int>> moving;  // star and its house
+        bool has_report = false;
+        std::string report_middle;  // the report's general values, as written
+    };
+    std::optional<Forecast> forecast;
+    std::vector<std::string> notes;
+};
+
+// The document of a chart record; `report` holds a forecast's report values ("Bonnes/KB1" ->
+// value) and makes a forecast document together with the record's forecast block. A record
+// without a forecast block gives a natal document whatever `report` holds.
+ChartDocument make_document(const Record& r, const std::map<std::string, std::string>* report = nullptr);
+
+// The document as JSON text, written directly (no tree in between).
+std::string document_json(const ChartDocument& d, bool pretty = true);
+
+// The drawn chart as a standalone SVG document.
+std::string document_svg(const ChartDocument& d);
+
+struct SquareLook {
+    bool ascii = false;  // no box characters, no hanzi, tone numbers
+    int width = 0;       // terminal columns; 0: the full square
+};
+std::string document_square(const ChartDocument& d, const SquareLook& look);
+
+// The columns the full square takes.
+inline constexpr int kFullSquareWidth = 117;
+
+// Columns a terminal gives `s`: CJK ideographs count two.
+int display_width(const std::string& s);
+
+// Shared by the square and the picture: the centre's lines, and text in plain ASCII (every
+// Latin-1 letter mapped, other non-ASCII characters dropped).
+std::vector<std::string> centre_lines(const ChartDocument& d, bool ascii);
+std::string ascii_text(const std::string& s);
+
+}  // namespace veldachart
