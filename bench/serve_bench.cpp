@@ -40,7 +40,7 @@ public:
         std::string line;
         char c = 0;
         while (read(fd[0], &c, 1) == 1 && c != '\n') line += c;
-        close(fd[0]);
+        out_ = fd[0];  // open until the server has said it stopped
         std::smatch m;
         if (std::regex_search(line, m, std::regex(":([0-9]+)/"))) port_ = std::stoi(m[1]);
     }
@@ -48,6 +48,7 @@ public:
         if (pid_ > 0) {
             kill(pid_, SIGINT);
             waitpid(pid_, nullptr, 0);
+            close(out_);
         }
     }
     int port() const { return port_; }
@@ -68,6 +69,7 @@ public:
 
 private:
     pid_t pid_ = -1;
+    int out_ = -1;
     int port_ = 0;
 };
 
