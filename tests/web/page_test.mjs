@@ -162,6 +162,24 @@ await check('a forecast and a step of a year mark the houses the forecast docume
   if (readmeShot) await page.screenshot({ path: readmeShot, fullPage: true });
 });
 
+await check('the downloads give the shown forecast as its document, its drawing and its chart file', async () => {
+  const links = await page.$$eval('#downloads a', (as) => as.map((a) => [a.getAttribute('download'), a.href]));
+  const got = {};
+  for (const [name, href] of links) {
+    const res = await fetch(href);
+    got[name] = { type: res.headers.get('content-type'), body: Buffer.from(await res.arrayBuffer()) };
+  }
+  assert.equal(got['chart.json'].type, 'application/json');
+  const doc = JSON.parse(got['chart.json'].body.toString());
+  assert.equal(doc.kind, 'forecast');
+  assert.equal(doc.forecast.date, '2027-12-25');
+  assert.equal(doc.forecast.time, '14:00');
+  assert.equal(got['chart.svg'].type, 'image/svg+xml');
+  assert.match(got['chart.svg'].body.toString(), /^<\?xml[^]*<svg/);
+  assert.equal(got['1.LYS'].type, 'application/octet-stream');
+  assert.equal(got['1.LYS'].body.length, 4760);
+});
+
 await check('a date that does not exist shows the CLI message beside the date field', async () => {
   await fill({ date: '1990-02-30' });
   await page.click('#submit');
