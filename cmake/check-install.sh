@@ -17,7 +17,7 @@ cmake --install "$build" --prefix "$prefix" >/dev/null
 
 installed() { find "$prefix" -name "$1" -print -quit; }
 for f in libveldalibd.so veldalibd.h veldachart veldalibd-config.cmake veldalibd-targets.cmake \
-         veldalibd.pc libvelda.so libvelda.a velda.h velda_codes.h velda-config.cmake \
+         veldalibd.pc libvelda.so libvelda.a velda.h velda.hpp velda_codes.h velda-config.cmake \
          velda-targets.cmake velda.pc; do
   [ -n "$(installed "$f")" ] || { echo "not installed: $f" >&2; exit 1; }
 done
@@ -69,6 +69,14 @@ for program in "${programs[@]}"; do
     echo "$program loads the build tree's library" >&2; exit 1
   fi
   (cd "$work/run" && "$program")
+  # The in-memory calls open no file (where strace is at hand): nothing by a relative name and
+  # nothing in the folder they run in, where the entry points would look.
+  if command -v strace >/dev/null; then
+    (cd "$work/run" && strace -f -qq -e trace=%file -o "$work/velda_files.txt" "$program" >/dev/null)
+    if grep -E -e '\("[^/"][^"]*"' -e ', "[^/"][^"]*"' -e "\"$work/run" "$work/velda_files.txt" >&2; then
+      echo "$program opens files of its own" >&2; exit 1
+    fi
+  fi
 done
 "$prefix/bin/veldachart" natal --date 1984-06-15 --time 10:30 --offset +8:00 --lon 116E23 --lat 39N54 \
   --sex m --person 42 --dir "$work/run/chart" >/dev/null

@@ -7,7 +7,7 @@ if(VELDA_BUILD_FUZZ)
 endif()
 
 install(DIRECTORY ${PROJECT_SOURCE_DIR}/include/ DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}
-  FILES_MATCHING PATTERN "*.h")
+  FILES_MATCHING PATTERN "*.h" PATTERN "*.hpp")
 if(TARGET veldachart)  # the command-line host is built for Linux only
   install(TARGETS veldachart RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
   # The JSON Schema of the chart document that veldachart --json prints.

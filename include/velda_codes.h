@@ -18,7 +18,9 @@
                                     and report stand */
 #define VELDA_CHART_OUT_OF_RANGE 901 /* forecast: the chart file's birth year, month or day is
                                         outside -32768..32767 or its hour or minute outside
-                                        0..255, which no natal call stores; nothing written */
+                                        0..255, which no natal call stores; nothing written.
+                                        velda.h: also a value of its arguments outside what
+                                        the entry points carry (VELDA_OUT_OF_RANGE) */
 #define VELDA_INTERNAL_ERROR 902 /* the call failed inside the library for a reason other than
                                     a file, such as memory running out; as with 900, nothing
                                     was written into the block and the old chart file and

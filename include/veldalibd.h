@@ -4,8 +4,9 @@
  * Three entry points compute a natal chart and store it in "<person>.LYS" (one 4,760-byte
  * record) in the current directory, or forecast a stored chart for today or for a given date,
  * updating that file and writing the report "<person>.III". Every call returns a result code
- * and also stores it through its last argument. The library is not reentrant: call it from one
- * thread at a time, with the current directory holding THM.INI and TMP.INI or CARTE.INI.
+ * and also stores it through its last argument. The entry points are not reentrant: call them
+ * from one thread at a time, with the current directory holding THM.INI and TMP.INI or
+ * CARTE.INI. The same calculation without files, for any number of threads, is in velda.h.
  */
 #ifndef VELDALIBD_H
 #define VELDALIBD_H

@@ -46,7 +46,7 @@ std::vector<StarPlacement> from_rules(int s, int sexe) {
 const StemOrder* row_of(int s, int sexe) {
     const StemOrder* found = nullptr;
     for (const auto& row : kStemOrders) {
-        if (row.stem != s || row.sexe != sexe) continue;
+        if (row.stem != s || row.sex != sexe) continue;
         EXPECT_EQ(found, nullptr) << "two rows for stem " << s << " Sexe " << sexe;
         found = &row;
     }
@@ -67,9 +67,9 @@ TEST(StemStars, EveryRowHoldsTheHousesOfTheRules) {
 
 TEST(StemStars, PlacementsFollowTheRowOrder) {
     for (const auto& row : kStemOrders) {
-        SCOPED_TRACE(testing::Message() << "stem " << int{row.stem} << " Sexe " << int{row.sexe});
+        SCOPED_TRACE(testing::Message() << "stem " << int{row.stem} << " Sexe " << int{row.sex});
         BD_Chin r = test::chart_with({.stem = row.stem, .polarity = test::polarity_of_stem(row.stem),
-                                      .sexe = row.sexe});
+                                      .sexe = row.sex});
         PlacerEtoilesTronc(r);
         EXPECT_EQ(test::star_count(r), 25);
         for (int h = 1; h <= 12; ++h) EXPECT_EQ(test::list_of(r, h), test::in_house(row.order, h)) << "house " << h;

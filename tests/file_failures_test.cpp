@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <functional>
 #include <limits>
 #include <new>
@@ -17,6 +18,7 @@
 #include "platform/platform.h"
 #include "records/layout.h"
 #include "test_support.h"
+#include "velda.h"
 #include "veldalibd.h"
 
 // Allocation failures on demand: while armed, the allocation numbered `g_fail_at` (from 0)
@@ -348,6 +350,75 @@ TEST_F(FileFailures, ProfileFilesBeyondTheBoundAreRefused) {
             EXPECT_TRUE(test::temporary_files().empty());
         }
     }
+}
+
+}  // namespace
+}  // namespace velda
+
+namespace velda {
+namespace {
+
+// The in-memory calls under every failing allocation: the internal-error code, or exactly the
+// result of a call with memory to spare; nothing thrown.
+TEST(InMemoryAllocations, EveryFailingAllocationGivesTheInternalErrorOrTheGoodResult) {
+    velda_settings s;
+    velda_profile_settings(&s);
+    s.langue = 33;
+    velda_birth b{};
+    const test::HostCall host;
+    velda_birth_from_block(&b, host.block.data());
+    b.lng_letter = host.lng;
+    b.lat_letter = host.lat;
+    b.person = host.person;
+    std::memcpy(b.name, host.name.data(), VELDA_TEXT_SIZE);
+    std::memcpy(b.first_name, host.prenom.data(), VELDA_TEXT_SIZE);
+    const test::LunarTable t1984 = test::lunar_table_of(1984), t2024 = test::lunar_table_of(2024);
+    const velda_moment when{2024, 2, 15, 9, 5, -8, 0};
+
+    auto good_natal = std::make_unique<velda_natal_result>();
+    auto good_traces = std::make_unique<velda_traces>();
+    auto good_forecast = std::make_unique<velda_forecast_result>();
+    auto natal = std::make_unique<velda_natal_result>();
+    auto traces = std::make_unique<velda_traces>();
+    auto forecast = std::make_unique<velda_forecast_result>();
+    const auto run = [&](velda_natal_result& n, velda_traces& t, velda_forecast_result& f) {
+        return std::pair{velda_natal(&b, &s, t1984.data(), 1, &n, &t),
+                         velda_forecast(good_natal->chart, &when, &s, t2024.data(), 1, &f)};
+    };
+    g_allocations = 0;
+    g_fail_at = -1;
+    g_armed = true;
+    const auto good = run(*good_natal, *good_traces, *good_forecast);
+    g_armed = false;
+    const long allocations = g_allocations;
+    ASSERT_EQ(good, std::pair(0, 0));
+    ASSERT_GT(allocations, 10);
+
+    int refused = 0;
+    for (long n = 0; n < allocations; ++n) {
+        SCOPED_TRACE("allocation #" + std::to_string(n));
+        g_allocations = 0;
+        g_fail_at = n;
+        g_armed = true;
+        const auto codes = run(*natal, *traces, *forecast);
+        g_armed = false;
+        for (const auto& [code, result] : {std::pair{codes.first, natal->code},
+                                          std::pair{codes.second, forecast->code}}) {
+            EXPECT_TRUE(code == 0 || code == VELDA_INTERNAL_ERROR) << code;
+            EXPECT_EQ(result, code);
+            refused += code == VELDA_INTERNAL_ERROR;
+        }
+        if (codes.first == 0) {
+            EXPECT_EQ(0, std::memcmp(natal->chart, good_natal->chart, sizeof natal->chart));
+            EXPECT_EQ(std::string(traces->hour, traces->hour_length),
+                      std::string(good_traces->hour, good_traces->hour_length));
+        }
+        if (codes.second == 0) {
+            EXPECT_EQ(std::string(forecast->report.text, forecast->report.length),
+                      std::string(good_forecast->report.text, good_forecast->report.length));
+        }
+    }
+    EXPECT_EQ(refused, allocations);
 }
 
 }  // namespace

@@ -18,6 +18,7 @@
 #include "state/state.h"
 #include "test_support.h"
 #include "velda.h"
+#include "velda.hpp"
 #include "veldalibd.h"
 #include "veldalibd_chart.h"
 
@@ -248,7 +249,6 @@ TEST_F(VeldaApi, ReportValuesLieAfterTheirKeys) {
     } while (m->natal.code != VELDA_OK || !m->forecast.stored);
     const velda_report& r = m->forecast.report;
     const std::string text(r.text, r.length);
-    std::string section;
     for (int i = 0; i < VELDA_REPORT_KEYS; ++i) {
         SCOPED_TRACE(velda_report_key(i));
         const std::size_t at = r.values[i].offset;
@@ -265,9 +265,43 @@ TEST_F(VeldaApi, ReportValuesLieAfterTheirKeys) {
     EXPECT_EQ(velda_report_section(VELDA_REPORT_KEYS), nullptr);
 }
 
+// The C++ header's calls give what the C calls give, and its report values are the spans of the
+// report's text.
+TEST_F(VeldaApi, CppHeaderGivesTheCResults) {
+    std::mt19937 rng(11);
+    auto m = std::make_unique<Memory>();
+    int forecasts = 0;
+    for (int i = 0; i < 50; ++i) {
+        const Case c = random_case(rng);
+        compute(c, *m);
+        const velda_settings s = settings_of(c);
+        const test::LunarTable table = test::lunar_table_of(c.table_year);
+        const memory::NatalChart n = memory::natal(birth_of(c), s, table.data(), c.passe, true);
+        ASSERT_EQ(n.code(), m->natal.code);
+        EXPECT_EQ(text_of(n.chart(), VELDA_CHART_RECORD_SIZE), text_of(m->natal.chart, VELDA_CHART_RECORD_SIZE));
+        EXPECT_EQ(n.hour_trace(), text_of(m->traces.hour, m->traces.hour_length));
+        EXPECT_EQ(n.basic_trace(), text_of(m->traces.basic, m->traces.basic_length));
+        if (!m->forecast.stored) continue;
+        const test::LunarTable forecast_table = test::lunar_table_of(c.fyear);
+        const memory::Forecast f = memory::forecast(n.chart(), moment_of(c), s, forecast_table.data(), c.passe);
+        ASSERT_EQ(f.code(), m->forecast.code);
+        EXPECT_EQ(f.report(), text_of(m->forecast.report.text, m->forecast.report.length));
+        // Each value is the rest of its key's line.
+        for (int k = 0; k < VELDA_REPORT_KEYS; ++k) {
+            const std::string key = std::string("\n") + velda_report_key(k) + "=";
+            const std::size_t from = f.report().find(key) + key.size();
+            EXPECT_EQ(f.value(k), f.report().substr(from, f.report().find("\r\n", from) - from));
+        }
+        ++forecasts;
+    }
+    EXPECT_GT(forecasts, 30);
+    EXPECT_EQ(memory::default_settings().methode, 0);
+    EXPECT_STREQ(memory::profile_settings().systeme, "PEKIN");
+}
+
 // Eight threads computing at once give exactly what one thread gives, chart for chart.
 TEST_F(VeldaApi, ThreadsGiveTheSequentialResults) {
-    constexpr int kThreads = 8, kEach = 1500;
+    constexpr int kThreads = 8, kEach = 2500;
     std::mt19937 rng(99);
     std::vector<Case> cases;
     for (int i = 0; i < kThreads * kEach; ++i) cases.push_back(random_case(rng));

@@ -42,12 +42,12 @@ void place_longevity(BD_Chin& r, std::int32_t lgv) {
         }
         return;
     }
-    const std::int32_t sexe = get(r, chart::Sexe);
+    const std::int32_t sex = get(r, chart::Sexe);
     const int s = get(r, chart::natal.stem());
-    if (sexe != 0 && sexe != 1) return;
+    if (sex != 0 && sex != 1) return;
     for (const auto& row : kLongevityStartsByStem) {
         if (row.stem != s) continue;
-        if (sexe == 0)
+        if (sex == 0)
             place_longevity_from(r, row.start0, row.sense0);
         else
             place_longevity_from(r, row.start1, row.sense1);

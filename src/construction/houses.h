@@ -30,9 +30,9 @@ inline void MaisonPrecedente(std::uint8_t& h) {
 // (yang year and a man, yin year and a woman), -1 backward (the other two), 0 undefined.
 inline int direction(const BD_Chin& r) {
     const std::uint8_t polarity = get(r, chart::natal.polarity());
-    const std::int32_t sexe = get(r, chart::Sexe);
-    if ((polarity == 2 && sexe == 0) || (polarity == 1 && sexe == 1)) return 1;
-    if ((polarity == 2 && sexe == 1) || (polarity == 1 && sexe == 0)) return -1;
+    const std::int32_t sex = get(r, chart::Sexe);
+    if ((polarity == 2 && sex == 0) || (polarity == 1 && sex == 1)) return 1;
+    if ((polarity == 2 && sex == 1) || (polarity == 1 && sex == 0)) return -1;
     return 0;
 }
 

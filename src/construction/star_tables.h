@@ -16,7 +16,7 @@ inline constexpr std::size_t kStemStarCount = 25;
 
 struct StemOrder {
     std::uint8_t stem;
-    std::uint8_t sexe;
+    std::uint8_t sex;
     std::array<StarPlacement, kStemStarCount> order;
 };
 

@@ -21,12 +21,12 @@ std::int64_t forward_count(std::int64_t value) { return value > 1 ? value - 1 : 
 
 // The place of the year's branch b counted from the start house s, 1 for s itself: forward
 // for a man, backward otherwise. 0 when b is not reached within one turn of the circle.
-std::uint8_t year_house(std::uint8_t s, std::uint8_t b, std::int32_t sexe) {
+std::uint8_t year_house(std::uint8_t s, std::uint8_t b, std::int32_t sex) {
     std::uint8_t c = 1;
     std::uint8_t cur = s;
     for (int step = 0; step < 12 && cur != b; ++step) {
         MaisonSuivante(c);
-        if (sexe == 0)
+        if (sex == 0)
             MaisonSuivante(cur);
         else
             MaisonPrecedente(cur);
@@ -61,17 +61,17 @@ void PlacerEtoilesMobiles(BD_Chin& bc, BlocLunaire& bl, bool& ok) {
     }
     for (int k = kFirstMovingStar; k <= kLastMovingStar; ++k) put(bc, chart::star(k).house(), 0);
 
-    const std::int32_t sexe = get(bc, chart::Sexe);
+    const std::int32_t sex = get(bc, chart::Sexe);
     const std::uint8_t b0 = get(bc, chart::natal.branch());
-    if ((sexe == 0 || sexe == 1) && b0 >= 1 && b0 <= 12)
-        put(bc, chart::ForecastStartHouse, kStartHouse[sexe][b0]);
+    if ((sex == 0 || sex == 1) && b0 >= 1 && b0 <= 12)
+        put(bc, chart::ForecastStartHouse, kStartHouse[sex][b0]);
 
     const std::uint8_t b = get(bc, chart::forecast.branch());
     const std::uint8_t t = get(bc, chart::forecast.stem());
     const bool branch_known = b >= 1 && b <= 12;
 
     std::uint8_t houses[5] = {0, 0, 0, 0, 0};  // year, month base, month, day, hour
-    if (branch_known) houses[0] = year_house(get(bc, chart::ForecastStartHouse), b, sexe);
+    if (branch_known) houses[0] = year_house(get(bc, chart::ForecastStartHouse), b, sex);
     if (houses[0] != 0) {
         std::uint8_t c = houses[0];
         c = moved(c, -forward_count(get(bc, chart::LunarMonth)));

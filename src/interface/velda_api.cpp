@@ -47,28 +47,21 @@ constexpr BlockField kBlockFields[] = {
 constexpr int kSimW = 5;
 static_assert(VELDA_BLK_SIM_W5 == VELDA_BLK_SIM_W1 + 2 * (kSimW - 1));
 
-template <class Visit>
-void for_each_field(Visit&& visit) {
-    for (const BlockField& f : kBlockFields) visit(f.offset, f.whole_word);
-    for (int i = 0; i < kSimW; ++i) visit(VELDA_BLK_SIM_W1 + 2 * i, false);
+// Each field of the birth value with its offset and width.
+template <class Birth, class Visit>
+void for_each_field(Birth& b, Visit&& visit) {
+    for (const BlockField& f : kBlockFields) visit(b.*f.field, f.offset, f.whole_word);
+    for (int i = 0; i < kSimW; ++i) visit(b.sim_w[i], VELDA_BLK_SIM_W1 + 2 * i, false);
 }
 
-std::int32_t& field_at(velda_birth& b, int offset) {
-    for (const BlockField& f : kBlockFields)
-        if (f.offset == offset) return b.*f.field;
-    return b.sim_w[(offset - VELDA_BLK_SIM_W1) / 2];
-}
-
-bool to_block(const velda_birth& birth, std::uint8_t* block) {
-    velda_birth b = birth;
+bool to_block(const velda_birth& b, std::uint8_t* block) {
     bool fits = true;
-    for_each_field([&](int offset, bool whole_word) {
-        const std::int32_t v = field_at(b, offset);
+    for_each_field(b, [&](std::int32_t v, int, bool whole_word) {
         fits = fits && (whole_word ? fits_word(v) : fits_byte(v));
     });
     if (!fits) return false;
-    for_each_field([&](int offset, bool) {
-        put2(block + offset, static_cast<std::uint16_t>(field_at(b, offset)));
+    for_each_field(b, [&](std::int32_t v, int offset, bool) {
+        put2(block + offset, static_cast<std::uint16_t>(v));
     });
     return true;
 }
@@ -173,7 +166,7 @@ std::int32_t forecast(const unsigned char* chart_bytes, const velda_moment& mome
     b.lng_degrees = get(r, chart::LngDegrees);
     b.lng_minutes = get(r, chart::LngMinutes);
     b.Lng_Ext = get(r, chart::LngLetter);
-    b.sex = get(r, chart::Sexe);
+    b.Sexe = get(r, chart::Sexe);
 
     out.stored = 0;
     out.report.length = 0;
@@ -243,8 +236,8 @@ VELDA_PUBLIC void velda_profile_settings(velda_settings* s) {
 VELDA_PUBLIC void velda_birth_from_block(velda_birth* birth, const void* block) {
     if (!birth || !block) return;
     const auto* p = static_cast<const std::uint8_t*>(block);
-    for_each_field([&](int offset, bool whole_word) {
-        field_at(*birth, offset) = whole_word ? get2(p + offset) : p[offset];
+    for_each_field(*birth, [&](std::int32_t& v, int offset, bool whole_word) {
+        v = whole_word ? get2(p + offset) : p[offset];
     });
 }
 

@@ -31,7 +31,7 @@ struct BD_Ind {
     std::int32_t lng_degrees = 0;
     std::int32_t lng_minutes = 0;
     char Lng_Ext = 'E';
-    std::int32_t sex = 0;
+    std::int32_t Sexe = 0;
 };
 
 }  // namespace velda

@@ -101,7 +101,7 @@ void fill_records(CallRecords& rec, const CallerData& in) {
     put(r, chart::LngDegrees, b.lng_degrees = blk.low_byte(VELDA_BLK_LNG_DEGREES));
     put(r, chart::LngMinutes, b.lng_minutes = blk.low_byte(VELDA_BLK_LNG_MINUTES));
     put(r, chart::LngLetter, b.Lng_Ext = in.lng_letter);
-    put(r, chart::Sexe, b.sex = blk.low_byte(VELDA_BLK_SEX));
+    put(r, chart::Sexe, b.Sexe = blk.low_byte(VELDA_BLK_SEX));
 
     put_spaces(r, chart::PlaceName, 15);
     put_spaces(r, chart::PlaceText2, 15);
