@@ -28,7 +28,7 @@
 #include <vector>
 
 #include "calendar/julian.h"
-#include "civiltime/heure_bas.h"
+#include "civiltime/dispatch.h"
 #include "construction/placer_maisons.h"
 #include "interface/pipeline.h"
 #include "host_support.h"
@@ -328,8 +328,10 @@ void BM_JourJulien(benchmark::State& st) {
 }
 BENCHMARK(BM_JourJulien);
 
-// The zone offset of one birth, by zone code: the rule sets read their lists written as text on
-// every call (code 11 has the longest list, code 1 asks nothing in 1985).
+// The zone offset of one birth, by zone code: the lists written as text are read at compile time,
+// so a call walks tables (code 2's list of 1916-1967 and code 11's of 1914-1946 are the longest;
+// code 1 asks nothing in 1985; 1170 is a regional code with a row of its own). The floor: a code
+// that no rule set serves, the dispatch alone. Target: every code within 0.5 µs.
 void BM_CalculHeureBas(benchmark::State& st) {
     velda::BD_Ind bi;
     bi.zone_code = static_cast<std::int32_t>(st.range(0));
@@ -342,7 +344,14 @@ void BM_CalculHeureBas(benchmark::State& st) {
         benchmark::DoNotOptimize(velda::CalculHeureBas(bi));
     }
 }
-BENCHMARK(BM_CalculHeureBas)->Args({1, 1985})->Args({11, 1946})->Args({22, 1990})->Args({204, 2020});
+BENCHMARK(BM_CalculHeureBas)
+    ->Args({0, 1985})
+    ->Args({1, 1985})
+    ->Args({2, 1950})
+    ->Args({11, 1946})
+    ->Args({22, 1990})
+    ->Args({204, 2020})
+    ->Args({1170, 1950});
 
 // Each call right beside its floor, per folder kind, and on tmpfs beside its in-memory form.
 void register_pairs() {

@@ -50,8 +50,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     natal_calculation(*rec, simulated, passe, table, calc, [&] { return s.Langue; });
 
     static volatile std::size_t sink;
-    std::size_t chars = trace.size() + general_value(r).size() + moving_stars_value(r).size();
-    for (int n = 1; n <= 12; ++n) chars += good_stars_value(r, n).size() + bad_stars_value(r, n).size();
+    const ReportValues values = report_values(r);
+    std::size_t chars = trace.size();
+    for (int i = 0; i < 26; ++i) chars += values[i].size();
     sink = chars;
     return 0;
 }

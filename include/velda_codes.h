@@ -32,4 +32,9 @@
 #define VELDA_LUNAR_TABLE_WORDS 73   /* signed 16-bit words of the year's lunar table */
 #define VELDA_TEXT_SIZE 15           /* bytes read from each text argument */
 
+/* ---- chart years ---- */
+#define VELDA_FIRST_CHART_YEAR 1600 /* a chart year outside these gives VELDA_OK with empty */
+#define VELDA_LAST_CHART_YEAR 2030  /* houses, unless the level (NIVEAU) is: */
+#define VELDA_LEVEL_ANY_YEAR 913
+
 #endif /* VELDA_CODES_H */

@@ -4,7 +4,7 @@
 #include <set>
 
 #include "birth_fill.h"
-#include "civiltime/heure_bas.h"
+#include "civiltime/dispatch.h"
 #include "civiltime/served_codes.h"
 
 namespace velda {

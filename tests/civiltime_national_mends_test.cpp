@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "birth_fill.h"
-#include "civiltime/heure_bas.h"
+#include "civiltime/dispatch.h"
 #include "records/records.h"
 
 namespace velda {
@@ -106,6 +106,38 @@ const Case kCases[] = {
     {"202", 2005, 3, 23, 12, -10, -30, "2005 ended on 27 March"},
     {"202", 2006, 3, 26, 12, -10, -30, "2006 ended on 2 April"},
     {"202", 2007, 3, 21, 12, -10, -30, "2007 ended on 25 March"},
+    // Before 1950. The United Kingdom: 1925-1929 on the Sundays of code 13's list, the starts of
+    // 1933-1935 of their own year, 1939 to 19 November, the double summer time of 1947.
+    {"2", 1925, 10, 3, 12, -1, 0, "1925 ended on 4 October"},
+    {"2", 1926, 10, 3, 12, 0, 0, "1926 ended on 3 October"},
+    {"2", 1927, 10, 2, 12, 0, 0, "1927 ended on 2 October"},
+    {"2", 1928, 10, 5, 12, -1, 0, "1928 ended on 7 October"},
+    {"2", 1929, 4, 23, 12, -1, 0, "1929 started on 21 April"},
+    {"2", 1933, 4, 15, 12, -1, 0, "1933 started on 9 April"},
+    {"2", 1934, 4, 17, 12, 0, 0, "1934 started on 22 April"},
+    {"2", 1935, 4, 16, 12, -1, 0, "1935 started on 14 April"},
+    {"2", 1939, 11, 1, 12, -1, 0, "1939 ended on 19 November"},
+    {"2", 1947, 7, 1, 12, -2, 0, "double summer time 1947"},
+    // New Zealand, 1933-1940: the last Sunday of April and of September (8 October in 1933).
+    {"22", 1933, 9, 15, 12, -11, -30, "1933 started on 8 October"},
+    {"22", 1934, 4, 10, 12, -12, 0, "1934 ended on 29 April"},
+    {"22", 1937, 9, 28, 12, -12, 0, "1937 started on 26 September"},
+    {"22", 1940, 4, 10, 12, -12, 0, "1940 ended on 28 April"},
+    // From 2007 summer time holds all night over New Year.
+    {"22", 2008, 1, 1, 1, -13, 0, "New Year 2008"},
+    {"22", 2020, 1, 1, 1, -13, 0, "New Year 2020"},
+    // Portugal and France.
+    {"6", 1924, 10, 10, 12, 0, 0, "1924 ended on 4 October"},
+    {"6", 1935, 4, 15, 12, -1, 0, "1935 started on 30 March"},
+    {"1", 1920, 10, 24, 12, 0, 0, "1920 ended on 23 October"},
+    {"1", 1929, 10, 6, 12, 0, 0, "1929 ended on 5 October"},
+    // Germany and Spain, with their neighbours' tables.
+    {"4, 12", 1944, 10, 2, 12, -1, 0, "1944 ended on 2 October"},
+    {"5", 1929, 10, 6, 12, 0, 0, "1929 ended on 5 October"},
+    // Code 206 (Australia/Hobart): summer over New Year 1916-1919 without a gap.
+    {"206", 1916, 12, 31, 12, -11, 0, "31 December 1916"},
+    {"206", 1917, 1, 1, 1, -11, 0, "1 January 1917"},
+    {"206", 1918, 12, 31, 23, -11, 0, "31 December 1918"},
 };
 
 std::vector<std::int32_t> code_list(const char* text) {

@@ -31,7 +31,7 @@
 #include <vector>
 
 #include "birth_fill.h"
-#include "civiltime/heure_bas.h"
+#include "civiltime/dispatch.h"
 
 namespace velda {
 namespace {
@@ -227,11 +227,11 @@ std::vector<Line> build_lines() {
     add(answered(hrs({1}, 1916, Jun, 14, 23, Oct, 1, 24, -1), 1, 'N'));
     add(answered(hrs({1}, 1917, Mar, 24, 23, Oct, 7, 24, -1), 1, 'N'));
     add(answered(hrs({1}, 1918, Mar, 9, 23, Oct, 6, 24, -1), 1, 'N'));
-    // 1919 to 1939, 23 h to 24 h.
+    // 1919 to 1939, 23 h to 24 h. Mended (Europe/Paris): 1920 ends on 23 October, 1929 on 5 October.
     const int france[][5] = {
-        {1919, Mar, 1, Oct, 5},   {1920, Feb, 14, Oct, 25}, {1921, Mar, 14, Oct, 25}, {1922, Mar, 25, Oct, 7},
+        {1919, Mar, 1, Oct, 5},   {1920, Feb, 14, Oct, 23}, {1921, Mar, 14, Oct, 25}, {1922, Mar, 25, Oct, 7},
         {1923, May, 26, Oct, 6},  {1924, Mar, 29, Oct, 4},  {1925, Apr, 4, Oct, 3},   {1926, Apr, 17, Oct, 2},
-        {1927, Apr, 9, Oct, 1},   {1928, Apr, 14, Oct, 6},  {1929, Apr, 20, Oct, 6},  {1930, Apr, 12, Oct, 4},
+        {1927, Apr, 9, Oct, 1},   {1928, Apr, 14, Oct, 6},  {1929, Apr, 20, Oct, 5},  {1930, Apr, 12, Oct, 4},
         {1931, Apr, 18, Oct, 3},  {1932, Apr, 2, Oct, 1},   {1933, Mar, 25, Oct, 7},  {1934, Apr, 7, Oct, 6},
         {1935, Mar, 30, Oct, 5},  {1936, Apr, 18, Oct, 3},  {1937, Apr, 3, Oct, 2},   {1938, Mar, 26, Oct, 1},
         {1939, Apr, 15, Nov, 18},
@@ -266,7 +266,8 @@ std::vector<Line> build_lines() {
     add(whole({4, 12}, 1941, -2));
     add(hrs({4, 12}, 1942, Jan, 1, 0, Nov, 2, 3, -2));
     add(hrs({4, 12}, 1943, Mar, 29, 2, Oct, 4, 3, -2));
-    add(hrs({4, 12}, 1944, Apr, 3, 2, Oct, 3, 3, -2));
+    // Mended (Europe/Berlin): 1944 ends on 2 October, as the neighbours' tables have it.
+    add(hrs({4, 12}, 1944, Apr, 3, 2, Oct, 2, 3, -2));
     add(at(hrs({4}, 1945, May, 24, 2, Sep, 24, 3, -2), Place::Berlin));
     add(at(hrs({4}, 1945, Apr, 2, 2, Sep, 16, 2, -2), Place::Elsewhere));
     add(hrs({12}, 1945, May, 24, 2, Sep, 24, 3, -2));
@@ -292,7 +293,8 @@ std::vector<Line> build_lines() {
     add(hrs({5}, 1926, Apr, 17, 23, Oct, 2, 24, -1));
     add(hrs({5}, 1927, Apr, 9, 23, Oct, 1, 24, -1));
     add(hrs({5}, 1928, Apr, 14, 23, Oct, 6, 24, -1));
-    add(hrs({5}, 1929, Apr, 20, 23, Oct, 6, 24, -1));
+    // Mended (Europe/Madrid): 1929 ends on 5 October, as codes 1 and 6 have it.
+    add(hrs({5}, 1929, Apr, 20, 23, Oct, 5, 24, -1));
     add(answered(hrs({5}, 1937, May, 22, 23, Oct, 2, 24, -1), 6, 'N'));
     add(answered(hrs({5}, 1938, Mar, 22, 23, Oct, 1, 24, -1), 6, 'N'));
     add(answered(hrs({5}, 1939, Apr, 15, 23, Oct, 7, 24, -1), 6, 'N'));
@@ -334,9 +336,9 @@ std::vector<Line> build_lines() {
     add(hrs({6}, 1920, Feb, 29, 23, Oct, 14, 24, -1));
     add(hrs({6}, 1921, Feb, 28, 23, Oct, 14, 24, -1));
     const int portugal[][5] = {
-        {1924, Apr, 16, Oct, 14}, {1926, Apr, 17, Oct, 2}, {1927, Apr, 9, Oct, 1},   {1928, Apr, 14, Oct, 6},
+        {1924, Apr, 16, Oct, 4}, {1926, Apr, 17, Oct, 2}, {1927, Apr, 9, Oct, 1},   {1928, Apr, 14, Oct, 6},
         {1929, Apr, 20, Oct, 5},  {1931, Apr, 18, Oct, 3}, {1932, Apr, 2, Oct, 1},   {1934, Apr, 7, Oct, 6},
-        {1935, Apr, 30, Oct, 5},  {1936, Apr, 18, Oct, 3}, {1937, Apr, 3, Oct, 2},   {1938, Mar, 26, Oct, 1},
+        {1935, Mar, 30, Oct, 5},  {1936, Apr, 18, Oct, 3}, {1937, Apr, 3, Oct, 2},   {1938, Mar, 26, Oct, 1},
         {1939, Apr, 15, Nov, 18}, {1940, Feb, 24, Oct, 7}, {1941, Apr, 5, Oct, 5},
     };
     for (const auto& r : portugal) add(hrs({6}, r[0], r[1], r[2], 23, r[3], r[4], 24, -1));
@@ -534,10 +536,12 @@ std::vector<Line> build_lines() {
     const int uk[][5] = {
         {1916, May, 21, Oct, 1},  {1917, Apr, 8, Sep, 17},  {1918, Mar, 24, Sep, 30}, {1919, Mar, 30, Sep, 29},
         {1920, Mar, 28, Oct, 25}, {1921, Apr, 3, Oct, 3},   {1922, Mar, 26, Oct, 8},  {1923, Apr, 22, Sep, 16},
-        {1924, Apr, 13, Sep, 21}, {1925, Apr, 19, Oct, 3},  {1926, Apr, 18, Oct, 4},  {1927, Apr, 10, Oct, 3},
-        {1928, Apr, 22, Oct, 2},  {1929, Apr, 25, Oct, 6},  {1930, Apr, 13, Oct, 5},  {1931, Apr, 19, Oct, 4},
-        {1932, Apr, 17, Oct, 2},  {1933, Apr, 22, Oct, 8},  {1934, Apr, 14, Oct, 7},  {1935, Apr, 19, Oct, 6},
-        {1936, Apr, 19, Oct, 4},  {1937, Apr, 18, Oct, 3},  {1938, Apr, 10, Oct, 2},  {1939, Apr, 16, Oct, 19},
+        // Mended (Europe/London): 1925-1929 on the Sundays of code 13's list, 1933-1935 from their
+        // own year's start, 1939 to 19 November.
+        {1924, Apr, 13, Sep, 21}, {1925, Apr, 19, Oct, 4},  {1926, Apr, 18, Oct, 3},  {1927, Apr, 10, Oct, 2},
+        {1928, Apr, 22, Oct, 7},  {1929, Apr, 21, Oct, 6},  {1930, Apr, 13, Oct, 5},  {1931, Apr, 19, Oct, 4},
+        {1932, Apr, 17, Oct, 2},  {1933, Apr, 9, Oct, 8},   {1934, Apr, 22, Oct, 7},  {1935, Apr, 14, Oct, 6},
+        {1936, Apr, 19, Oct, 4},  {1937, Apr, 18, Oct, 3},  {1938, Apr, 10, Oct, 2},  {1939, Apr, 16, Nov, 19},
         {1946, Apr, 14, Oct, 6},  {1947, Mar, 16, Nov, 2},  {1948, Mar, 14, Oct, 31}, {1949, Apr, 3, Oct, 30},
         {1950, Apr, 16, Oct, 22}, {1951, Apr, 15, Oct, 21}, {1952, Apr, 20, Oct, 26}, {1953, Apr, 19, Oct, 4},
         {1954, Apr, 11, Oct, 3},  {1955, Apr, 17, Oct, 2},  {1956, Apr, 22, Oct, 7},  {1957, Apr, 14, Oct, 6},
@@ -546,6 +550,8 @@ std::vector<Line> build_lines() {
         {1966, Mar, 20, Oct, 23}, {1967, Mar, 19, Oct, 29},
     };
     for (const auto& r : uk) add(hrs({2}, r[0], r[1], r[2], 2, r[3], r[4], 2, -1));
+    // Mended (Europe/London): the double summer time of 1947, 13 April to 10 August.
+    add(hrs({2}, 1947, Apr, 13, 2, Aug, 10, 2, -2));
     add(hrs({2}, 1940, Feb, 25, 2, Dec, 31, 24, -1));
     const int uk_war[][5] = {{1941, May, 4, Aug, 10}, {1942, Apr, 5, Aug, 9}, {1943, Apr, 4, Aug, 15},
                              {1944, Apr, 2, Sep, 17}};
@@ -633,8 +639,10 @@ std::vector<Line> build_lines() {
     add(hm({22}, 1928, Oct, 14, 2, Dec, 31, 24, -12, 0));
     const int nz_early[][5] = {
         {1929, Mar, 17, Oct, 13}, {1930, Mar, 16, Oct, 12}, {1931, Mar, 15, Oct, 11}, {1932, Mar, 20, Oct, 9},
-        {1933, Mar, 19, Sep, 3},  {1934, Mar, 29, Sep, 2},  {1935, Mar, 28, Sep, 1},  {1936, Mar, 26, Sep, 6},
-        {1937, Mar, 25, Sep, 5},  {1938, Mar, 24, Sep, 4},  {1939, Mar, 30, Sep, 3},  {1940, Mar, 28, Sep, 1},
+        // Mended (Pacific/Auckland): 1933 starts on 8 October; 1934-1940 end on the last Sunday of
+        // April and start on the last Sunday of September.
+        {1933, Mar, 19, Oct, 8},  {1934, Apr, 29, Sep, 30}, {1935, Apr, 28, Sep, 29}, {1936, Apr, 26, Sep, 27},
+        {1937, Apr, 25, Sep, 26}, {1938, Apr, 24, Sep, 25}, {1939, Apr, 30, Sep, 24}, {1940, Apr, 28, Sep, 29},
     };
     for (const auto& r : nz_early) {
         add(hm({22}, r[0], Jan, 1, 0, r[1], r[2], 2, -12, 0));
@@ -642,21 +650,26 @@ std::vector<Line> build_lines() {
     }
     add(hm({22}, 1941, Jan, 1, 0, Sep, 1, 2, -12, 0));
     add(hrs({22}, 1974, Nov, 3, 2, Dec, 31, 24, -13));
+    // Mended: from 2007, the years taken from Pacific/Auckland, summer time holds all night over
+    // New Year; before, the table's 1 January 2 h.
     for (const TwoPeriods& r : NewZealand) {
-        add(hrs({22}, r.y, Jan, 1, 2, r.spm, r.spd, 2, -13));
+        add(hrs({22}, r.y, Jan, 1, r.y >= 2007 ? 0 : 2, r.spm, r.spd, 2, -13));
         add(hrs({22}, r.y, r.aum, r.aud, 2, Dec, 31, 24, -13));
     }
     // Mended: the rule in force from 2008, continued after 2010.
-    add(hrs({22}, {2011, Open}, Jan, 1, 2, Apr, Sun1, 2, -13));
+    add(hrs({22}, {2011, Open}, Jan, 1, 0, Apr, Sun1, 2, -13));
     add(hrs({22}, {2011, Open}, Sep, LastSun, 2, Dec, 31, 24, -13));
 
     // --- Codes 201 to 208 (one hour ahead of each code's standard, minutes kept).
-    add(fed({206}, 1916, Oct, 1, 2, Dec, 31, 2));
+    // Mended: code 206's summers over New Year 1916-1919 run to 31 December 24 h and from 1 January
+    // 0 h, as the text's own rule for a summer over New Year has it.
+    add(fed({206}, 1916, Oct, 1, 2, Dec, 31, 24));
     add(fed(AllFed, 1917, Jan, 1, 2, Mar, 25, 2));
-    add(fed({206}, 1917, Oct, 28, 2, Dec, 31, 2));
-    add(fed({206}, 1918, Jan, 1, 2, Mar, 3, 2));
-    add(fed({206}, 1918, Oct, 27, 2, Dec, 31, 2));
-    add(fed({206}, 1919, Jan, 1, 2, Mar, 2, 2));
+    add(fed({206}, 1917, Jan, 1, 0, Mar, 25, 2));
+    add(fed({206}, 1917, Oct, 28, 2, Dec, 31, 24));
+    add(fed({206}, 1918, Jan, 1, 0, Mar, 3, 2));
+    add(fed({206}, 1918, Oct, 27, 2, Dec, 31, 24));
+    add(fed({206}, 1919, Jan, 1, 0, Mar, 2, 2));
     add(fed(AllFed, 1942, Jan, 1, 2, Mar, 29, 2));
     add(fed(AllFed, 1942, Sep, 27, 2, Dec, 31, 24));
     add(fed(AllFed, 1943, Jan, 1, 0, Mar, 28, 2));

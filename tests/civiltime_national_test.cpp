@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "birth_fill.h"
-#include "civiltime/heure_bas.h"
+#include "civiltime/dispatch.h"
 #include "civiltime/national.h"
 
 namespace velda {

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "birth_fill.h"
-#include "civiltime/canada.h"
+#include "civiltime/periods.h"
 
 namespace velda {
 namespace {

@@ -7,9 +7,8 @@
 #include <vector>
 
 #include "birth_fill.h"
-#include "civiltime/canada.h"
-#include "civiltime/canada2.h"
-#include "civiltime/heure_bas.h"
+#include "civiltime/dispatch.h"
+#include "civiltime/regions.h"
 
 namespace velda::civil {
 namespace {
@@ -122,7 +121,7 @@ TEST(RegionalData, WeekdayRulesNameTheirWeekdayInEveryYearOfTheirLine) {
         ++checked;
     };
     const auto check_line = [&](const PeriodLine& l, const TableUse* u, const std::string& what) {
-        for (std::int32_t y = l.years.from; y <= l.years.written_to; ++y) {
+        for (std::int32_t y = l.years.from; y <= check::last_checked(l.years); ++y) {  // a rule that goes on: 500 years
             if (!l.years.holds(y)) continue;
             check_end(l.start, y, what);
             check_end(l.end, y, what);

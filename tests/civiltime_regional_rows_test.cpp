@@ -65,15 +65,26 @@ struct Range {
 
 // ---- the periods written as weekday rules ---------------------------------------------------
 
-std::vector<Period> late_rule(int first, int last, bool october_24_in_1971) {
+int nth_sunday(int y, int m, int n) {
+    int d = 1;
+    while (weekday(y, m, d) != 0) ++d;
+    return d + 7 * (n - 1);
+}
+
+// The years checked past the last one recorded, where the rule in force goes on.
+constexpr int kRuleGoesOnTo = 2030;
+
+// The country's rule: last Sunday of April to last Sunday of October; from 1987 from the first
+// Sunday of April; from 2007 second Sunday of March to first Sunday of November; all at 2 h.
+std::vector<Period> late_rule(int first, int last) {
     std::vector<Period> out;
     for (int y = first; y <= last; ++y) {
-        if (y == 1980)
-            out.push_back({y, {4, 27, 2}, {10, 28, 2}});
-        else if (y == 1971 && october_24_in_1971)
-            out.push_back({y, {4, last_sunday(y, 4), 2}, {10, 24, 2}});
-        else
+        if (y <= 1986)
             out.push_back({y, {4, last_sunday(y, 4), 2}, {10, last_sunday(y, 10), 2}});
+        else if (y <= 2006)
+            out.push_back({y, {4, nth_sunday(y, 4, 1), 2}, {10, last_sunday(y, 10), 2}});
+        else
+            out.push_back({y, {3, nth_sunday(y, 3, 2), 2}, {11, nth_sunday(y, 11, 1), 2}});
     }
     return out;
 }
@@ -98,7 +109,7 @@ std::vector<Period> join(std::vector<std::vector<Period>> parts) {
     return out;
 }
 
-const Period k1918{1918, {4, 14, 2}, {10, 31, 2}};
+const Period k1918{1918, {4, 14, 2}, {10, 27, 2}};
 
 // ---- the engine of the checks ---------------------------------------------------------------
 
@@ -278,7 +289,6 @@ std::vector<Period> base_1113(int y, int h) {
     if ((y >= 1924 && y <= 1939) || (y >= 1946 && y <= 1956))
         return {{y, {4, last_sunday(y, 4), h}, {9, last_sunday(y, 9), h}}};
     if (y == 1940) return {{y, {4, 28, h}, {9, 29, h}}, {y, {9, 29, h}, {12, 31, 24}}};
-    if (y == 1959) return {{y, {4, last_sunday(y, 4), h}, {10, 30, h}}};
     if (y >= 1957 && y <= 1967) return {{y, {4, last_sunday(y, 4), h}, {10, last_sunday(y, 10), h}}};
     return {};
 }
@@ -291,7 +301,7 @@ Range range_1113() {
     r.degrees = {73, 63};
     r.standard = standard_1113;
     r.table = base_1113;
-    r.common = join({{k1918}, late_rule(1968, 2000, false)});
+    r.common = join({{k1918}, war_time({2, 9, 2}), late_rule(1968, kRuleGoesOnTo)});
     r.common_code = 1300;
     r.quiet_first = 1919;
     r.quiet_last = 1967;
@@ -516,12 +526,13 @@ TEST(RegionalRows, Codes1501To1549) {
     Range r = make("codes 1501-1549", 1500, 1550, {110}, [](int, int, int, int) { return Offset{7, 0}; }, 1520, 1907,
                    join({{k1918}, war_time({2, 9, 2})}));
     r.rows = {
-        {{{1501, 1501}}, {}, {}, {own(1946, 5, 15, 10, 5), own(1947, 4, 27, 9, 27)}},
+        {{{1501, 1501}}, {}, {}, {own(1946, 5, 15, 10, 5), own(1947, 4, 27, 9, 28)}},
         {{{1502, 1502}},
          {},
          {},
-         {own(1920, 4, 25, 10, 31), own(1921, 4, 24, 9, 25), own(1923, 4, 30, 9, 24), own(1947, 4, 27, 9, 27)}},
-        {{{1503, 1503}}, {}, {}, {own(1947, 4, 27, 9, 27)}},
+         {own(1919, 4, 13, 5, 27), own(1920, 4, 25, 10, 31), own(1921, 4, 24, 9, 25), own(1922, 4, 30, 9, 24),
+          own(1923, 4, 29, 9, 30), own(1947, 4, 27, 9, 28)}},
+        {{{1503, 1503}}, {}, {}, {own(1947, 4, 27, 9, 28)}},
     };
     check_range(r);
 }
@@ -533,10 +544,10 @@ TEST(RegionalRows, Codes1601To1649) {
                          april_to_last_sunday(1947, 1956, 9),
                          {line(1957, 4, 28, 10, 28), line(1958, 4, 27, 10, 27), line(1959, 4, 26, 10, 27),
                           line(1960, 4, 24, 10, 25), line(1961, 4, 30, 10, 25)},
-                         late_rule(1962, 1968, false),
-                         late_rule(1970, 2000, false)}));
+                         late_rule(1962, 1968),
+                         late_rule(1970, kRuleGoesOnTo)}));
     r.rows = {
-        {{{1601, 1601}}, {}, {}, {own(1946, 4, 28, 10, 31)}},
+        {{{1601, 1601}}, {}, {}, {own(1946, 4, 28, 9, 29)}},
         {{{1602, 1602}},
          {},
          {},
@@ -555,19 +566,19 @@ TEST(RegionalRows, Codes1651To1699) {
               war_time({5, 11, 2}),
               april_to_last_sunday(1951, 1959, 9),
               april_to_last_sunday(1960, 1960, 10),
-              {line(1961, 4, 30, 9, 29)},
-              late_rule(1962, 1965, false),
-              {line(1966, 4, 24, 10, 11)},
-              late_rule(1967, 2000, false)}));
+              {line(1961, 4, 30, 10, 29)},
+              late_rule(1962, 1965),
+              {line(1966, 4, 24, 10, 30)},
+              late_rule(1967, kRuleGoesOnTo)}));
     check_range(r);
 }
 
 std::vector<Period> table_1701(int y, int) {
     static const std::vector<Period> t = {
         line(1937, 5, 16, 9, 26), line(1947, 4, 27, 9, 28), line(1948, 4, 25, 9, 26), line(1949, 4, 24, 9, 25),
-        line(1950, 5, 1, 9, 30),  line(1951, 4, 29, 9, 30), line(1952, 4, 27, 9, 29), line(1953, 4, 26, 9, 28),
+        line(1950, 5, 1, 9, 30),  line(1951, 4, 29, 9, 30), line(1952, 4, 27, 9, 28), line(1953, 4, 26, 9, 27),
         line(1954, 4, 25, 9, 26), line(1955, 4, 24, 9, 25), line(1956, 4, 29, 9, 30), line(1957, 4, 28, 9, 29),
-        line(1958, 4, 27, 9, 27), line(1961, 4, 30, 9, 24), line(1962, 4, 29, 10, 28), line(1963, 4, 28, 9, 22),
+        line(1958, 4, 27, 9, 28), line(1961, 4, 30, 9, 24), line(1962, 4, 29, 10, 28), line(1963, 4, 28, 9, 22),
         line(1966, 4, 24, 9, 11),
     };
     return of_year(t, y);
@@ -578,7 +589,7 @@ TEST(RegionalRows, Codes1701To1749) {
                    join({{k1918},
                          war_time({2, 9, 2}),
                          {line(1964, 4, 26, 9, 13), line(1965, 4, 25, 9, 12)},
-                         late_rule(1967, 2000, false)}));
+                         late_rule(1967, kRuleGoesOnTo)}));
     r.table = table_1701;
     // codes | family table in | own periods
     r.rows = {
@@ -622,7 +633,7 @@ TEST(RegionalRows, Codes1701To1749) {
 std::vector<Period> table_1751(int y, int) {
     static const std::vector<Period> t = {
         line(1946, 4, 28, 9, 29), line(1948, 4, 25, 9, 26), line(1949, 4, 24, 9, 25), line(1950, 4, 30, 9, 25),
-        line(1951, 4, 29, 9, 30), line(1952, 4, 27, 9, 29), line(1953, 4, 26, 9, 28), line(1954, 4, 25, 9, 26),
+        line(1951, 4, 29, 9, 30), line(1952, 4, 27, 9, 28), line(1953, 4, 26, 9, 27), line(1954, 4, 25, 9, 26),
         line(1955, 4, 24, 9, 25), line(1956, 4, 29, 9, 30), line(1957, 4, 28, 9, 29), line(1958, 4, 27, 10, 26),
         line(1959, 4, 26, 10, 25), line(1960, 4, 24, 9, 25), line(1962, 4, 29, 10, 28), line(1963, 4, 28, 10, 27),
         line(1964, 4, 26, 10, 25), line(1965, 4, 25, 10, 31),
@@ -632,7 +643,7 @@ std::vector<Period> table_1751(int y, int) {
 
 TEST(RegionalRows, Codes1751To1799) {
     Range r = make("codes 1751-1799", 1750, 1800, {66}, [](int, int, int, int) { return Offset{4, 0}; }, 1780, 1903,
-                   join({{k1918}, war_time({1, 1, 0}), late_rule(1966, 2000, false)}));
+                   join({{k1918}, war_time({2, 9, 2}), late_rule(1966, kRuleGoesOnTo)}));
     r.table = table_1751;
     r.rows = {
         {{{1751, 1751}},
@@ -689,13 +700,13 @@ TEST(RegionalRows, Codes1801To1809) {
         "codes 1801-1809", 1800, 1810, {53},
         [](int y, int m, int d, int) { return before_march_30_1935(y, m, d, {3, 31}, {3, 30}); }, 1805, 1885,
         join({{k1918},
-              war_time({2, 2, 0}),
-              april_to_last_sunday(1951, 1951, 9),
-              {line(1952, 4, 27, 9, 29), line(1953, 4, 26, 9, 28)},
-              april_to_last_sunday(1954, 1959, 9),
+              war_time({5, 11, 0}),
+              {line(1946, 5, 12, 10, 6), line(1947, 5, 11, 10, 5), line(1948, 5, 9, 10, 3), line(1949, 5, 8, 10, 2),
+               line(1950, 5, 14, 10, 8)},
+              april_to_last_sunday(1951, 1959, 9),
               april_to_last_sunday(1960, 1960, 10),
-              {line(1961, 4, 30, 10, 28)},
-              late_rule(1962, 2000, false)}));
+              {line(1961, 4, 30, 10, 29)},
+              late_rule(1962, kRuleGoesOnTo)}));
     r.rows = {
         {{{1801, 1801}},
          {},
@@ -705,9 +716,9 @@ TEST(RegionalRows, Codes1801To1809) {
           own(1924, 5, 4, 10, 26, 23),   own(1925, 5, 3, 10, 25, 23),    own(1926, 5, 2, 10, 31, 23),
           own(1927, 5, 1, 10, 30, 23),   own(1928, 5, 6, 10, 28, 23),    own(1929, 5, 5, 10, 27, 23),
           own(1930, 5, 4, 10, 26, 23),   own(1931, 5, 3, 10, 25, 23),    own(1932, 5, 1, 10, 30, 23),
-          own(1933, 5, 7, 9, 29, 23),    own(1934, 5, 6, 10, 28, 23),    own(1935, 5, 5, 10, 27, 23),
+          own(1933, 5, 7, 10, 29, 23),    own(1934, 5, 6, 10, 28, 23),    own(1935, 5, 5, 10, 27, 23),
           own(1936, 5, 11, 10, 5, 0),    own(1937, 5, 10, 10, 4, 0),     own(1938, 5, 9, 10, 3, 0),
-          own(1939, 5, 15, 10, 2, 0),    own(1940, 5, 13, 10, 17, 0),    own(1941, 5, 12, 10, 6, 0)}},
+          own(1939, 5, 15, 10, 2, 0),    own(1940, 5, 13, 10, 7, 0),    own(1941, 5, 12, 10, 6, 0)}},
     };
     check_range(r);
 }
@@ -716,7 +727,7 @@ TEST(RegionalRows, Codes1811To1849) {
     Range r = make(
         "codes 1811-1849", 1810, 1850, {100},
         [](int, int, int, int deg) { return Offset{deg < 85 ? 5 : deg < 102 ? 6 : deg < 120 ? 7 : 8, 0}; }, 1820,
-        1885, join({{k1918}, war_time({2, 2, 0}), late_rule(1968, 2000, false)}));
+        1885, join({{k1918}, war_time({2, 2, 0}), late_rule(1968, kRuleGoesOnTo)}));
     check_range(r);
 }
 
@@ -735,7 +746,7 @@ std::vector<Period> table_1851(int y, int) {
 
 TEST(RegionalRows, Codes1851To1899) {
     Range r = make("codes 1851-1899", 1850, 1900, {64}, [](int, int, int, int) { return Offset{4, 0}; }, 1880, 1885,
-                   join({{k1918}, war_time({2, 9, 2}), late_rule(1968, 2000, true)}));
+                   join({{k1918}, war_time({2, 9, 2}), late_rule(1968, kRuleGoesOnTo)}));
     r.table = table_1851;
     r.rows = {
         {{{1851, 1851}}, {{1948, 1960}, {1962, 1967}}, {}, {own(1961, 4, 24, 10, 29, 0)}},
@@ -800,7 +811,7 @@ std::vector<Period> table_1901(int y, int) {
 TEST(RegionalRows, Codes1901To2399) {
     Range r = make(
         "codes 1901-2399", 1900, 2400, {95, 75}, [](int, int, int, int deg) { return Offset{deg < 90 ? 5 : 6, 0}; },
-        2000, 1896, join({{k1918}, war_time({2, 9, 2}), late_rule(1968, 2000, true)}));
+        2000, 1896, join({{k1918}, war_time({2, 9, 2}), late_rule(1968, kRuleGoesOnTo)}));
     r.table = table_1901;
     r.rows = {
         {{{1901, 1901}, {1908, 1908}}, {{1946, 1947}, {1953, 1953}}, {}, {}},
@@ -824,7 +835,7 @@ TEST(RegionalRows, Codes1901To2399) {
 
 TEST(RegionalRows, Codes2401To2499) {
     Range r = make("codes 2401-2499", 2400, 2500, {65}, [](int, int, int, int) { return Offset{4, 0}; }, 2450, 1903,
-                   join({{k1918}, war_time({2, 9, 2}), late_rule(1962, 2000, false)}));
+                   join({{k1918}, war_time({2, 9, 2}), late_rule(1962, kRuleGoesOnTo)}));
     r.rows = {
         {{{2401, 2401}}, {}, {}, {own(1946, 4, 28, 9, 29), own(1947, 4, 27, 9, 28)}},
         {{{2402, 2402}}, {}, {}, {own(1947, 4, 27, 9, 28)}},
@@ -837,7 +848,7 @@ TEST(RegionalRows, Codes2501To2999) {
                    join({war_time({2, 9, 2}),
                          april_to_last_sunday(1947, 1947, 9),
                          april_to_last_sunday(1959, 1959, 10),
-                         late_rule(1968, 2000, true)}));
+                         late_rule(1968, 2000)}));
     r.rows = {
         {{{2501, 2501}}, {}, {}, {own(1952, 4, 27, 9, 28), own(1953, 4, 26, 9, 27), own(1954, 4, 25, 9, 26)}},
         {{{2502, 2502}}, {}, {}, {own(1954, 4, 15, 9, 30), own(1955, 4, 24, 9, 25)}},
@@ -852,7 +863,7 @@ TEST(RegionalRows, Codes2501To2999) {
 
 TEST(RegionalRows, Codes3001To3009) {
     Range r = make("codes 3001-3009", 3000, 3010, {147}, [](int, int, int, int) { return Offset{9, 0}; }, 3005, 1901,
-                   join({{{1918, {4, 14, 2}, {10, 30, 2}}}, war_time({2, 9, 2})}));
+                   join({{k1918}, war_time({2, 9, 2})}));
     check_range(r);
 }
 

@@ -114,7 +114,7 @@ constexpr Era kRegionEras[] = {
 constexpr PeriodLine kRegionCommon[] = {
     line(only(1918), at(14, Apr, 2), at(31, Oct, 2), standard_plus_hours(-1)),
     line(years(1968, 2000), at(last(Sunday), Apr, 2), at(last(Sunday), Oct, 2), standard_plus_hours(-1))
-        .except(1980, at(27, Apr, 2), at(28, Oct, 2)),
+        .except(1980, at(27, Apr, 2), at(2, Nov, 2)),
 };
 constexpr PeriodLine kFamily[] = {
     line(years(1924, 1939), at(last(Sunday), Apr, kRowHour), at(last(Sunday), Sep, kRowHour), standard_plus_hours(-1)),
@@ -122,7 +122,7 @@ constexpr PeriodLine kFamily[] = {
     line(only(1940), at(29, Sep, kRowHour), at(31, Dec, 24), standard_plus_hours(-1)),
     line(years(1946, 1956), at(last(Sunday), Apr, kRowHour), at(last(Sunday), Sep, kRowHour), standard_plus_hours(-1)),
     line(years(1957, 1967), at(last(Sunday), Apr, kRowHour), at(last(Sunday), Oct, kRowHour), standard_plus_hours(-1))
-        .except(1959, keep, at(30, Oct, kRowHour)),
+        .except(1959, keep, at(1, Nov, kRowHour)),
 };
 constexpr CodeRow kRows[] = {
     {"1120", at_hour(2, "1921-1940"), at_hour(0, "-"), "-"},
@@ -267,8 +267,8 @@ TEST(RuleSetEngine, RegionWithFamilyTableAndCodeRows) {
         {"code without a row", &kRegion, w73({.zone = 1300, .y = 1950}), 5, 0},
         {"common late period at 63 W", &kRegion, w63({.zone = 1300, .y = 1975}), 3, 0},
         {"after the horizon", &kRegion, w73({.zone = 1300, .y = 2001}), 5, 0},
-        {"1980 exception ends 28 Oct 2 h", &kRegion, w73({.zone = 1300, .y = 1980, .m = 10, .d = 28, .h = 1, .min = 59}), 4, 0},
-        {"... 2:00 is standard", &kRegion, w73({.zone = 1300, .y = 1980, .m = 10, .d = 28, .h = 2}), 5, 0},
+        {"1980 exception ends 2 Nov 2 h", &kRegion, w73({.zone = 1300, .y = 1980, .m = 11, .d = 2, .h = 1, .min = 59}), 4, 0},
+        {"... 2:00 is standard", &kRegion, w73({.zone = 1300, .y = 1980, .m = 11, .d = 2, .h = 2}), 5, 0},
         {"... 26 Oct still summer", &kRegion, w73({.zone = 1300, .y = 1980, .m = 10, .d = 26}), 4, 0},
         {"family at 0 h", &kRegion, w73({.zone = 1125, .y = 1931, .m = 4, .d = 26, .h = 0}), 4, 0},
         {"family at 2 h, 1:59", &kRegion, w73({.zone = 1120, .y = 1931, .m = 4, .d = 26, .h = 1, .min = 59}), 5, 0},
@@ -277,8 +277,8 @@ TEST(RuleSetEngine, RegionWithFamilyTableAndCodeRows) {
         {"year outside the row", &kRegion, w73({.zone = 1120, .y = 1950}), 5, 0},
         {"second year range of a row", &kRegion, w73({.zone = 1125, .y = 1950}), 4, 0},
         {"row of several codes", &kRegion, w73({.zone = 1165, .y = 1950}), 4, 0},
-        {"family exception at the row's hour: 30 Oct 1959 1:59", &kRegion, w73({.zone = 1130, .y = 1959, .m = 10, .d = 30, .h = 1, .min = 59}), 4, 0},
-        {"... 2:00", &kRegion, w73({.zone = 1130, .y = 1959, .m = 10, .d = 30, .h = 2}), 5, 0},
+        {"family exception at the row's hour: 1 Nov 1959 1:59", &kRegion, w73({.zone = 1130, .y = 1959, .m = 11, .d = 1, .h = 1, .min = 59}), 4, 0},
+        {"... 2:00", &kRegion, w73({.zone = 1130, .y = 1959, .m = 11, .d = 1, .h = 2}), 5, 0},
         {"the line's own end in another year: last Sunday of October 1960", &kRegion, w73({.zone = 1130, .y = 1960, .m = 10, .d = 30, .h = 2}), 5, 0},
         {"... the day before", &kRegion, w73({.zone = 1130, .y = 1960, .m = 10, .d = 29, .h = 12}), 4, 0},
         {"the code next to it", &kRegion, w73({.zone = 1164, .y = 1950}), 5, 0},
@@ -624,6 +624,15 @@ constexpr TableUse kUseBadOrdinal[] = {use(kBadOrdinal)};
 constexpr TableUse kUseBadYears[] = {use(kBadYears)};
 constexpr TableUse kUseBadExceptionYear[] = {use(kBadExceptionYear)};
 constexpr TableUse kUseBadExceptionTwice[] = {use(kBadExceptionTwice)};
+// 29 March 1999 (a Monday) for the line's last Sunday of March; a use that moves it to Monday 22 March 1982;
+// summer time two hours behind universal time one hour east of Greenwich.
+constexpr PeriodLine kBadWeekday[] = {line(years(1996, 2010), at(last(Sunday), Mar, 2), at(last(Sunday), Oct, 3), hours(-2))
+                                          .except(1999, at(29, Mar, 1), keep)};
+constexpr TableUse kUseBadWeekday[] = {use(kBadWeekday)};
+constexpr PeriodLine kWeekdayLine[] = {line(years(1981, 1995), at(last(Sunday), Mar, 2), at(last(Sunday), Sep, 3), hours(-2))};
+constexpr TableUse kUseBadWeekdayDeviation[] = {use(kWeekdayLine).instead(only(1982), at(22, Mar, 2), keep)};
+constexpr PeriodLine kBadSign[] = {line(years(1981, 1995), at(last(Sunday), Mar, 2), at(last(Sunday), Sep, 3), hours(2))};
+constexpr TableUse kUseBadSign[] = {use(kBadSign)};
 constexpr TableUse kUseBadExceptionDay[] = {use(kBadExceptionDay)};
 constexpr TableUse kUseSwapped[] = {use(kSwapped)};
 constexpr TableUse kUseRowHourHere[] = {use(kRowHourHere)};
@@ -683,6 +692,9 @@ TEST(RuleCheck, EachFaultIsFoundAtItsLine) {
         {"1990 to 1980", with(kUseBadYears), K::YearsReversed, kBadYears[0].source_line},
         {"exception before the line", with(kUseBadExceptionYear), K::ExceptionOutsideItsYears, kBadExceptionYear[0].source_line},
         {"two exceptions of one year", with(kUseBadExceptionTwice), K::ExceptionYearTwice, kBadExceptionTwice[0].source_line},
+        {"an exception off its line's weekday", with(kUseBadWeekday), K::DayNotTheWeekdayOfItsLine, kBadWeekday[0].source_line},
+        {"a deviation off the table's weekday", with(kUseBadWeekdayDeviation), K::DayNotTheWeekdayOfItsLine, kUseBadWeekdayDeviation[0].source_line},
+        {"summer time behind universal time east of Greenwich", with(kUseBadSign), K::OffsetOutsideItsStandards, kBadSign[0].source_line},
         {"31 September in an exception", with(kUseBadExceptionDay), K::DayOutsideItsMonth, kBadExceptionDay[0].source_line},
         {"October to March", with(kUseSwapped), K::PeriodEndsBeforeItStarts, kSwapped[0].source_line},
         {"row hour outside a family table", with(kUseRowHourHere), K::RowHourOutsideAFamilyTable, kRowHourHere[0].source_line},

@@ -36,13 +36,25 @@ bool g_armed = false;
 #else
 #define VELDA_OUT_OF_LINE
 #endif
+// Whether the armed failure happened, and whether it came before the chart was stored (before
+// the call's first rename, that of the chart's replacement). Which allocation comes where
+// depends on what earlier calls left reserved, so each run tells for itself.
+bool g_failed = false;
+bool g_failed_before_store = false;
+int renames();
+
 VELDA_OUT_OF_LINE void* operator new(std::size_t n) {
-    if (g_armed && g_allocations++ == g_fail_at) throw std::bad_alloc();
+    if (g_armed && g_allocations++ == g_fail_at) {
+        g_failed = true;
+        g_failed_before_store = renames() == 0;
+        throw std::bad_alloc();
+    }
     if (void* p = std::malloc(n ? n : 1)) return p;
     throw std::bad_alloc();
 }
 VELDA_OUT_OF_LINE void operator delete(void* p) noexcept { std::free(p); }
 void operator delete(void* p, std::size_t) noexcept { ::operator delete(p); }
+int renames() { return velda::platform::file_operation_count(velda::platform::FileOp::rename); }
 
 namespace velda {
 namespace {
@@ -175,6 +187,7 @@ TEST_F(FileFailures, EveryFailingFileOperationKeepsItsPromise) {
         const Block block_before = HostCall{}.block;
 
         test::restore_folder(before);
+        reset_process_state();
         HostCall good_call;
         platform::reset_file_operations();
         Outcome good{c.call(good_call), good_call.block, {}};
@@ -185,9 +198,21 @@ TEST_F(FileFailures, EveryFailingFileOperationKeepsItsPromise) {
             counts[i] = platform::file_operation_count(kOps[i]);
         const FailureCheck check(before, block_before, good, VELDA_IO_ERROR);
 
+        // The operations of each kind that come before the chart is stored: those of a call
+        // whose chart, the first file it replaces, cannot be renamed into place.
+        int before_store[std::size(kOps)];
+        {
+            test::restore_folder(before);
+            reset_process_state();
+            HostCall call;
+            test::FailingFileOperation fail(FileOp::rename, 0);
+            ASSERT_EQ(c.call(call), VELDA_IO_ERROR) << c.name;
+            for (std::size_t i = 0; i < std::size(kOps); ++i)
+                before_store[i] = platform::file_operation_count(kOps[i]);
+        }
+
         for (std::size_t i = 0; i < std::size(kOps); ++i) {
             ASSERT_GT(counts[i], 0) << c.name << " " << op_name(kOps[i]);
-            int refused = 0;
             for (int n = 0; n < counts[i]; ++n) {
                 test::restore_folder(before);
                 reset_process_state();
@@ -198,15 +223,59 @@ TEST_F(FileFailures, EveryFailingFileOperationKeepsItsPromise) {
                     code = c.call(call);
                 }
                 EXPECT_EQ(call.result, code);
-                refused += check.check({code, call.block, test::folder_files()},
-                                       std::string(c.name) + " " + op_name(kOps[i]) + " #" +
-                                           std::to_string(n));
+                const std::string what =
+                    std::string(c.name) + " " + op_name(kOps[i]) + " #" + std::to_string(n);
+                // A failure before the chart is stored is always reported; after it, only the
+                // report's write remains, whose outcome is not.
+                EXPECT_EQ(check.check({code, call.block, test::folder_files()}, what),
+                          n < before_store[i])
+                    << what;
             }
-            // A failure before the chart is stored is always reported.
-            EXPECT_GT(refused, 0) << c.name << " " << op_name(kOps[i]);
         }
     }
 }
+
+#if !defined(_WIN32)
+// A report that cannot be replaced changes nothing of the forecast: its result, the block and
+// the chart it stored are those of a good run, and the old report stays whole. (On Windows the
+// report goes through the system's profile functions, which this layer does not see.)
+TEST_F(FileFailures, FailedReportWriteLeavesTheForecastAndTheOldReport) {
+    test::ScratchDir dir("files_report_write");
+    const test::LunarTable t2024 = test::lunar_table_of(2024);
+    const Call forecast = [t2024](HostCall& c) { return c.forecast(t2024, 15, 2, 2024, 9, 5); };
+    const Files before = host_folder();
+
+    test::restore_folder(before);
+    reset_process_state();
+    HostCall good;
+    platform::reset_file_operations();
+    ASSERT_EQ(forecast(good), 0);
+    const Files good_files = test::folder_files();
+    ASSERT_NE(bytes_of(good_files, "42.III"), bytes_of(before, "42.III"));
+    int counts[std::size(kOps)];
+    for (std::size_t i = 0; i < std::size(kOps); ++i) counts[i] = platform::file_operation_count(kOps[i]);
+    // The report's temporary is the last file the call opens, writes, closes and renames.
+    for (const FileOp op : {FileOp::open, FileOp::write, FileOp::close, FileOp::rename}) {
+        SCOPED_TRACE(op_name(op));
+        const int last = counts[static_cast<int>(op)] - 1;
+        test::restore_folder(before);
+        reset_process_state();
+        HostCall call;
+        std::int16_t code;
+        {
+            test::FailingFileOperation fail(op, last);
+            code = forecast(call);
+        }
+        EXPECT_EQ(code, 0);
+        EXPECT_EQ(call.result, 0);
+        EXPECT_EQ(call.block, good.block);
+        const Files after = test::folder_files();
+        EXPECT_EQ(bytes_of(after, "42.LYS"), bytes_of(good_files, "42.LYS"));
+        EXPECT_EQ(bytes_of(after, "42.III"), bytes_of(before, "42.III"));
+        EXPECT_TRUE(test::temporary_files().empty());
+    }
+}
+#endif
 
 TEST_F(FileFailures, EveryFailingAllocationKeepsItsPromise) {
     for (const CallCase& c : call_cases()) {
@@ -215,6 +284,7 @@ TEST_F(FileFailures, EveryFailingAllocationKeepsItsPromise) {
         const Block block_before = HostCall{}.block;
 
         test::restore_folder(before);
+        reset_process_state();
         HostCall good_call;
         g_allocations = 0;
         g_fail_at = -1;
@@ -232,15 +302,21 @@ TEST_F(FileFailures, EveryFailingAllocationKeepsItsPromise) {
         for (long n = 0; n < allocations; ++n) {
             test::restore_folder(before);
             reset_process_state();
+            platform::reset_file_operations();
             HostCall call;
             g_allocations = 0;
             g_fail_at = n;
+            g_failed = false;
             g_armed = true;
             const std::int16_t code = c.call(call);
             g_armed = false;
             EXPECT_EQ(call.result, code);
-            refused += check.check({code, call.block, test::folder_files()},
-                                   std::string(c.name) + " allocation #" + std::to_string(n));
+            const std::string what = std::string(c.name) + " allocation #" + std::to_string(n);
+            // A failure before the chart is stored is always reported; after it, only the
+            // report's write remains, whose outcome is not.
+            const bool was_refused = check.check({code, call.block, test::folder_files()}, what);
+            EXPECT_EQ(was_refused, g_failed && g_failed_before_store) << what;
+            refused += was_refused;
         }
         EXPECT_GT(refused, 0) << c.name;
     }

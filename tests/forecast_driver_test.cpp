@@ -245,6 +245,37 @@ TEST_F(ForecastDriver, February2024ThroughTheWholeCalculation) {
               std::string::npos);
 }
 
+// A forecast keeps the caller's offset whatever the zone rules of the chart's place give for
+// the forecast date. 08:55 one hour east of Greenwich, 2 degrees 21 minutes east, is solar
+// 8:04, a Dragon hour; two hours east it is 7:04, a Rabbit hour, as the summer rules of the
+// chart's zone (code 5) would make it.
+TEST_F(ForecastDriver, TheCallersOffsetHoldsOnTheForecastDate) {
+    struct Case {
+        const char* what;
+        int day, month;
+        std::int16_t offset_hours;
+        int chinese_hour;
+    };
+    const Case cases[] = {
+        {"winter, the rules' own offset", 14, 2, -1, 5},
+        {"summer, one hour from the rules' offset", 15, 7, -1, 5},
+        {"summer, the rules' own offset", 15, 7, -2, 4},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        test::ScratchDir dir("forecast_callers_offset");
+        write_settings();
+        store_chart(natal_chart(), "42.LYS");
+        ForecastCall call;
+        put_word(call.block, VELDA_BLK_OFFSET_HOURS, static_cast<std::uint16_t>(c.offset_hours));
+        ASSERT_EQ(call.on(c.day, c.month, 2024, 8, 55), 0);
+        const BD_Chin r = stored();
+        EXPECT_EQ(get(r, chart::forecast.chinese_hour()), c.chinese_hour);
+        EXPECT_EQ(get(r, chart::OffsetHours), c.offset_hours);
+        EXPECT_EQ(static_cast<std::int16_t>(word(call.block, VELDA_BLK_OFFSET_HOURS)), c.offset_hours);
+    }
+}
+
 // A forecast year outside 1600..2030, or a date that the host's lunar table does not hold:
 // no lunar value, yet the update runs and both files are written; the houses of month, day
 // and hour stay on the month base house.
@@ -339,6 +370,8 @@ TEST_F(ForecastDriver, SimulationChartForecastWithTheSimulatedValues) {
     const Case cases[] = {
         {7, 3, 5, 7, 3, 5},
         {0, 200, 13, 4, 200, 11},  // month and hour out of range keep the file's values
+        {12, 1, 0, 12, 1, 11},     // hour 0 keeps the file's hour
+        {1, 0, 12, 1, 0, 12},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.month << "/" << c.day << "/" << c.hour);

@@ -79,6 +79,37 @@ TEST(ProfilePosix, WriteThatCannotReplaceTheFileFailsAndLeavesNoTemporary) {
               1);
 }
 
+// A write whose file cannot be read, or whose replacement cannot be written, closed or renamed
+// into place, reports failure and leaves the old file and no temporary.
+TEST(ProfilePosix, EveryFailingStepOfAWriteIsReported) {
+    using platform::FileOp;
+    test::ScratchDir dir("profile_write_steps");
+    const std::string before = "[A]\r\nx=1\r\n";
+    test::write_text("CASE.INI", before);
+    const FileOp ops[] = {FileOp::open, FileOp::read, FileOp::write, FileOp::close, FileOp::rename};
+    int counts[std::size(ops)];
+    {
+        test::FailingFileOperation none(FileOp::open, -1);
+        ASSERT_TRUE(platform::profile_write(file_path(), "A", "x", "2"));
+        for (std::size_t i = 0; i < std::size(ops); ++i) counts[i] = platform::file_operation_count(ops[i]);
+    }
+    for (std::size_t i = 0; i < std::size(ops); ++i) {
+        ASSERT_GT(counts[i], 0) << i;
+        for (int n = 0; n < counts[i]; ++n) {
+            SCOPED_TRACE(testing::Message() << "operation " << i << " #" << n);
+            test::write_text("CASE.INI", before);
+            bool written;
+            {
+                test::FailingFileOperation fail(ops[i], n);
+                written = platform::profile_write(file_path(), "A", "x", "3");
+            }
+            EXPECT_FALSE(written);
+            EXPECT_EQ(test::read_text("CASE.INI"), before);
+            EXPECT_TRUE(test::temporary_files().empty());
+        }
+    }
+}
+
 TEST(ProfilePosix, FallbackIsCutToTheBufferToo) {
     test::ScratchDir dir("profile_fallback");
     EXPECT_EQ(platform::profile_read(file_path(), "A", "x", "PEKIN", 3), "PE");

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "birth_fill.h"
-#include "civiltime/heure_bas.h"
+#include "civiltime/dispatch.h"
 
 namespace velda::regional {
 

@@ -106,10 +106,13 @@ std::string lines_of(const std::string& bytes) {
     return out;
 }
 
+// The report written as a forecast writes it.
+bool write_report(const BD_Chin& r, const std::string& path) { return prepare_report(r, path).write(); }
+
 TEST(Report, FileMatchesTheHandCheckedGolden) {
     test::ScratchDir dir("report_golden");
     const std::string path = platform::in_current_directory("42.III");
-    EcrirePrevisions(report_chart(), path);
+    ASSERT_TRUE(write_report(report_chart(), path));
     // Byte for byte: the host reads the report as the library writes it, on Windows too.
     EXPECT_EQ(test::read_text(path), test::read_text(test::data_file("report-wang.III")));
 }
@@ -123,8 +126,9 @@ TEST(Report, HouseThreeOfTheWorkedExample) {
     place(r, 3, 80, 0);
     place(r, 3, 1, 4);
     place(r, 3, 20, 2);
-    EXPECT_EQ(good_stars_value(r, 3), "71/BC/0/BN/144/MAISON/158/LONGEVITE/ 23- 32/1/4/20/2/");
-    EXPECT_EQ(bad_stars_value(r, 3), "71/BC/0/BN/144/MAISON/158/LONGEVITE/ 23- 32/");
+    const ReportValues values = report_values(r);
+    EXPECT_EQ(values.good(3), "71/BC/0/BN/144/MAISON/158/LONGEVITE/ 23- 32/1/4/20/2/");
+    EXPECT_EQ(values.bad(3), "71/BC/0/BN/144/MAISON/158/LONGEVITE/ 23- 32/");
 }
 
 TEST(Report, HousePrefixAndMarkers) {
@@ -138,6 +142,10 @@ TEST(Report, HousePrefixAndMarkers) {
         {"empty house", {}, 1, 5, "0/BC/0/BN/142/MAISON/154/LONGEVITE/  5- 14/"},
         {"both markers", {{71, 0}, {72, 0}}, 12, 14, "71/BC/72/BN/153/MAISON/154/LONGEVITE/ 14- 23/"},
         {"two longevity stars", {{87, 0}, {76, 0}}, 2, 0, "0/BC/0/BN/143/MAISON/165/LONGEVITE/  0-  9/"},
+        {"the higher of two longevity stars placed after the lower", {{77, 0}, {84, 0}}, 2, 0,
+         "0/BC/0/BN/143/MAISON/162/LONGEVITE/  0-  9/"},
+        {"the first star past the longevity cycle", {{88, 0}}, 2, 0,
+         "0/BC/0/BN/143/MAISON/154/LONGEVITE/  0-  9/"},
         {"markers 120 and 122 without 119", {{122, 0}, {2, 6}, {120, 0}}, 4, 95,
          "0/BC/0/BN/145/MAISON/154/LONGEVITE/ 95-104/119/7/119/7/2/6/"},
         {"good order, not placement order", {{17, 1}, {18, 2}, {119, 7}}, 4, 95,
@@ -152,26 +160,45 @@ TEST(Report, HousePrefixAndMarkers) {
         put(r, chart::house(5).first_age(), c.first_age);
         put(r, chart::star(119).Etat(), std::uint8_t{7});  // star 119 itself lies in no house
         for (const auto& [k, v] : c.stars) place(r, 5, k, v);
-        EXPECT_EQ(good_stars_value(r, 5), c.good) << c.what;
+        EXPECT_EQ(report_values(r).good(5), c.good) << c.what;
     }
 }
 
+// Numbers written plain (the bureau, an item of KMil) and in a width (the day and year of
+// birth, the age in the forecast year), each as the general value shows it.
 TEST(Report, NumberFormats) {
-    const std::pair<std::int64_t, const char*> plain[] = {
+    const std::pair<std::int32_t, const char*> plain[] = {
         {0, "0"}, {5, "5"}, {142, "142"}, {1234, "123"}, {-55, "-55"}, {-100, "-10"},
     };
-    for (const auto& [n, s] : plain) EXPECT_EQ(plain_number(n), s) << n;
+    for (const auto& [n, s] : plain) {
+        BD_Chin r = report_chart();
+        put(r, chart::natal.Bureau(), n);
+        const std::string v(report_values(r).general());
+        EXPECT_EQ(v.rfind(std::string("3/2/11/23/1/4/11/1/1/") + s + "/5/ 5/", 0), 0u) << n << " " << v;
+    }
     struct InWidth {
-        std::int64_t n;
-        std::size_t w, cut;
-        const char* s;
+        const char* what;
+        I32 field;
+        std::int32_t n;
+        const char* item;
     };
     const InWidth widths[] = {
-        {5, 2, 2, " 5"},     {0, 2, 2, " 0"},      {123, 2, 2, "12"},   {5, 3, 3, "  5"},
-        {14, 3, 3, " 14"},   {2024, 4, 4, "2024"}, {999, 4, 4, " 999"}, {12345, 4, 4, "1234"},
-        {49, 3, 4, " 49"},   {1234, 3, 4, "1234"}, {-5, 3, 4, " -5"},   {-1234, 3, 4, "-123"},
+        {"day in 2", chart::Jour, 5, "/ 5/ 3/1975/ 21H  0 LEG "},
+        {"day 0 in 2", chart::Jour, 0, "/ 0/ 3/1975/ 21H  0 LEG "},
+        {"day cut to 2", chart::Jour, 123, "/12/ 3/1975/ 21H  0 LEG "},
+        {"year in 4", chart::Annee, 999, "/ 5/ 3/ 999/ 21H  0 LEG "},
+        {"year cut to 4", chart::Annee, 12345, "/ 5/ 3/1234/ 21H  0 LEG "},
+        {"age in 3", chart::forecast.year(), 2024, "GMT)/ 49/WANG"},
+        {"age of four digits", chart::forecast.year(), 1975 + 1234, "GMT)/1234/WANG"},
+        {"negative age", chart::forecast.year(), 1970, "GMT)/ -5/WANG"},
+        {"negative age cut to 4", chart::forecast.year(), 1975 - 1234, "GMT)/-123/WANG"},
     };
-    for (const auto& c : widths) EXPECT_EQ(number_in(c.n, c.w, c.cut), c.s) << c.n;
+    for (const auto& c : widths) {
+        BD_Chin r = report_chart();
+        put(r, c.field, c.n);
+        const std::string v(report_values(r).general());
+        EXPECT_NE(v.find(c.item), std::string::npos) << c.what << ": " << v;
+    }
 }
 
 TEST(Report, UniversalTimeOfBirthWrapsOnce) {
@@ -192,7 +219,7 @@ TEST(Report, UniversalTimeOfBirthWrapsOnce) {
         put(r, chart::Minute, c.minute);
         put(r, chart::OffsetHours, c.offset_hours);
         put(r, chart::OffsetMinutes, c.offset_minutes);
-        const std::string v = general_value(r);
+        const std::string v(report_values(r).general());
         EXPECT_NE(v.find(std::string(" LEG ") + c.item + " 49/"), std::string::npos)
             << c.hour << ":" << c.minute << " " << v;
     }
@@ -212,34 +239,20 @@ TEST(Report, StarOrdersShareOutEveryCode) {
         const int places = static_cast<int>(good.count(c) + bad.count(c) + reserved.count(c));
         EXPECT_EQ(places, 1) << c;
     }
-    for (int c = 1; c <= 125; ++c) EXPECT_EQ(EstBonneEtoile(c), bad.count(c) == 0) << c;
-}
-
-TEST(Report, LongevityStarOfAHouse) {
-    BD_Chin r;
-    reset_chart(r);
-    EXPECT_EQ(EtoileLongevite(r, 1), kNoLongevityStar);
-    place(r, 1, 84, 0);
-    place(r, 1, 77, 0);
-    place(r, 2, 87, 0);
-    place(r, 2, 88, 0);  // not a longevity star
-    EXPECT_EQ(EtoileLongevite(r, 1), 84);
-    EXPECT_EQ(EtoileLongevite(r, 2), 87);
-    EXPECT_EQ(EtoileLongevite(r, 3), kNoLongevityStar);
 }
 
 TEST(Report, SecondReportReplacesValuesInPlaceAndKeepsTheHostsKeys) {
     test::ScratchDir dir("report_twice");
     const std::string path = platform::in_current_directory("42.III");
     BD_Chin r = report_chart();
-    EcrirePrevisions(r, path);
+    ASSERT_TRUE(write_report(r, path));
     ASSERT_TRUE(platform::profile_write(path, "Bonnes", "Note", "kept"));
     ASSERT_TRUE(platform::profile_write(path, "Hote", "Vu", "1"));
     const std::string first = lines_of(test::read_text(path));
 
     place(r, 12, 91, 3);
     put(r, chart::forecast.day(), 15);
-    EcrirePrevisions(r, path);
+    ASSERT_TRUE(write_report(r, path));
 
     std::string expected = first;
     auto replace = [&](const std::string& from, const std::string& to) {
@@ -255,6 +268,28 @@ TEST(Report, SecondReportReplacesValuesInPlaceAndKeepsTheHostsKeys) {
     EXPECT_EQ(platform::profile_read(path, "Hote", "Vu", ""), "1");
 }
 
+// A name is as long as its length byte says, never longer than its field of 14: a chart file
+// may hold any byte there.
+TEST(Report, NamesAreCutToTheirField) {
+    const struct {
+        std::uint8_t name_length, first_length;
+        const char* names;
+    } cases[] = {
+        {4, 2, "WANG LI/"},
+        {0, 0, " /"},
+        {14, 14, "WANG           LI            /"},
+        {15, 14, "WANG           LI            /"},
+        {200, 255, "WANG           LI            /"},
+    };
+    for (const auto& c : cases) {
+        BD_Chin r = report_chart();
+        set_str_length(r, chart::Nom, c.name_length);
+        set_str_length(r, chart::Prenom, c.first_length);
+        const std::string v(report_values(r).general());
+        EXPECT_EQ(v.substr(v.find("GMT)/ 49/") + 9), c.names) << int{c.name_length};
+    }
+}
+
 // A house holding many stars makes a value past 149 characters; it is written whole.
 TEST(Report, LongValueIsWrittenWhole) {
     test::ScratchDir dir("report_long");
@@ -262,88 +297,99 @@ TEST(Report, LongValueIsWrittenWhole) {
     BD_Chin r;
     reset_chart(r);
     for (int i = 1; i <= 30; ++i) place(r, 2, kGoodStarOrder[i], 1);
-    const std::string value = good_stars_value(r, 2);
+    const std::string value(report_values(r).good(2));
     ASSERT_GT(value.size(), 149u);
-    EcrirePrevisions(r, path);
+    ASSERT_TRUE(write_report(r, path));
     const std::string text = test::read_text(path);
     EXPECT_NE(text.find("KB2=" + value), std::string::npos);
     EXPECT_EQ(platform::profile_read(path, "Bonnes", "KB2", "", 1024), value);
 }
 
-// The report over an existing file is what the 26 profile writes, one after the other, make of
-// it: for a file of just the report's own sections and keys (which the library writes whole)
-// as for any other the host may have changed.
-TEST(Report, GivesWhatItsProfileWritesGive) {
-    BD_Chin earlier = report_chart();
-    place(earlier, 12, 91, 3);
-    BD_Chin r = report_chart();
-    // A name that holds a zero byte, where every profile write ends the value.
-    put_str(r, chart::Prenom, std::string("LI\0X", 4));
+std::string edited(std::string s, const std::string& from, const std::string& to) {
+    const auto at = s.find(from);
+    EXPECT_NE(at, std::string::npos) << from;
+    if (at != std::string::npos) s.replace(at, from.size(), to);
+    return s;
+}
 
-    test::ScratchDir dir("report_as_writes");
-    EcrirePrevisions(earlier, platform::in_current_directory("own.III"));
-    const std::string own = test::read_text("own.III");
-    auto edited = [&](const std::string& from, const std::string& to) {
-        std::string s = own;
-        const auto at = s.find(from);
-        EXPECT_NE(at, std::string::npos) << from;
-        if (at != std::string::npos) s.replace(at, from.size(), to);
-        return s;
-    };
+std::string without_carriage_returns(const std::string& s) {
+    std::string out;
+    for (char c : s)
+        if (c != '\r') out += c;
+    return out;
+}
+
+// The sections from "[Milieu]" on moved to the front.
+std::string rotated(const std::string& s) {
+    const auto at = s.find("[Milieu]");
+    return s.substr(at) + s.substr(0, at);
+}
+
+// The report over an existing file: each of the 26 values replaced where its key stands,
+// everything else kept, a missing key or section added, as the profile functions do. The
+// shared rows are files of CR LF "key=value" lines without blank lines, where the Windows
+// functions give the same bytes; the Win32 build runs them through the real functions.
+TEST(Report, OverAnExistingFile) {
+    const std::string now = test::read_text(test::data_file("report-wang.III"));
+    // The report of an earlier forecast of the chart, which had one more star in house 12.
+    const std::string kb12 = "KB12=0/BC/0/BN/151/MAISON/154/LONGEVITE/ 94-103/\r\n";
+    const std::string earlier =
+        edited(now, kb12, "KB12=0/BC/0/BN/151/MAISON/154/LONGEVITE/ 94-103/91/3/\r\n");
+    const std::string km5 = "KM5=0/BC/0/BN/144/MAISON/158/LONGEVITE/ 24- 33/94/0/\r\n";
+    const std::string km12 = "KM12=0/BC/0/BN/151/MAISON/154/LONGEVITE/ 94-103/\r\n";
+    const std::string host = "[Hote]\r\nVu=1\r\n";
     const struct {
         const char* what;
         std::optional<std::string> before;
+        std::string after;
+        bool shared;
     } cases[] = {
-        {"no file", std::nullopt},
-        {"empty file", ""},
-        {"the library's own report", own},
-        {"a key of other case", edited("KB3=", "kb3=")},
-        {"a blank before the equals sign", edited("KM2=", "KM2 =")},
-        {"a host's key", edited("[Milieu]\r\n", "[Milieu]\r\nNote=1\r\n")},
-        {"a host's section first", "[Hote]\r\nVu=1\r\n" + own},
-        {"a blank line at the end", own + "\r\n"},
-        {"no line end at the end", own.substr(0, own.size() - 2)},
-        {"line feeds only", [&] {
-             std::string s;
-             for (char c : own)
-                 if (c != '\r') s += c;
-             return s;
-         }()},
-        {"values holding equals signs and carriage returns", edited("KMob=", "KMob=a=b\rc")},
-        {"a section twice", own + "[Bonnes]\r\nKB1=x\r\n"},
-        {"a section of other case", edited("[Mobiles]", "[MOBILES]")},
-        {"the sections in another order", [&] {
-             const auto at = own.find("[Milieu]");
-             return own.substr(at) + own.substr(0, at);
-         }()},
+        {"no file", std::nullopt, now, true},
+        {"an earlier report", earlier, now, true},
+        {"a host's key", edited(earlier, "[Milieu]\r\n", "[Milieu]\r\nNote=1\r\n"),
+         edited(now, "[Milieu]\r\n", "[Milieu]\r\nNote=1\r\n"), true},
+        {"a host's section first", host + earlier, host + now, true},
+        {"a host's section last", earlier + host, now + host, true},
+        {"the sections in another order", rotated(earlier), rotated(now), true},
+        {"a key missing, added at the end of its section", edited(earlier, km5, ""),
+         edited(edited(now, km5, ""), km12, km12 + km5), true},
+        {"empty file", "", now, false},
+        {"a key of other case, its spelling kept", edited(earlier, "KB3=", "kb3="),
+         edited(now, "KB3=", "kb3="), false},
+        {"a blank before the equals sign", edited(earlier, "KM2=", "KM2 ="), now, false},
+        {"a blank line at the end", earlier + "\r\n", now + "\r\n", false},
+        {"no line end at the end", earlier.substr(0, earlier.size() - 2),
+         now.substr(0, now.size() - 2), false},
+        {"line feeds only", without_carriage_returns(earlier), without_carriage_returns(now), false},
+        {"a value holding an equals sign and a carriage return",
+         edited(earlier, "KMob=", "KMob=a=b\rc"), now, false},
+        {"a section twice, the first one written", earlier + "[Bonnes]\r\nKB1=x\r\n",
+         now + "[Bonnes]\r\nKB1=x\r\n", false},
+        {"a section of other case, its spelling kept", edited(earlier, "[Mobiles]", "[MOBILES]"),
+         edited(now, "[Mobiles]", "[MOBILES]"), false},
     };
+    test::ScratchDir dir("report_over_file");
     for (const auto& c : cases) {
+#if defined(_WIN32)
+        if (!c.shared) continue;
+#endif
         SCOPED_TRACE(c.what);
-        for (const char* f : {"42.III", "expected.III"}) {
-            std::error_code ec;
-            fs::remove(f, ec);
-            if (c.before) test::write_text(f, *c.before);
-        }
-        EcrirePrevisions(r, platform::in_current_directory("42.III"));
-
-        platform::Profile expected("expected.III");
-        for (int n = 1; n <= 12; ++n) {
-            expected.write("Bonnes", "KB" + std::to_string(n), good_stars_value(r, n));
-            expected.write("Mauvaises", "KM" + std::to_string(n), bad_stars_value(r, n));
-        }
-        expected.write("Milieu", "KMil", general_value(r));
-        expected.write("Mobiles", "KMob", moving_stars_value(r));
-        ASSERT_TRUE(expected.commit());
-        EXPECT_EQ(test::read_text("42.III"), test::read_text("expected.III"));
+        std::error_code ec;
+        fs::remove("42.III", ec);
+        if (c.before) test::write_text("42.III", *c.before);
+        ASSERT_TRUE(write_report(report_chart(), platform::in_current_directory("42.III")));
+        EXPECT_EQ(test::read_text("42.III"), c.after);
     }
 }
 
-TEST(Report, WriteFailureIsIgnored) {
-    test::ScratchDir dir("report_unwritable");
-    const std::string path = platform::in_current_directory("missing-folder") +
-                             platform::kPathSeparator + "42.III";
-    EXPECT_NO_THROW(EcrirePrevisions(report_chart(), path));
-    EXPECT_FALSE(test::exists(path));
+// A name holding a zero byte ends there, as every profile write ends its value.
+TEST(Report, NameEndsAtItsZeroByte) {
+    test::ScratchDir dir("report_zero_byte");
+    BD_Chin r = report_chart();
+    put_str(r, chart::Prenom, std::string("LI\0X", 4));
+    ASSERT_TRUE(write_report(r, platform::in_current_directory("42.III")));
+    EXPECT_EQ(test::read_text("42.III"),
+              edited(test::read_text(test::data_file("report-wang.III")), "LI            /\r\n", "LI\r\n"));
 }
 
 }  // namespace

@@ -42,8 +42,7 @@ std::map<int, Name> read_names() {
 BD_Chin chart(int stem, int branch, int sexe, int month, int hour, int day) {
     BD_Chin r = test::chart_with({.stem = stem, .branch = branch, .polarity = test::polarity_of_stem(stem), .sexe = sexe,
                                   .month = month, .hour = hour, .day = day});
-    // Language 1; the longevity option as a freshly loaded library has it (0).
-    PlacerMaisons(r, 1, 0);
+    PlacerMaisons(r, 1, 1);
     return r;
 }
 
@@ -64,7 +63,9 @@ TEST(StarNames, EveryPlacedCodeHasANameAndEveryNameIsPlaced) {
     for (int k : placed) EXPECT_TRUE(names.count(k)) << "star " << k << " is placed but has no name";
     // The moving stars of a forecast are placed by the forecast, not by the chart construction.
     for (const auto& [k, n] : names)
-        if (k < 110 || k > 118) EXPECT_TRUE(placed.count(k)) << "star " << k << " is named but never placed";
+        if (k < 110 || k > 118) {
+            EXPECT_TRUE(placed.count(k)) << "star " << k << " is named but never placed";
+        }
     // Pinyin with a tone number after every syllable, so that tones tell names apart.
     const std::regex syllables("([A-Z][a-z]*[1-5])([a-z]+[1-5])*( [A-Z][a-z]*[1-5]([a-z]+[1-5])*)*");
     for (const auto& [k, n] : names) {
@@ -110,7 +111,9 @@ TEST(StarNames, NamesReadFromPlacementFollowTheirTraditionalTables) {
             const BD_Chin r = chart(1, 1, 0, month, 1, 1);
             EXPECT_EQ(test::house_of(r, s.code), (s.first + month - 2) % 12 + 1) << s.hanzi << " month " << month;
             // 天医 always stands with 天姚.
-            if (s.code == 57) EXPECT_EQ(test::house_of(r, 57), test::house_of(r, 56));
+            if (s.code == 57) {
+                EXPECT_EQ(test::house_of(r, 57), test::house_of(r, 56));
+            }
         }
     }
 }

@@ -1,10 +1,13 @@
 #!/usr/bin/env python3
 """Holds the zone rules of the library against the tz database.
 
-For every zone code of tests/data/tz-zones.tsv and every year of the range, it asks the library
-(through velda_zone_offsets) for the offset at noon on the 1st and the 15th of each month, and
-at every half hour from two hours before to two hours after each change of the offset, the
-database's changes and the library's own. The database is read through Python's zoneinfo.
+For every zone code of tests/data/tz-zones.tsv and every year from the code's first year (its
+own, else the first year asked for) to the last, it asks the library (through velda_zone_offsets)
+for the offset at noon on the 1st and the 15th of each month, and at every half hour from two
+hours before to two hours after each change of the offset, the database's changes and the
+library's own. The database is read through Python's zoneinfo. Where the library asks one of its
+questions and the zone file gives the answer that matches the place, the question is answered as
+a host would answer it; a question without an answer is a difference.
 
 A local clock time that the database gives two offsets (the repeated hour of an autumn change)
 accepts either; a time that never showed on the clocks (the skipped hour of a spring change)
@@ -48,9 +51,12 @@ class Place:
     lng_degrees: int
     lng_minutes: int
     lng_letter: str
+    first_year: int = None  # None: the first year asked for
+    answers: dict = dataclasses.field(default_factory=dict)  # question -> "O" or "N"
 
 
 def read_places(path):
+    """Lines 'code [from=YYYY] [qN=O|N ...] zone... longitude', longitude like 2E20."""
     places = []
     with open(path, encoding="utf-8") as f:
         for number, line in enumerate(f, 1):
@@ -61,7 +67,19 @@ def read_places(path):
             m = re.fullmatch(r"(\d+)([EO])(\d\d)", fields[-1]) if len(fields) >= 3 else None
             if m is None or not fields[0].isdigit():
                 raise ValueError(f"{path}:{number}: expected 'code zone... longitude like 2E20'")
-            places.append(Place(int(fields[0]), fields[1:-1], int(m.group(1)), int(m.group(3)), m.group(2)))
+            place = Place(int(fields[0]), [], int(m.group(1)), int(m.group(3)), m.group(2))
+            for field in fields[1:-1]:
+                if (o := re.fullmatch(r"from=(\d{4})", field)) is not None:
+                    place.first_year = int(o.group(1))
+                elif (o := re.fullmatch(r"q(\d)=([ON])", field)) is not None:
+                    place.answers[int(o.group(1))] = o.group(2)
+                elif "=" in field:
+                    raise ValueError(f"{path}:{number}: not 'from=YYYY' nor 'qN=O' or 'qN=N': {field!r}")
+                else:
+                    place.zones.append(field)
+            if not place.zones:
+                raise ValueError(f"{path}:{number}: no zone")
+            places.append(place)
     return places
 
 
@@ -149,11 +167,11 @@ class LibraryTool:
     def __init__(self, path):
         self.path = path
 
-    def offsets(self, place, walls):
+    def _ask(self, place, walls, replies):
         lines = "".join(
             f"{place.code} {w.year} {w.month} {w.day} {w.hour} {w.minute} "
-            f"{place.lng_degrees} {place.lng_minutes} {place.lng_letter}\n"
-            for w in walls
+            f"{place.lng_degrees} {place.lng_minutes} {place.lng_letter}{reply}\n"
+            for w, reply in zip(walls, replies)
         )
         out = subprocess.run([self.path], input=lines, capture_output=True, text=True, check=True).stdout
         answers = [parse_answer(line.split()) for line in out.splitlines()]
@@ -161,9 +179,20 @@ class LibraryTool:
             raise RuntimeError(f"{self.path}: {len(answers)} answers to {len(walls)} queries")
         return answers
 
+    def offsets(self, place, walls):
+        """As a host calls: a question the place has an answer for is answered, and asked again."""
+        answers = self._ask(place, walls, [""] * len(walls))
+        again = [i for i, a in enumerate(answers) if a.result == 1 and a.question in place.answers]
+        if again:
+            replies = [f" {answers[i].question} {place.answers[answers[i].question]}" for i in again]
+            for i, a in zip(again, self._ask(place, [walls[i] for i in again], replies)):
+                answers[i] = a
+        return answers
+
     def changes(self, place, first_year, last_year):
         args = [self.path, "--changes", str(place.code), str(first_year), str(last_year),
                 str(place.lng_degrees), str(place.lng_minutes), place.lng_letter]
+        args += [f"{q}={r}" for q, r in sorted(place.answers.items())]
         out = subprocess.run(args, capture_output=True, text=True, check=True).stdout
         found = []
         for line in out.splitlines():
@@ -377,13 +406,18 @@ def compare_place(library, place, first_year, last_year, kept, library_changes, 
     return differences
 
 
-def run(library, places, kept, first_year, last_year, out):
+def run(library, places, kept, first_year, last_year, out, own_first_years=True):
+    """first_year: for the places without a first year of their own, or for every place when
+    own_first_years is false."""
+    def first_of(p):
+        return p.first_year if own_first_years and p.first_year is not None else first_year
+
     with ThreadPoolExecutor(max_workers=max(1, min(len(places), os.cpu_count() or 1, 6))) as pool:
-        library_changes = list(pool.map(lambda p: library.changes(p, first_year, last_year), places))
+        library_changes = list(pool.map(lambda p: library.changes(p, first_of(p), last_year), places))
     served = 0
     differences = []
     for place, lib_changes in zip(places, library_changes):
-        found = compare_place(library, place, first_year, last_year, kept, lib_changes, out)
+        found = compare_place(library, place, first_of(place), last_year, kept, lib_changes, out)
         if found is None:
             out.write(f"code {place.code}: no rule set serves it yet, not compared\n")
             continue
@@ -407,7 +441,8 @@ def main(argv):
     ap.add_argument("--tool", required=True, help="path of velda_zone_offsets")
     ap.add_argument("--zones", default=os.path.join(here, "data", "tz-zones.tsv"))
     ap.add_argument("--readme", default=os.path.join(here, "..", "README.md"))
-    ap.add_argument("--from-year", type=int, default=1950)
+    ap.add_argument("--from-year", type=int,
+                    help="first year for every code (default: each code's own, else 1950)")
     ap.add_argument("--to-year", type=int, default=2030)
     ap.add_argument("--codes", help="only these codes, e.g. '1, 201-208'")
     args = ap.parse_args(argv)
@@ -430,7 +465,9 @@ def main(argv):
     except (OSError, ValueError) as e:
         print(e, file=sys.stderr)
         return 2
-    return run(LibraryTool(args.tool), places, kept, args.from_year, args.to_year, sys.stdout)
+    first = 1950 if args.from_year is None else args.from_year
+    return run(LibraryTool(args.tool), places, kept, first, args.to_year, sys.stdout,
+               own_first_years=args.from_year is None)
 
 
 if __name__ == "__main__":

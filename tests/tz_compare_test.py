@@ -187,6 +187,20 @@ class KeptTable(unittest.TestCase):
                           (dt.datetime(1990, 3, 4, 3), dt.datetime(1990, 3, 18, 3))))
         self.assertEqual((c.codes, c.years, c.yearly), ({22}, {1975, 1976}, ((1, 1, 0, 0), (1, 1, 2, 0))))
 
+    def test_places_read_their_first_year_and_answers(self):
+        with tempfile.TemporaryDirectory() as d:
+            path = os.path.join(d, "zones.tsv")
+            with open(path, "w", encoding="utf-8") as f:
+                f.write("1\tfrom=1916 q1=N q2=O\tEurope/Paris\t2E20\n2\tEurope/London\t0O07\n")
+            paris, london = tz_compare.read_places(path)
+            self.assertEqual((paris.first_year, paris.answers, paris.zones), (1916, {1: "N", 2: "O"}, ["Europe/Paris"]))
+            self.assertEqual((london.first_year, london.answers), (None, {}))
+            for bad in ("1\tfrom=19\tEurope/Paris\t2E20\n", "1\tq1=X\tEurope/Paris\t2E20\n", "1\tfrom=1916\t2E20\n"):
+                with open(path, "w", encoding="utf-8") as f:
+                    f.write(bad)
+                with self.assertRaises(ValueError, msg=bad):
+                    tz_compare.read_places(path)
+
     def test_malformed_rows_name_their_line(self):
         bad = ["x | 1999 | summer on within 1 h",
                "1 | 1999–1998 | summer on within 1 h",

@@ -8,9 +8,11 @@
 // ZONE is the zone code after the call: -1 when no rule set serves the code. A malformed query
 // is answered "error" and the tool goes on.
 //
-//     velda_zone_offsets --changes CODE FROM_YEAR TO_YEAR LNG_DEGREES LNG_MINUTES LNG_LETTER
+//     velda_zone_offsets --changes CODE FROM_YEAR TO_YEAR LNG_DEGREES LNG_MINUTES LNG_LETTER [Q=R ...]
 // walks every local hour of those years and prints, for each hour at which the answer differs
 // from the hour before, "YEAR MONTH DAY HOUR RESULT ZONE OFFSET_HOURS OFFSET_MINUTES QUESTION".
+// Each Q=R (such as 1=N) answers question Q with R, as a host would: the question asked is
+// answered and the call made again.
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -18,7 +20,7 @@
 #include <sstream>
 #include <string>
 
-#include "civiltime/heure_bas.h"
+#include "civiltime/dispatch.h"
 #include "host_support.h"
 #include "records/records.h"
 
@@ -95,10 +97,29 @@ int queries() {
     return 0;
 }
 
+// The host's side of the question protocol: a question it has an answer for is answered.
+Answer ask_answering(const BD_Ind& bi, const std::string (&answers)[10]) {
+    Answer a = ask(bi);
+    if (a.result == 1 && a.question >= 0 && a.question < 10 && !answers[a.question].empty()) {
+        BD_Ind again = bi;
+        again.QQQ = a.question;
+        again.RRR = answers[a.question][0];
+        a = ask(again);
+    }
+    return a;
+}
+
 int changes(int argc, char** argv) {
-    if (argc != 8) {
+    std::string answers[10];
+    bool well_formed = argc >= 8;
+    for (int i = 8; well_formed && i < argc; ++i) {
+        const std::string a = argv[i];
+        well_formed = a.size() == 3 && a[0] >= '0' && a[0] <= '9' && a[1] == '=';
+        if (well_formed) answers[a[0] - '0'] = a.substr(2);
+    }
+    if (!well_formed) {
         std::fprintf(stderr, "usage: velda_zone_offsets --changes CODE FROM_YEAR TO_YEAR LNG_DEGREES "
-                             "LNG_MINUTES LNG_LETTER\n");
+                             "LNG_MINUTES LNG_LETTER [Q=R ...]\n");
         return 2;
     }
     const std::int32_t code = std::atoi(argv[2]);
@@ -114,7 +135,7 @@ int changes(int argc, char** argv) {
             const int days = velda::host::days_in_month(y, mo);
             for (int d = 1; d <= days; ++d) {
                 for (int h = 0; h < 24; ++h) {
-                    const Answer now = ask(birth(code, y, mo, d, h, 0, lng_d, lng_m, letter));
+                    const Answer now = ask_answering(birth(code, y, mo, d, h, 0, lng_d, lng_m, letter), answers);
                     if (!first && !(now == before)) {
                         std::printf("%d %d %d %d ", y, mo, d, h);
                         print(now);

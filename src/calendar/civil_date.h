@@ -1,33 +1,13 @@
-// Civil dates and date-times as plain values: the arithmetic returns a new value and keeps no
-// state. Records keep their fields as they are stored; these values are for computing.
+// The arithmetic of civil dates and date-times (the values themselves live with the platform,
+// whose clock gives one): it returns a new value and keeps no state. Records keep their fields
+// as they are stored; these values are for computing.
 #pragma once
 
 #include <cstdint>
 
+#include "platform/date_time.h"
+
 namespace velda {
-
-struct CivilDate {
-    std::int32_t year = 0;
-    std::int32_t month = 0;  // 1..12
-    std::int32_t day = 0;    // 1..31
-    friend constexpr bool operator==(const CivilDate&, const CivilDate&) = default;
-};
-
-// An hour of 24 with minute 0 is the end of the date's day, not 0:00 of the next.
-struct CivilDateTime {
-    std::int32_t year = 0;
-    std::int32_t month = 0;
-    std::int32_t day = 0;
-    std::int32_t hour = 0;
-    std::int32_t minute = 0;
-
-    constexpr CivilDate date() const { return {year, month, day}; }
-    friend constexpr bool operator==(const CivilDateTime&, const CivilDateTime&) = default;
-};
-
-constexpr CivilDateTime at(const CivilDate& d, std::int32_t hour, std::int32_t minute) {
-    return {d.year, d.month, d.day, hour, minute};
-}
 
 // Divisible by 4, not by 4000, and not a century unless divisible by 400.
 constexpr bool EstBissextile(std::int32_t year) {

@@ -122,9 +122,10 @@ constexpr PeriodLine france(std::int32_t year, int start_day, Month start_month,
                             unsigned where = __builtin_LINE()) {
     return line(only(year), at(start_day, start_month, 23), at(end_day, end_month, 24), hours(-1), where);
 }
+// 1920 ended on 23 October and 1929 on 5 October (the recorded 25 October 1920 was a Monday).
 constexpr PeriodLine kFrance1919To1939[] = {
     france(1919, 1, Mar, 5, Oct), france(1930, 12, Apr, 4, Oct),
-    france(1920, 14, Feb, 25, Oct), france(1931, 18, Apr, 3, Oct),
+    france(1920, 14, Feb, 23, Oct), france(1931, 18, Apr, 3, Oct),
     france(1921, 14, Mar, 25, Oct), france(1932, 2, Apr, 1, Oct),
     france(1922, 25, Mar, 7, Oct), france(1933, 25, Mar, 7, Oct),
     france(1923, 26, May, 6, Oct), france(1934, 7, Apr, 6, Oct),
@@ -133,7 +134,7 @@ constexpr PeriodLine kFrance1919To1939[] = {
     france(1926, 17, Apr, 2, Oct), france(1937, 3, Apr, 2, Oct),
     france(1927, 9, Apr, 1, Oct), france(1938, 26, Mar, 1, Oct),
     france(1928, 14, Apr, 6, Oct), france(1939, 15, Apr, 18, Nov),
-    france(1929, 20, Apr, 6, Oct),
+    france(1929, 20, Apr, 5, Oct),
 };
 
 // Question 2, 1940 to 1942, standard 0 h in both branches.
@@ -165,10 +166,12 @@ constexpr PeriodLine kFrance1943To1945[] = {
 
 namespace {
 
+// 1944 ended on Monday 2 October, with the neighbours' tables (codes 7, 8, 23 and 24), not on
+// Tuesday 3 October.
 constexpr PeriodLine kGermany[] = {dated(
     "1916: 30 Apr 24 h → 1 Oct 1 h; 1917: 16 Apr 4 h → 17 Sep 3 h; 1918: 15 Apr 2 h → 16 Sep 3 h; "
     "1940: 1 Apr 2 h → 31 Dec 24 h; 1941: the whole year; 1942: 1 Jan 0 h → 2 Nov 3 h; "
-    "1943: 29 Mar 2 h → 4 Oct 3 h; 1944: 3 Apr 2 h → 3 Oct 3 h; 1946: 14 Apr 2 h → 7 Oct 2 h; "
+    "1943: 29 Mar 2 h → 4 Oct 3 h; 1944: 3 Apr 2 h → 2 Oct 3 h; 1946: 14 Apr 2 h → 7 Oct 2 h; "
     "1947: 6 Apr 3 h → 11 May 3 h at −2 h, 11 May 3 h → 29 Jun 3 h at −3 h, 29 Jun 3 h → 5 Oct 3 h at −2 h; "
     "1948: 18 Apr 2 h → 3 Oct 3 h; 1949: 10 Apr 2 h → 2 Oct 3 h",
     hours(-2))};
@@ -200,6 +203,7 @@ constexpr TableUse kGermanyUses[] = {use(kGermany), use(kGermany1945), kJoin4And
 
 extern constexpr RuleSet kZone4{.eras = kGermanyEras, .periods = kGermanyUses, .horizon = 2010};
 static_assert(well_formed(kZone4));
+static_assert(offsets_fit_code(kZone4, 4));
 
 namespace {
 constexpr Era kFranceEras[] = {
@@ -214,6 +218,7 @@ constexpr TableUse kFranceUses[] = {use(kFrance1919To1939), use(kFrance1943To194
 
 extern constexpr RuleSet kZone1{.eras = kFranceEras, .periods = kFranceUses, .horizon = 2010};
 static_assert(well_formed(kZone1));
+static_assert(offsets_fit_code(kZone1, 1));
 
 // ---- Code 12: the periods of code 4, 1945 always as in Berlin, -1 h in all years -------------
 
@@ -224,6 +229,7 @@ constexpr TableUse kCode12Uses[] = {use(kGermany), use(kCode12In1945), kJoin4And
 
 extern constexpr RuleSet kZone12{.eras = kMinusOneEras, .periods = kCode12Uses, .horizon = 2010};
 static_assert(well_formed(kZone12));
+static_assert(offsets_fit_code(kZone12, 12));
 
 // ---- Code 5 ----------------------------------------------------------------------------------
 
@@ -263,6 +269,7 @@ constexpr TableUse kSpainUses[] = {use(history::kCode5), use(kSpain), use(kJoinO
 
 extern constexpr RuleSet kZone5{.eras = kSpainEras, .periods = kSpainUses, .horizon = 2010};
 static_assert(well_formed(kZone5));
+static_assert(offsets_fit_code(kZone5, 5));
 
 // ---- Code 7 ----------------------------------------------------------------------------------
 
@@ -291,6 +298,7 @@ constexpr TableUse kItalyUses[] = {use(kItaly), use(history::kCode7), use(kJoinO
 
 extern constexpr RuleSet kZone7{.eras = kItalyEras, .periods = kItalyUses, .horizon = 2010};
 static_assert(well_formed(kZone7));
+static_assert(offsets_fit_code(kZone7, 7));
 
 // ---- Code 6 ----------------------------------------------------------------------------------
 
@@ -314,6 +322,7 @@ constexpr TableUse kPortugalUses[] = {use(history::kCode6), use(kPortugal), use(
 
 extern constexpr RuleSet kZone6{.eras = kPortugalEras, .periods = kPortugalUses, .horizon = 2010};
 static_assert(well_formed(kZone6));
+static_assert(offsets_fit_code(kZone6, 6));
 
 // ---- Code 2: standard 0 h; changes at 2 h ----------------------------------------------------
 
@@ -337,6 +346,7 @@ constexpr TableUse kUnitedKingdomUses[] = {use(history::kCode2), use(kUnitedKing
 
 extern constexpr RuleSet kZone2{.eras = kZeroEras, .periods = kUnitedKingdomUses, .horizon = 2010};
 static_assert(well_formed(kZone2));
+static_assert(offsets_fit_code(kZone2, 2));
 
 // ---- Code 13 ---------------------------------------------------------------------------------
 
@@ -359,6 +369,7 @@ constexpr TableUse kIrelandUses[] = {use(history::kCode13), use(kIreland), use(k
 
 extern constexpr RuleSet kZone13{.eras = kIrelandEras, .periods = kIrelandUses, .horizon = 2010};
 static_assert(well_formed(kZone13));
+static_assert(offsets_fit_code(kZone13, 13));
 
 // ---- Codes 15 and 16: local mean time up to the change-over minute, then +4 h ----------------
 
@@ -371,6 +382,7 @@ constexpr TableUse kLaterUse[] = {use(kLater, only(1980))};
 extern constexpr RuleSet kZone15{.eras = kCode15Eras, .periods = kLaterUse, .horizon = 1980};
 extern constexpr RuleSet kZone16{.eras = kCode16Eras, .periods = kLaterUse, .horizon = 1980};
 static_assert(well_formed(kZone15) && well_formed(kZone16));
+static_assert(offsets_fit_code(kZone15, 15) && offsets_fit_code(kZone16, 16));
 
 // ---- Code 21 ---------------------------------------------------------------------------------
 
@@ -382,6 +394,7 @@ constexpr TableUse kFinlandUses[] = {use(kFinland), use(kLater)};
 
 extern constexpr RuleSet kZone21{.eras = kFinlandEras, .periods = kFinlandUses, .horizon = 2010};
 static_assert(well_formed(kZone21));
+static_assert(offsets_fit_code(kZone21, 21));
 
 // ---- Code 22 ---------------------------------------------------------------------------------
 
@@ -430,10 +443,11 @@ constexpr PeriodLine kNewZealand1975To2010[] = {
 };
 // The rows 2007 to 2010 above still follow the rule abolished in 2007. From the spring of 2007
 // summer time began on the last Sunday of September, and from 2008 it ended on the first Sunday
-// of April; that rule goes on past 2010. Same hours as the table.
+// of April; that rule goes on past 2010. Same hours as the table, except that summer time holds
+// all night over New Year.
 constexpr PeriodLine kNewZealandFrom2007[] = {
-    over_new_year(only(2007), 2, at(18, Mar, 2), at(30, Sep, 2), hours(-13)),
-    over_new_year(continued(years(2008, 2010)), 2, at(first(Sunday), Apr, 2), at(last(Sunday), Sep, 2), hours(-13)),
+    over_new_year(only(2007), 0, at(18, Mar, 2), at(30, Sep, 2), hours(-13)),
+    over_new_year(continued(years(2008, 2010)), 0, at(first(Sunday), Apr, 2), at(last(Sunday), Sep, 2), hours(-13)),
 };
 constexpr TableUse kNewZealandUses[] = {
     use(kNewZealand), use(history::kCode22), use(kNewZealand1975To2010, years(1975, 2006)), use(kNewZealandFrom2007)};
@@ -441,6 +455,7 @@ constexpr TableUse kNewZealandUses[] = {
 
 extern constexpr RuleSet kZone22{.eras = kNewZealandEras, .periods = kNewZealandUses, .horizon = 2010};
 static_assert(well_formed(kZone22));
+static_assert(offsets_fit_code(kZone22, 22));
 
 // ---- Codes 201 to 208 ------------------------------------------------------------------------
 
@@ -455,11 +470,14 @@ constexpr Era kStatesEras[] = {
 // Summer: standard hours - 1, standard minutes.
 constexpr Value kStatesSummer = standard_plus(-1, 0);
 constexpr PeriodLine kStates[] = {
-    line(only(1916), at(1, Oct, 2), at(31, Dec, 2), kStatesSummer).for_codes("206"),
+    // Code 206's summers over New Year 1916-1919 run to 31 December 24 h and from 1 January 0 h:
+    // the recorded 2 h left two hours of standard time on either side of midnight.
+    line(only(1916), at(1, Oct, 2), at(31, Dec, 24), kStatesSummer).for_codes("206"),
     line(only(1917), at(1, Jan, 2), at(25, Mar, 2), kStatesSummer),
-    line(only(1917), at(28, Oct, 2), at(31, Dec, 2), kStatesSummer).for_codes("206"),
-    line(only(1918), at(1, Jan, 2), at(3, Mar, 2), kStatesSummer).for_codes("206"), line(only(1918), at(27, Oct, 2), at(31, Dec, 2), kStatesSummer).for_codes("206"),
-    line(only(1919), at(1, Jan, 2), at(2, Mar, 2), kStatesSummer).for_codes("206"),
+    line(only(1917), at(1, Jan, 0), at(25, Mar, 2), kStatesSummer).for_codes("206"),
+    line(only(1917), at(28, Oct, 2), at(31, Dec, 24), kStatesSummer).for_codes("206"),
+    line(only(1918), at(1, Jan, 0), at(3, Mar, 2), kStatesSummer).for_codes("206"), line(only(1918), at(27, Oct, 2), at(31, Dec, 24), kStatesSummer).for_codes("206"),
+    line(only(1919), at(1, Jan, 0), at(2, Mar, 2), kStatesSummer).for_codes("206"),
     line(only(1942), at(1, Jan, 2), at(29, Mar, 2), kStatesSummer), line(only(1942), at(27, Sep, 2), at(31, Dec, 24), kStatesSummer),
     line(only(1943), at(1, Jan, 0), at(28, Mar, 2), kStatesSummer),
     line(only(1943), at(3, Oct, 2), at(31, Dec, 24), kStatesSummer).for_codes(all_but("203")),
@@ -522,6 +540,10 @@ constexpr TableUse kStatesUses[] = {
 
 extern constexpr RuleSet kZones201To208{.eras = kStatesEras, .periods = kStatesUses, .horizon = 2010};
 static_assert(well_formed(kZones201To208));
+static_assert(offsets_fit_code(kZones201To208, 201) && offsets_fit_code(kZones201To208, 202) &&
+              offsets_fit_code(kZones201To208, 203) && offsets_fit_code(kZones201To208, 204) &&
+              offsets_fit_code(kZones201To208, 205) && offsets_fit_code(kZones201To208, 206) &&
+              offsets_fit_code(kZones201To208, 207) && offsets_fit_code(kZones201To208, 208));
 
 // ---- Codes 8 to 11, 23, 24, 26 (and 25) ------------------------------------------------------
 
@@ -570,7 +592,9 @@ extern constexpr RuleSet kZone24{.eras = kCode24Eras, .periods = kCode24Uses, .h
 extern constexpr RuleSet kZone25{.eras = kCode25Eras};
 extern constexpr RuleSet kZone26{.eras = kCode26Eras, .periods = kCode26Uses, .horizon = 2010};
 static_assert(well_formed(kZone8) && well_formed(kZone9) && well_formed(kZone10) && well_formed(kZone11));
+static_assert(offsets_fit_code(kZone8, 8) && offsets_fit_code(kZone9, 9) && offsets_fit_code(kZone10, 10) && offsets_fit_code(kZone11, 11));
 static_assert(well_formed(kZone23) && well_formed(kZone24) && well_formed(kZone25) && well_formed(kZone26));
+static_assert(offsets_fit_code(kZone23, 23) && offsets_fit_code(kZone24, 24) && offsets_fit_code(kZone25, 25) && offsets_fit_code(kZone26, 26));
 
 extern constexpr PeriodTable kCommonTable = kCommon;
 extern constexpr PeriodTable kLaterTables = kLater;

@@ -1,4 +1,4 @@
-// Module HeureBas: the rule sets of the national zone codes (one per code, one for the eight
+// The rule sets of the national zone codes (one per code, one for the eight
 // states 201 to 208), and the tables they share.
 #pragma once
 

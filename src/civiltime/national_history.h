@@ -7,15 +7,17 @@
 
 namespace velda::civil::history {
 
-// Code 2: standard 0 h; every period at -1 h from 2 h to 2 h.
+// Code 2: standard 0 h; every period at -1 h from 2 h to 2 h. 1925-1929 as code 13 has them (the
+// recorded dates fell on weekdays), the starts of 1933-1935 of their own year (each had the next
+// year's), 1939 to 19 November, and the double summer time of 1947.
 inline constexpr PeriodLine kCode2[] = {dated(
     "1916: 21 May → 1 Oct; 1917: 8 Apr → 17 Sep; 1918: 24 Mar → 30 Sep; 1919: 30 Mar → 29 Sep; "
     "1920: 28 Mar → 25 Oct; 1921: 3 Apr → 3 Oct; 1922: 26 Mar → 8 Oct; 1923: 22 Apr → 16 Sep; "
-    "1924: 13 Apr → 21 Sep; 1925: 19 Apr → 3 Oct; 1926: 18 Apr → 4 Oct; 1927: 10 Apr → 3 Oct; "
-    "1928: 22 Apr → 2 Oct; 1929: 25 Apr → 6 Oct; 1930: 13 Apr → 5 Oct; 1931: 19 Apr → 4 Oct; "
-    "1932: 17 Apr → 2 Oct; 1933: 22 Apr → 8 Oct; 1934: 14 Apr → 7 Oct; 1935: 19 Apr → 6 Oct; "
-    "1936: 19 Apr → 4 Oct; 1937: 18 Apr → 3 Oct; 1938: 10 Apr → 2 Oct; 1939: 16 Apr → 19 Oct; "
-    "1946: 14 Apr → 6 Oct; 1947: 16 Mar → 2 Nov; 1948: 14 Mar → 31 Oct; 1949: 3 Apr → 30 Oct; "
+    "1924: 13 Apr → 21 Sep; 1925: 19 Apr → 4 Oct; 1926: 18 Apr → 3 Oct; 1927: 10 Apr → 2 Oct; "
+    "1928: 22 Apr → 7 Oct; 1929: 21 Apr → 6 Oct; 1930: 13 Apr → 5 Oct; 1931: 19 Apr → 4 Oct; "
+    "1932: 17 Apr → 2 Oct; 1933: 9 Apr → 8 Oct; 1934: 22 Apr → 7 Oct; 1935: 14 Apr → 6 Oct; "
+    "1936: 19 Apr → 4 Oct; 1937: 18 Apr → 3 Oct; 1938: 10 Apr → 2 Oct; 1939: 16 Apr → 19 Nov; "
+    "1946: 14 Apr → 6 Oct; 1947: 16 Mar → 2 Nov, 13 Apr → 10 Aug at −2 h; 1948: 14 Mar → 31 Oct; 1949: 3 Apr → 30 Oct; "
     "1950: 16 Apr → 22 Oct; 1951: 15 Apr → 21 Oct; 1952: 20 Apr → 26 Oct; 1953: 19 Apr → 4 Oct; "
     "1954: 11 Apr → 3 Oct; 1955: 17 Apr → 2 Oct; 1956: 22 Apr → 7 Oct; 1957: 14 Apr → 6 Oct; "
     "1958: 20 Apr → 5 Oct; 1959: 19 Apr → 4 Oct; 1960: 10 Apr → 2 Oct; 1961: 26 Mar → 29 Oct; "
@@ -38,20 +40,21 @@ inline constexpr PeriodLine kCode13[] = {dated(
     "1964: 22 Mar → 25 Oct; 1965: 21 Mar → 24 Oct; 1966: 20 Mar → 23 Oct; 1967: 19 Mar → 29 Oct",
     2, 3, hours(-1))};
 
-// Code 5: standard 0 h; every period at -1 h.
+// Code 5: standard 0 h; every period at -1 h. 1929 ended on 5 October, as in codes 1 and 6.
 inline constexpr PeriodLine kCode5[] = {dated(
     "1917: 5 May 23 h → 6 Oct 24 h; 1918: 15 Apr 23 h → 6 Oct 24 h; 1919: 5 Apr 23 h → 6 Oct 24 h; "
     "1924: 16 Apr 23 h → 4 Oct 24 h; 1926: 17 Apr 23 h → 2 Oct 24 h; 1927: 9 Apr 23 h → 1 Oct 24 h; "
-    "1928: 14 Apr 23 h → 6 Oct 24 h; 1929: 20 Apr 23 h → 6 Oct 24 h",
+    "1928: 14 Apr 23 h → 6 Oct 24 h; 1929: 20 Apr 23 h → 5 Oct 24 h",
     hours(-1))};
 
-// Code 6: standard 0 h; every period at -1 h unless stated.
+// Code 6: standard 0 h; every period at -1 h unless stated. 1924 ended on 4 October (14 October
+// was a Tuesday) and 1935 began on 30 March (30 April was a Tuesday).
 inline constexpr PeriodLine kCode6[] = {dated(
     "1916: 17 Jun 23 h → 1 Nov 1 h; 1917: 28 Feb 23 h → 14 Oct 24 h; 1918: 1 Mar 23 h → 14 Oct 24 h; "
     "1919: 28 Feb 23 h → 14 Oct 24 h; 1920: 29 Feb 23 h → 14 Oct 24 h; 1921: 28 Feb 23 h → 14 Oct 24 h; "
-    "1924: 16 Apr 23 h → 14 Oct 24 h; 1926: 17 Apr 23 h → 2 Oct 24 h; 1927: 9 Apr 23 h → 1 Oct 24 h; "
+    "1924: 16 Apr 23 h → 4 Oct 24 h; 1926: 17 Apr 23 h → 2 Oct 24 h; 1927: 9 Apr 23 h → 1 Oct 24 h; "
     "1928: 14 Apr 23 h → 6 Oct 24 h; 1929: 20 Apr 23 h → 5 Oct 24 h; 1931: 18 Apr 23 h → 3 Oct 24 h; "
-    "1932: 2 Apr 23 h → 1 Oct 24 h; 1934: 7 Apr 23 h → 6 Oct 24 h; 1935: 30 Apr 23 h → 5 Oct 24 h; "
+    "1932: 2 Apr 23 h → 1 Oct 24 h; 1934: 7 Apr 23 h → 6 Oct 24 h; 1935: 30 Mar 23 h → 5 Oct 24 h; "
     "1936: 18 Apr 23 h → 3 Oct 24 h; 1937: 3 Apr 23 h → 2 Oct 24 h; 1938: 26 Mar 23 h → 1 Oct 24 h; "
     "1939: 15 Apr 23 h → 18 Nov 24 h; 1940: 24 Feb 23 h → 7 Oct 24 h; 1941: 5 Apr 23 h → 5 Oct 24 h; "
     "1942: 14 Mar 23 h → 25 Apr 23 h, 25 Apr 23 h → 15 Aug 24 h at −2 h, 15 Aug 24 h → 24 Oct 24 h; "
@@ -123,20 +126,23 @@ inline constexpr PeriodLine kCode11[] = {dated(
     "1946: 1 Jan 0 h → 19 May 2 h at −1 h, 19 May 2 h → 7 Oct 3 h at −2 h, 7 Oct 3 h → 31 Dec 24 h at −1 h",
     hours(-1))};
 
-// Code 22: standard -11 h -30 min; periods set hours and minutes, -12 h 0 min.
+// Code 22: standard -11 h -30 min; periods set hours and minutes, -12 h 0 min. In 1934-1940 summer
+// time ended on the last Sunday of April (the recorded "29 Mar" ... "28 Mar" were Thursdays with
+// those day numbers) and began on the last Sunday of September, and in 1933 on 8 October, not on
+// the first Sunday of September.
 inline constexpr PeriodLine kCode22[] = {dated(
     "1929: 1 Jan 0 h → 17 Mar 2 h at −12 h, 13 Oct 2 h → 31 Dec 24 h at −12 h; "
     "1930: 1 Jan 0 h → 16 Mar 2 h at −12 h, 12 Oct 2 h → 31 Dec 24 h at −12 h; "
     "1931: 1 Jan 0 h → 15 Mar 2 h at −12 h, 11 Oct 2 h → 31 Dec 24 h at −12 h; "
     "1932: 1 Jan 0 h → 20 Mar 2 h at −12 h, 9 Oct 2 h → 31 Dec 24 h at −12 h; "
-    "1933: 1 Jan 0 h → 19 Mar 2 h at −12 h, 3 Sep 2 h → 31 Dec 24 h at −12 h; "
-    "1934: 1 Jan 0 h → 29 Mar 2 h at −12 h, 2 Sep 2 h → 31 Dec 24 h at −12 h; "
-    "1935: 1 Jan 0 h → 28 Mar 2 h at −12 h, 1 Sep 2 h → 31 Dec 24 h at −12 h; "
-    "1936: 1 Jan 0 h → 26 Mar 2 h at −12 h, 6 Sep 2 h → 31 Dec 24 h at −12 h; "
-    "1937: 1 Jan 0 h → 25 Mar 2 h at −12 h, 5 Sep 2 h → 31 Dec 24 h at −12 h; "
-    "1938: 1 Jan 0 h → 24 Mar 2 h at −12 h, 4 Sep 2 h → 31 Dec 24 h at −12 h; "
-    "1939: 1 Jan 0 h → 30 Mar 2 h at −12 h, 3 Sep 2 h → 31 Dec 24 h at −12 h; "
-    "1940: 1 Jan 0 h → 28 Mar 2 h at −12 h, 1 Sep 2 h → 31 Dec 24 h at −12 h",
+    "1933: 1 Jan 0 h → 19 Mar 2 h at −12 h, 8 Oct 2 h → 31 Dec 24 h at −12 h; "
+    "1934: 1 Jan 0 h → 29 Apr 2 h at −12 h, 30 Sep 2 h → 31 Dec 24 h at −12 h; "
+    "1935: 1 Jan 0 h → 28 Apr 2 h at −12 h, 29 Sep 2 h → 31 Dec 24 h at −12 h; "
+    "1936: 1 Jan 0 h → 26 Apr 2 h at −12 h, 27 Sep 2 h → 31 Dec 24 h at −12 h; "
+    "1937: 1 Jan 0 h → 25 Apr 2 h at −12 h, 26 Sep 2 h → 31 Dec 24 h at −12 h; "
+    "1938: 1 Jan 0 h → 24 Apr 2 h at −12 h, 25 Sep 2 h → 31 Dec 24 h at −12 h; "
+    "1939: 1 Jan 0 h → 30 Apr 2 h at −12 h, 24 Sep 2 h → 31 Dec 24 h at −12 h; "
+    "1940: 1 Jan 0 h → 28 Apr 2 h at −12 h, 29 Sep 2 h → 31 Dec 24 h at −12 h",
     hours_minutes(-12, 0))};
 
 // Code 23: standard -1 h; every period at -2 h.

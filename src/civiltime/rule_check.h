@@ -38,6 +38,8 @@ struct Problem {
         RowHourMissingOrExtra,
         RowsWithoutAFamilyTable,
         EndNotStatedByTheUse,
+        DayNotTheWeekdayOfItsLine,
+        OffsetOutsideItsStandards,
     };
     Kind kind = Kind::None;
     std::uint_least32_t line = 0;  // source line of the faulty data line
@@ -122,6 +124,15 @@ constexpr K list_fault(std::string_view list, int start_hour, int end_hour) {
     return fault;
 }
 
+// A dated day that stands in for a line's weekday rule in one year (an exception, a use's
+// deviation) falls on that weekday: "28 March" for "the last Sunday of March" in 1999, never 29.
+constexpr bool on_weekday_of(const Endpoint& dated, const Endpoint& rule, std::int32_t year) {
+    if (dated.keeps_day() || dated.stated_by_use() || dated.day.kind != DayRule::Kind::Fixed) return true;
+    if (rule.keeps_day() || rule.stated_by_use() || rule.day.kind == DayRule::Kind::Fixed) return true;
+    if (dated.month < 1 || dated.month > 12) return true;  // refused as a month of its own
+    return day_of_week(year, dated.month, dated.day.n) == rule.day.weekday;
+}
+
 constexpr K line_fault(const PeriodLine& l, bool row_hour_allowed, std::int32_t horizon, bool stated_allowed) {
     if (l.years.from > l.years.to || l.years.from > l.years.written_to) return K::YearsReversed;
     if (l.years.written_to > horizon) return K::LineAfterTheHorizon;
@@ -159,6 +170,12 @@ constexpr K line_fault(const PeriodLine& l, bool row_hour_allowed, std::int32_t 
         const Endpoint s = x.start.keeps_all() ? l.start : x.start;
         const Endpoint e = x.end.keeps_all() ? l.end : x.end;
         if (!in_order(s, e, x.year)) return K::PeriodEndsBeforeItStarts;
+    }
+    for (std::size_t i = 0; i < l.exception_count; ++i) {
+        const Exception& x = l.exceptions[i];
+        if (!on_weekday_of(x.start, l.start, x.year) || !on_weekday_of(x.end, l.end, x.year)) {
+            return K::DayNotTheWeekdayOfItsLine;
+        }
     }
     return K::None;
 }
@@ -290,9 +307,14 @@ constexpr Problem use_problem(const RuleSet& r) {
                     const Endpoint s = d.start.keeps_day() ? l.start : d.start;
                     const Endpoint e = d.end.keeps_day() ? l.end : d.end;
                     if (!l.dated.empty()) return at(K::DeviationNamesNoPeriod);
-                    if (s.stated_by_use() || e.stated_by_use()) continue;
-                    const bool ordered = l.new_year_hour == kNoHour ? ends_in_order(s, e, y) : ends_in_order(e, s, y);
-                    if (!ordered) return at(K::PeriodEndsBeforeItStarts);
+                    if (!s.stated_by_use() && !e.stated_by_use()) {
+                        const bool ordered =
+                            l.new_year_hour == kNoHour ? ends_in_order(s, e, y) : ends_in_order(e, s, y);
+                        if (!ordered) return at(K::PeriodEndsBeforeItStarts);
+                    }
+                    if (!on_weekday_of(d.start, l.start, y) || !on_weekday_of(d.end, l.end, y)) {
+                        return at(K::DayNotTheWeekdayOfItsLine);
+                    }
                 }
                 if (!named) return at(K::DeviationNamesNoPeriod);
             }
@@ -365,9 +387,63 @@ constexpr Problem row_problem(const RuleSet& r) {
     return {};
 }
 
+// An offset written as a number, not as the standard's plus or minus, lies between two hours
+// ahead of the rule set's most eastern standard offset and its most western one: summer time
+// moves the clocks forward (double summer time two hours), or back to a standard. hours(2) where
+// hours(-2) was meant does not build. Rule sets of local mean time only have no bound. A line or
+// a use for some codes only is held to the rule set of each of its codes by the dispatch
+// (offsets_fit_code); here it is skipped.
+inline constexpr std::int32_t kEveryCode = -1;
+constexpr Problem offset_problem(const RuleSet& r, std::int32_t code = kEveryCode) {
+    const auto for_this = [code](const CodeList& c) {
+        return code == kEveryCode ? c.mode == CodeList::Mode::All : c.matches(code);
+    };
+    bool any = false;
+    int lo = 0, hi = 0;
+    const auto take = [&](int minutes) {
+        lo = any && lo < minutes ? lo : minutes;
+        hi = any && hi > minutes ? hi : minutes;
+        any = true;
+    };
+    for (const Era& e : r.eras) {
+        if (e.kind == Era::Kind::Standard) take(e.hours * 60 + e.minutes);
+        for (std::size_t i = 0; e.kind == Era::Kind::ByLongitude && i < e.band_count; ++i) {
+            take(e.bands[i].hours * 60 + e.bands[i].minutes);
+        }
+    }
+    if (!any) return {};
+    const auto outside = [&](int hours, int minutes) {
+        const int v = hours * 60 + minutes;
+        return v < lo - 120 || v > hi;
+    };
+    const auto value_outside = [&](const Value& v) {
+        return !v.from_standard && outside(v.hours, v.setter == Value::Setter::HoursMinutes ? v.minutes : 0);
+    };
+    const auto line_outside = [&](const PeriodLine& l) {
+        bool bad = value_outside(l.value);
+        if (!l.dated.empty()) {
+            text::for_each_own_period(l.dated, [&](const text::OwnPeriod& p) {
+                bad = bad || (p.has_value && outside(p.value_hours, p.value_minutes));
+            });
+        }
+        return bad;
+    };
+    for (const TableUse& u : r.periods) {
+        if (!for_this(u.codes)) continue;
+        for (const PeriodLine& l : u.lines) {
+            if (for_this(l.codes) && line_outside(l)) return {K::OffsetOutsideItsStandards, l.source_line};
+        }
+    }
+    for (const PeriodLine& l : r.family) {
+        if (for_this(l.codes) && line_outside(l)) return {K::OffsetOutsideItsStandards, l.source_line};
+    }
+    return {};
+}
+
 constexpr Problem first_problem(const RuleSet& r) {
     if (Problem p = era_problem(r); !p.ok()) return p;
     if (Problem p = use_problem(r); !p.ok()) return p;
+    if (Problem p = offset_problem(r); !p.ok()) return p;
     return row_problem(r);
 }
 
@@ -400,11 +476,22 @@ inline constexpr bool row_year_listed_twice[1] = {false};
 inline constexpr bool row_hour_missing_or_given_for_a_table_with_hours[1] = {false};
 inline constexpr bool rows_without_a_family_table[1] = {false};
 inline constexpr bool end_not_stated_by_the_use[1] = {false};
+inline constexpr bool dated_day_not_the_weekday_of_its_line[1] = {false};
+inline constexpr bool offset_outside_the_standards_of_the_rule_set[1] = {false};
 }  // namespace fault_at_source_line
 
-consteval bool well_formed(const RuleSet& r) {
+consteval bool reported(const Problem& p);
+
+consteval bool well_formed(const RuleSet& r) { return reported(first_problem(r)); }
+
+// The offsets of the lines a zone code takes from its rule set, the lines for some codes only
+// among them, against that rule set's standard offsets (see offset_problem).
+consteval bool offsets_fit_code(const RuleSet& r, std::int32_t code) {
+    return reported(check::offset_problem(r, code));
+}
+
+consteval bool reported(const Problem& p) {
     namespace f = fault_at_source_line;
-    const Problem p = first_problem(r);
     const std::uint_least32_t n = p.line;
     switch (p.kind) {
         case Problem::Kind::None: return true;
@@ -430,6 +517,8 @@ consteval bool well_formed(const RuleSet& r) {
         case Problem::Kind::RowHourMissingOrExtra: return f::row_hour_missing_or_given_for_a_table_with_hours[n];
         case Problem::Kind::RowsWithoutAFamilyTable: return f::rows_without_a_family_table[n];
         case Problem::Kind::EndNotStatedByTheUse: return f::end_not_stated_by_the_use[n];
+        case Problem::Kind::DayNotTheWeekdayOfItsLine: return f::dated_day_not_the_weekday_of_its_line[n];
+        case Problem::Kind::OffsetOutsideItsStandards: return f::offset_outside_the_standards_of_the_rule_set[n];
     }
     return false;
 }

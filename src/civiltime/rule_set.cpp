@@ -1,6 +1,6 @@
 #include "civiltime/rule_set.h"
 
-#include "civiltime/canada.h"
+#include "civiltime/periods.h"
 
 namespace velda::civil {
 
@@ -65,16 +65,18 @@ void set_period(BD_Ind& bi, const Value& v, const Standard& s, std::int32_t sm, 
     }
 }
 
-// The periods of a list written as text that the birth year holds; the heading's hours where an
-// entry writes none, the entry's own offset where it writes one.
-void apply_list(std::string_view list, int start_hour, int end_hour, const Value& v, BD_Ind& bi, const Standard& s) {
-    text::for_each_own_period(list, [&](const text::OwnPeriod& p) {
-        if (!text::list_holds(p.list, bi.Annee)) return;
+// The periods of a list (read at compile time) that the birth year holds; the heading's hours
+// where an entry writes none, the entry's own offset where it writes one.
+void apply_list(const OwnPeriods& list, int start_hour, int end_hour, const Value& v, BD_Ind& bi, const Standard& s) {
+    const std::int32_t year = bi.Annee;
+    for (std::size_t i = 0; i < list.count; ++i) {
+        const ReadPeriod& p = list.periods[i];
+        if (year < p.from || year > p.to) continue;
         Value value = v;
         if (p.has_value) value = {v.setter, false, p.value_hours, p.value_minutes};
         set_period(bi, value, s, p.start_month, p.start_day, p.start_hour == kNoHour ? start_hour : p.start_hour,
                    p.end_month, p.end_day, p.end_hour == kNoHour ? end_hour : p.end_hour);
-    });
+    }
 }
 
 // One line of a table in the birth year, with the line's exceptions and the use's deviations.
@@ -85,7 +87,7 @@ void apply_line(const PeriodLine& line, const TableUse* use, BD_Ind& bi, const S
     if (past_horizon && !line.years.continued()) return;
     if (!line.codes.matches(bi.zone_code) || !line.place.matches(bi)) return;
     if (!line.dated.empty()) {
-        apply_list(line.dated, line.start.hour, line.end.hour, line.value, bi, s);
+        apply_list(line.dated_periods, line.start.hour, line.end.hour, line.value, bi, s);
         return;
     }
     Endpoint start = line.start;
@@ -144,7 +146,7 @@ void apply_periods(const RuleSet& rules, BD_Ind& bi, const Standard& s) {
             if (!f.years.holds(bi.Annee)) continue;
             for (const PeriodLine& line : rules.family) apply_line(line, nullptr, bi, s, f.hour, false);
         }
-        apply_list(row.own.list, kNoHour, kNoHour, rules.own_value, bi, s);
+        apply_list(row.own, kNoHour, kNoHour, rules.own_value, bi, s);
         break;
     }
 }

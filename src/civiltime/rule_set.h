@@ -11,10 +11,11 @@
 //   line(years(1996, 2010), at(last(Sunday), Mar, 2), at(last(Sunday), Oct, 3), hours(-2))
 //       .except(1999, at(28, Mar, 1), keep, "1, 4, 5, 7, 9, 10, 11, 12")
 //   use(kCommonTable, years(1980, 2010)).instead(only(1982), at(28, Mar, 3), at(26, Sep, 3))
-//   {"1117, 1119, 1123, 1127-1128", at_hour(2, "1953"), at_hour(0, "-"), "-"}
+//   row("1117, 1119, 1123, 1127-1128", at_hour(2, "1953"), at_hour(0, "-"), "-")
 //
-// Code lists, year lists and a code's own periods are texts read at compile time; a malformed
-// text does not build. `static_assert(well_formed(kRules))` next to each rule set refuses a bad
+// Code lists, year lists and a code's own periods are texts read at compile time into the tables
+// the evaluation walks (RangeTable, OwnPeriods); no text is read when a birth is evaluated, and a
+// malformed text does not build. `static_assert(well_formed(kRules))` next to each rule set refuses a bad
 // line (a month or day that does not exist, an hour outside 0..24, a reversed range, an exception
 // outside its line's years, ...) and names the source line of the data in the error.
 //
@@ -38,6 +39,7 @@
 #include <span>
 #include <string_view>
 
+#include "calendar/civil_date.h"
 #include "records/birth_record.h"
 
 namespace velda::civil {
@@ -54,12 +56,9 @@ constexpr int number(Month m) { return static_cast<int>(m); }
 enum class Weekday : int { Sunday = 0, Monday, Tuesday, Wednesday, Thursday, Friday, Saturday };
 inline constexpr Weekday Sunday = Weekday::Sunday, Monday = Weekday::Monday, Saturday = Weekday::Saturday;
 
-// Leap years of the calendar helpers (EstBissextile), usable at compile time.
-constexpr bool leap_year(std::int32_t y) { return y % 4 == 0 && y % 4000 != 0 && (y % 100 != 0 || y % 400 == 0); }
-
 constexpr std::int32_t days_in_month(std::int32_t year, std::int32_t month) {
     switch (month) {
-        case 2: return leap_year(year) ? 29 : 28;
+        case 2: return EstBissextile(year) ? 29 : 28;
         case 4: case 6: case 9: case 11: return 30;
         default: return 31;
     }
@@ -117,18 +116,31 @@ constexpr std::int32_t day_of_month(const DayRule& rule, std::int32_t year, std:
 
 inline constexpr std::int32_t kFirstYear = std::numeric_limits<std::int32_t>::min();
 inline constexpr std::int32_t kLastYear = std::numeric_limits<std::int32_t>::max();
+// The horizon of a rule set whose rule in force goes on in every later year.
+inline constexpr std::int32_t kNoHorizon = kLastYear;
 
-namespace text {
-constexpr bool list_holds(std::string_view s, std::int32_t v);
-}
+// A list of numbers and ranges written as text, read once at compile time into the table the
+// evaluation looks up: no list is read again when a birth is evaluated.
+template <std::size_t N>
+struct RangeTable {
+    std::array<std::array<std::int16_t, 2>, N> ranges{};
+    std::size_t count = 0;
+    constexpr bool holds(std::int32_t v) const {
+        for (std::size_t i = 0; i < count; ++i) {
+            if (v >= ranges[i][0] && v <= ranges[i][1]) return true;
+        }
+        return false;
+    }
+};
 
 struct Years {
     std::int32_t from = 0;
     std::int32_t to = 0;
     std::int32_t written_to = 0;  // the last year as written; `to` is later for a continued line
     std::string_view list{};      // years with gaps ("1924-1939, 1946-1956"); empty: from..to
+    RangeTable<4> table{};        // the list, read
     constexpr bool holds(std::int32_t y) const {
-        return y >= from && y <= to && (list.empty() || text::list_holds(list, y));
+        return y >= from && y <= to && (list.empty() || table.holds(y));
     }
     constexpr bool continued() const { return to != written_to; }
 };
@@ -219,6 +231,17 @@ constexpr bool list_holds(std::string_view s, std::int32_t v) {
     return found;
 }
 
+template <std::size_t N>
+consteval RangeTable<N> read_ranges(std::string_view s) {
+    RangeTable<N> t{};
+    for_each_range(s, true, [&](Range r) {
+        if (t.count == N) throw "more ranges in one list than its table holds";
+        if (r.lo > 32767 || r.hi > 32767) throw "a number of a list outside 16 bits";
+        t.ranges[t.count++] = {static_cast<std::int16_t>(r.lo), static_cast<std::int16_t>(r.hi)};
+    });
+    return t;
+}
+
 }  // namespace text
 
 // The years of a line written as a list with gaps: years_in("1924-1939, 1946-1956").
@@ -233,6 +256,7 @@ consteval Years years_in(const char* s) {
         throw "malformed or unordered year list";
     }
     y.list = s;
+    y.table = text::read_ranges<4>(s);
     return y;
 }
 
@@ -241,14 +265,16 @@ struct CodeList {
     enum class Mode : int { All, Listed, AllBut };
     Mode mode = Mode::All;
     std::string_view list{};
+    RangeTable<32> table{};  // the list, read
 
     constexpr CodeList() = default;
     consteval CodeList(const char* s) : mode(Mode::Listed), list(s) {
         if (!text::for_each_range(list, false, [](text::Range) {})) throw "malformed or unordered code list";
+        table = text::read_ranges<32>(list);
     }
     constexpr bool matches(std::int32_t code) const {
         if (mode == Mode::All) return true;
-        return text::list_holds(list, code) != (mode == Mode::AllBut);
+        return table.holds(code) != (mode == Mode::AllBut);
     }
 };
 inline constexpr CodeList all_codes{};
@@ -261,11 +287,13 @@ consteval CodeList all_but(const char* s) {
 // Years a row lists: "1946-1949, 1952-1956, 1958", or "-" for none.
 struct YearList {
     std::string_view list{};
+    RangeTable<12> table{};  // the list, read
     constexpr YearList() = default;
     consteval YearList(const char* s) : list(s) {
         if (!text::for_each_range(list, true, [](text::Range) {})) throw "malformed or unordered year list";
+        table = text::read_ranges<12>(list);
     }
-    constexpr bool holds(std::int32_t y) const { return text::list_holds(list, y); }
+    constexpr bool holds(std::int32_t y) const { return table.holds(y); }
 };
 
 // ---------------------------------------------------------------------------------------------
@@ -339,6 +367,25 @@ inline constexpr std::size_t kExceptionsPerLine = 2;
 // line(years(1996, 2010), at(last(Sunday), Mar, 2), at(last(Sunday), Oct, 3), hours(-2)) reads:
 // every year from 1996 to 2010, last Sunday of March 2 h to last Sunday of October 3 h, offset
 // hours -2.
+// One period of a list, read: for the years from..to (an entry of several ranges gives one per
+// range), its ends (an hour of kNoHour: the heading's), and its own offset where it writes one.
+struct ReadPeriod {
+    std::int16_t from = 0, to = 0;
+    std::int8_t start_month = 0, start_day = 0, start_hour = 0;
+    std::int8_t end_month = 0, end_day = 0, end_hour = 0;
+    bool has_value = false;
+    std::int8_t value_hours = 0, value_minutes = 0;
+};
+inline constexpr std::size_t kPeriodsPerList = 64;
+
+struct OwnPeriods {
+    std::string_view list{};
+    std::array<ReadPeriod, kPeriodsPerList> periods{};  // the list, read, in its order
+    std::size_t count = 0;
+    constexpr OwnPeriods() = default;
+    consteval OwnPeriods(const char* s);  // below, with the reader of the text
+};
+
 struct PeriodLine {
     Years years{};
     Endpoint start{};
@@ -351,6 +398,7 @@ struct PeriodLine {
     // A summer over New Year: 1 January at this hour -> `end`, and `start` -> 31 December 24 h.
     int new_year_hour = kNoHour;
     std::string_view dated{};  // a dated list (see dated()): its periods instead of start/end
+    OwnPeriods dated_periods{};  // the dated list, read
     // The data line it was written on, named by the build when the line is refused. Taken with
     // __builtin_LINE(): std::source_location is missing from the clang the sanitizer and fuzz
     // builds use.
@@ -487,8 +535,7 @@ struct OwnPeriod {
 constexpr int month_of(Cursor& c) {
     constexpr std::string_view kNames[12] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
                                              "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
-    // A birth's evaluation reads its lists at every call: the name is read once, not tried twelve
-    // times.
+    // The name is read once, not tried twelve times: the build reads every list of the data.
     c.spaces();
     if (c.s.size() - c.i < 3) return 0;
     const std::string_view name = c.s.substr(c.i, 3);
@@ -599,13 +646,20 @@ constexpr bool for_each_own_period(std::string_view s, F&& f) {
 
 }  // namespace text
 
-struct OwnPeriods {
-    std::string_view list{};
-    constexpr OwnPeriods() = default;
-    consteval OwnPeriods(const char* s) : list(s) {
-        if (!text::for_each_own_period(list, [](const text::OwnPeriod&) {})) throw "malformed own periods";
-    }
-};
+
+consteval OwnPeriods::OwnPeriods(const char* s) : list(s) {
+    if (!text::for_each_own_period(list, [](const text::OwnPeriod&) {})) throw "malformed own periods";
+    text::for_each_own_period(list, [this](const text::OwnPeriod& p) {
+        text::for_each_range(p.list, false, [&](text::Range r) {
+            if (count == kPeriodsPerList) throw "more periods in one list than its table holds";
+            const auto b = [](int v) { return static_cast<std::int8_t>(v); };
+            periods[count++] = {static_cast<std::int16_t>(r.lo), static_cast<std::int16_t>(r.hi),
+                                b(p.start_month), b(p.start_day), b(p.start_hour),
+                                b(p.end_month), b(p.end_day), b(p.end_hour),
+                                p.has_value, b(p.value_hours), b(p.value_minutes)};
+        });
+    });
+}
 
 // A list of dated periods written as it is recorded, with the hours and the offset its
 // heading gives where an entry does not write them:
@@ -627,6 +681,7 @@ consteval PeriodLine dated(const char* list, int start_hour, int end_hour, Value
     l.end = at_hour(end_hour);
     l.value = v;
     l.dated = periods.list;
+    l.dated_periods = periods;
     l.source_line = where;
     return l;
 }
@@ -650,6 +705,16 @@ struct CodeRow {
                       unsigned where = __builtin_LINE())
         : codes(c), family{f1, f2}, own(o), source_line(where) {}
 };
+
+// A row as the tables write it: row("1117, 1119", at_hour(2, "1953"), at_hour(0, "-"), "-"). A
+// call, not a braced row, so that the build names the row's own line under every compiler (GCC
+// gives a braced row the line of its table's closing brace).
+constexpr CodeRow row(CodeList c, YearsAt f, OwnPeriods o, unsigned where = __builtin_LINE()) {
+    return CodeRow(c, f, o, where);
+}
+constexpr CodeRow row(CodeList c, YearsAt f1, YearsAt f2, OwnPeriods o, unsigned where = __builtin_LINE()) {
+    return CodeRow(c, f1, f2, o, where);
+}
 
 // ---------------------------------------------------------------------------------------------
 // Eras, each written with its end as it is worded: until(1900) takes in the whole of 1900,
@@ -756,7 +821,8 @@ struct RuleSet {
     std::span<const CodeRow> per_code{};  // the first row that holds the zone code is used
     Years row_years = kEveryYear;         // the years the rows may list
     Value own_value{};                    // the offset inside the rows' own periods
-    std::int32_t horizon = 0;             // the last year with summer time (0: none at all)
+    std::int32_t horizon = 0;             // the last year with summer time (0: none at all;
+                                          // kNoHorizon: the rule in force goes on)
 };
 
 // Evaluates the rule set for the birth: 0, or 1 with a question pending.

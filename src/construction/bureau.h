@@ -24,14 +24,49 @@ constexpr bool is_valid(Pair p) {
 struct BureauRow {
     std::array<int, 4> lives;  // 0 pads the shorter rows
     std::array<Pair, 5> by_stem;
+    std::uint_least32_t line = 0;  // the source line of the row, named by the build when refused
 };
+// A row as the table writes it; a call, so that the build can name the row's own line.
+constexpr BureauRow row(std::array<int, 4> lives, std::array<Pair, 5> by_stem, unsigned where = __builtin_LINE()) {
+    return {lives, by_stem, where};
+}
 inline constexpr BureauRow kBureauTable[] = {
-    {{1, 2}, {{{2, 4}, {6, 1}, {5, 3}, {3, 2}, {4, 5}}}},
-    {{3, 4, 11, 12}, {{{6, 1}, {5, 3}, {3, 2}, {4, 5}, {2, 4}}}},
-    {{5, 6}, {{{3, 2}, {4, 5}, {2, 4}, {6, 1}, {5, 3}}}},
-    {{7, 8}, {{{5, 3}, {3, 2}, {4, 5}, {2, 4}, {6, 1}}}},
-    {{9, 10}, {{{4, 5}, {2, 4}, {6, 1}, {5, 3}, {3, 2}}}},
+    row({1, 2}, {{{2, 4}, {6, 1}, {5, 3}, {3, 2}, {4, 5}}}),
+    row({3, 4, 11, 12}, {{{6, 1}, {5, 3}, {3, 2}, {4, 5}, {2, 4}}}),
+    row({5, 6}, {{{3, 2}, {4, 5}, {2, 4}, {6, 1}, {5, 3}}}),
+    row({7, 8}, {{{5, 3}, {3, 2}, {4, 5}, {2, 4}, {6, 1}}}),
+    row({9, 10}, {{{4, 5}, {2, 4}, {6, 1}, {5, 3}, {3, 2}}}),
 };
+
+// Every life house 1..12 in exactly one row, no other house, and only the bureau pairs a chart
+// may hold: a house-13 row does not build. The array's name says what is wrong, the subscript is
+// the source line of the row.
+namespace fault_at_source_line {
+inline constexpr bool house_outside_1_to_12[1] = {false};
+inline constexpr bool house_in_two_rows_or_none[1] = {false};
+inline constexpr bool bureau_pair_a_chart_cannot_hold[1] = {false};
+}  // namespace fault_at_source_line
+
+template <std::size_t N>
+consteval bool well_formed(const BureauRow (&table)[N]) {
+    namespace f = fault_at_source_line;
+    int seen[13] = {};
+    for (const BureauRow& r : table) {
+        for (int l : r.lives) {
+            if (l == 0) continue;
+            if (l < 1 || l > 12) return f::house_outside_1_to_12[r.line];
+            if (++seen[l] > 1) return f::house_in_two_rows_or_none[r.line];
+        }
+        for (const Pair& p : r.by_stem) {
+            if (!is_valid(p)) return f::bureau_pair_a_chart_cannot_hold[r.line];
+        }
+    }
+    for (int h = 1; h <= 12; ++h) {
+        if (seen[h] != 1) return f::house_in_two_rows_or_none[table[N - 1].line];
+    }
+    return true;
+}
+static_assert(well_formed(kBureauTable));
 
 // One item "h: a, b" of a placement sequence; b is 0 when the item places a single star.
 struct Item {

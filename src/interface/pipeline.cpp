@@ -7,15 +7,16 @@
 #include "calendar/date_move.h"
 #include "calendar/julian.h"
 #include "calendar/lunar.h"
-#include "civiltime/heure_bas.h"
+#include "civiltime/dispatch.h"
+#include "velda_codes.h"
 
 namespace velda {
 
 namespace {
 
-constexpr std::int32_t kFirstYear = 1600;
-constexpr std::int32_t kLastYear = 2030;
-constexpr std::int32_t kAnyYearLevel = 913;
+constexpr std::int32_t kFirstYear = VELDA_FIRST_CHART_YEAR;
+constexpr std::int32_t kLastYear = VELDA_LAST_CHART_YEAR;
+constexpr std::int32_t kAnyYearLevel = VELDA_LEVEL_ANY_YEAR;
 
 void store_settings(BD_Chin& bc, const Settings& s) {
     put(bc, chart::Methode, s.Methode);

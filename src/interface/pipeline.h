@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <string>
 
-#include "civiltime/heure_bas.h"
+#include "civiltime/dispatch.h"
 #include "records/birth_record.h"
 #include "records/chart_record.h"
 #include "records/lunar_block.h"

@@ -11,7 +11,7 @@
 #include <string_view>
 #include <vector>
 
-#include "calendar/civil_date.h"
+#include "platform/date_time.h"
 
 namespace velda {
 
@@ -89,15 +89,6 @@ private:
     struct Impl;
     std::unique_ptr<Impl> impl_;
 };
-
-// Whether the profile files are this library's own reading and writing (not the system's), so
-// that a caller that knows what its writes give may write the bytes itself.
-inline constexpr bool kOwnProfiles =
-#if defined(_WIN32)
-    false;
-#else
-    true;
-#endif
 
 // One read or one write of a profile file, for callers that need no more.
 std::string profile_read(const std::string& path, std::string_view section, std::string_view key,

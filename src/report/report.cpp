@@ -6,12 +6,13 @@
 #include <span>
 
 #include "platform/platform.h"
+#include "platform/profile_text.h"
 
 namespace velda {
 
 namespace {
 
-bool in_house(const BD_Chin& bc, int code, int n) { return get(bc, chart::star(code).house()) == n; }
+constexpr int kNoLongevityStar = 666;
 
 // A value of the report as it is built: never longer than a good-stars value, which holds at
 // most the house prefix (45 characters) and 64 items of at most 8 ("code/digit/", each number
@@ -235,73 +236,6 @@ std::string_view key_name(char (&buf)[4], char letter, int n) {
     return {buf, 4};
 }
 
-}  // namespace
-
-std::string plain_number(std::int64_t n) {
-    Value v;
-    v.plain(n);
-    return v.str();
-}
-
-std::string number_in(std::int64_t n, std::size_t w, std::size_t cut) {
-    Value v;
-    v.in(n, w, cut);
-    return v.str();
-}
-
-bool EstBonneEtoile(int code) {
-    return std::find(std::begin(kBadStarOrder), std::end(kBadStarOrder), code) ==
-           std::end(kBadStarOrder);
-}
-
-int EtoileLongevite(const BD_Chin& bc, int n) {
-    int found = kNoLongevityStar;
-    for (int code = 76; code <= 87; ++code)
-        if (in_house(bc, code, n)) found = code;
-    return found;
-}
-
-std::string house_prefix(const BD_Chin& bc, int n) {
-    Value v;
-    add_house_prefix(v, bc, StarsByHouse(bc), n);
-    return v.str();
-}
-
-std::string good_stars_value(const BD_Chin& bc, int n) {
-    const StarsByHouse stars(bc);
-    Value v;
-    add_house_prefix(v, bc, stars, n);
-    add_good_stars(v, bc, stars, n);
-    return v.str();
-}
-
-std::string bad_stars_value(const BD_Chin& bc, int n) {
-    const StarsByHouse stars(bc);
-    Value v;
-    add_house_prefix(v, bc, stars, n);
-    add_bad_stars(v, bc, stars, n);
-    return v.str();
-}
-
-std::string general_value(const BD_Chin& bc) {
-    Value v;
-    add_general(v, bc);
-    return v.str();
-}
-
-std::string moving_stars_value(const BD_Chin& bc) {
-    Value v;
-    add_moving_stars(v, bc);
-    return v.str();
-}
-
-void EcrireCleIni(const std::string& path, std::string_view key, std::string_view section,
-                  std::string_view value) {
-    (void)platform::profile_write(path, section, key, value);
-}
-
-namespace {
-
 // The sections and keys of the report, in the order of the writes.
 constexpr const char* kSections[4] = {"Bonnes", "Mauvaises", "Milieu", "Mobiles"};
 
@@ -314,27 +248,18 @@ std::string_view entry_key(char (&buf)[4], int i) {
 }
 std::string_view entry_section(int i) { return kSections[i < 24 ? i % 2 : i - 22]; }
 
-// The 26 values, in the order of the writes, each as a profile write takes it (a text ends at
-// its first zero byte).
-struct Values {
-    std::string text;
-    std::size_t end[26];
-    std::string_view operator[](int i) const {
-        const std::size_t from = i == 0 ? 0 : end[i - 1];
-        return std::string_view(text).substr(from, end[i] - from);
-    }
-};
+}  // namespace
 
-Values report_values(const BD_Chin& bc) {
+ReportValues report_values(const BD_Chin& bc) {
     const StarsByHouse stars(bc);
-    Values out;
-    out.text.reserve(2048);
+    ReportValues out;
+    out.text_.reserve(2048);
     Value v;
     int i = 0;
     auto take = [&] {
         const std::string_view s = v.view();
-        out.text.append(s.substr(0, std::min(s.find('\0'), s.size())));
-        out.end[i++] = out.text.size();
+        out.text_.append(s.substr(0, std::min(s.find('\0'), s.size())));
+        out.end_[i++] = out.text_.size();
     };
     for (int n = 1; n <= 12; ++n) {
         // The prefix is built once for both values of the house.
@@ -356,75 +281,11 @@ Values report_values(const BD_Chin& bc) {
     return out;
 }
 
-// The order of the 30 lines that the writes give a file without them, section by section.
-template <class Line>
-void for_each_fresh_line(Line&& line) {
-    for (int s = 0; s < 4; ++s) {
-        line(s, -1);  // the header
-        const int count = s < 2 ? 12 : 1;
-        for (int k = 0; k < count; ++k) line(s, s < 2 ? 2 * k + s : 24 + (s - 2));
-    }
-}
-
-// Whether the file holds exactly what the writes give a file without them: the four sections
-// in their order, each with its keys in their order and nothing else, every line ended by
-// CR LF. The writes then replace the values and leave everything else, so the new content is
-// that same shape with the new values.
-bool fresh_shape(std::string_view file) {
-    std::size_t at = 0;
-    bool ok = true;
-    char buf[4];
-    for_each_fresh_line([&](int s, int entry) {
-        if (!ok) return;
-        if (entry < 0) {
-            const std::string_view name = kSections[s];
-            ok = file.size() - at >= name.size() + 4 && file[at] == '[' &&
-                 file.substr(at + 1, name.size()) == name &&
-                 file.substr(at + 1 + name.size(), 3) == "]\r\n";
-            at += name.size() + 4;
-            return;
-        }
-        const std::string_view key = entry_key(buf, entry);
-        ok = file.size() - at > key.size() && file.substr(at, key.size()) == key &&
-             file[at + key.size()] == '=';
-        if (!ok) return;
-        const std::size_t nl = file.find('\n', at + key.size() + 1);
-        ok = nl != std::string_view::npos && file[nl - 1] == '\r' && nl - 1 >= at + key.size() + 1;
-        at = nl + 1;
-    });
-    return ok && at == file.size();
-}
-
-// The file's text; `at`, when given, receives where each value lies, by the file's order.
-std::string fresh_content(const Values& values, FreshReport::Span* at = nullptr) {
-    std::string out;
-    out.reserve(values.text.size() + 26 * 8 + 4 * 14);
-    char buf[4];
-    int line = 0;
-    for_each_fresh_line([&](int s, int entry) {
-        if (entry < 0) {
-            out.append(1, '[').append(kSections[s]).append("]\r\n");
-            return;
-        }
-        out.append(entry_key(buf, entry)).append(1, '=');
-        if (at) at[line++] = {out.size(), values[entry].size()};
-        out.append(values[entry]).append("\r\n");
-    });
-    return out;
-}
-
-}  // namespace
-
 PreparedReport prepare_report(const BD_Chin& bc, const std::string& path) {
     platform::ReadResult read = platform::read_file(path, platform::kProfileMaxBytes);
     if (read.more) throw IoError("profile file too large: " + path);
     if (read.kind == platform::FileKind::other) throw IoError("not a regular file: " + path);
-    const Values values = report_values(bc);
-    if (platform::kOwnProfiles &&
-        (read.kind == platform::FileKind::missing ||
-         fresh_shape(std::string_view(reinterpret_cast<const char*>(read.bytes.data()), read.bytes.size()))))
-        return PreparedReport(path, fresh_content(values));
-
+    const ReportValues values = report_values(bc);
     platform::Profile file(path, std::move(read));
     // The order of the writes gives a new file its order of sections and keys.
     char buf[4];
@@ -434,17 +295,26 @@ PreparedReport prepare_report(const BD_Chin& bc, const std::string& path) {
 }
 
 FreshReport fresh_report(const BD_Chin& bc) {
+    const ReportValues values = report_values(bc);
+    // The same writes as a report file's, over a file without a byte.
+    platform::ProfileText text;
+    char buf[4];
+    for (int i = 0; i < 26; ++i) text.write(entry_section(i), entry_key(buf, i), values[i]);
     FreshReport r;
-    r.text = fresh_content(report_values(bc), r.values);
-    return r;
-}
-
-void EcrirePrevisions(const BD_Chin& bc, const std::string& path) {
-    try {
-        (void)prepare_report(bc, path).write();
-    } catch (...) {
-        // Ignored, as the outcome of every report write is.
+    r.text = text.content();
+    // Such a file holds its four headers and its 26 key lines, each key line in the file's
+    // order, each ended by CR LF.
+    int n = 0;
+    for (std::size_t at = 0; at < r.text.size() && n < 26;) {
+        const std::size_t end = r.text.find("\r\n", at);
+        if (end == std::string::npos) break;
+        if (r.text[at] != '[') {
+            const std::size_t eq = r.text.find('=', at);
+            r.values[n++] = {eq + 1, end - eq - 1};
+        }
+        at = end + 2;
     }
+    return r;
 }
 
 }  // namespace velda

@@ -25,28 +25,39 @@ inline constexpr std::uint8_t kBadStarOrder[35] = {
 // Further markers of an empty house, each written as star 119.
 inline constexpr std::uint8_t kEmptyHouseMarkers[3] = {120, 121, 122};
 
-inline constexpr int kNoLongevityStar = 666;
-
 // The report with its 26 keys set, in memory, over what the existing file holds; nothing is
 // written yet.
 class PreparedReport {
 public:
     explicit PreparedReport(platform::Profile file) : file_(std::move(file)) {}
-    // The whole new content of a report this call has read (or found missing).
-    PreparedReport(std::string path, std::string bytes)
-        : file_(std::string()), path_(std::move(path)), bytes_(std::move(bytes)) {}
     // Writes the whole report at once; false when it could not be written, which leaves the
     // old file whole. Nothing is thrown.
-    bool write() noexcept {
-        if (path_.empty()) return file_.commit();
-        return platform::try_replace_file(path_, reinterpret_cast<const std::uint8_t*>(bytes_.data()),
-                                          bytes_.size(), platform::Target::examined);
-    }
+    bool write() noexcept { return file_.commit(); }
 
 private:
     platform::Profile file_;
-    std::string path_, bytes_;
 };
+
+// The 26 values of the report in the order of their writes (KB1, KM1, ..., KB12, KM12, KMil,
+// KMob), each as a profile write takes it: a text ends at its first zero byte.
+class ReportValues {
+public:
+    std::string_view good(int n) const { return (*this)[2 * (n - 1)]; }     // KB n
+    std::string_view bad(int n) const { return (*this)[2 * (n - 1) + 1]; }  // KM n
+    std::string_view general() const { return (*this)[24]; }                 // KMil
+    std::string_view moving() const { return (*this)[25]; }                  // KMob
+    std::string_view operator[](int i) const {
+        const std::size_t from = i == 0 ? 0 : end_[i - 1];
+        return std::string_view(text_).substr(from, end_[i] - from);
+    }
+
+private:
+    friend ReportValues report_values(const BD_Chin& bc);
+    std::string text_;
+    std::size_t end_[26] = {};
+};
+
+ReportValues report_values(const BD_Chin& bc);
 
 // Reads the existing report and sets the 26 keys. Throws IoError when a report of that name
 // cannot be read, is not a regular file or is larger than a profile file may be, and
@@ -62,31 +73,5 @@ struct FreshReport {
     } values[26];
 };
 FreshReport fresh_report(const BD_Chin& bc);
-
-// Writes the 26 keys of the report. The outcome is not examined: a report that cannot be
-// read or written leaves the forecast as it is.
-void EcrirePrevisions(const BD_Chin& bc, const std::string& path);
-
-// One profile write; its outcome is ignored.
-void EcrireCleIni(const std::string& path, std::string_view key, std::string_view section,
-                  std::string_view value);
-
-// False exactly for the stars of the bad order.
-bool EstBonneEtoile(int code);
-
-// The highest of the longevity stars 76..87 in house n, kNoLongevityStar when none is there.
-int EtoileLongevite(const BD_Chin& bc, int n);
-
-// A number in decimal, cut to its first three characters.
-std::string plain_number(std::int64_t n);
-// A number right-aligned in w characters with blanks, then cut to its first `cut` characters.
-std::string number_in(std::int64_t n, std::size_t w, std::size_t cut);
-
-// The values of the keys, as written.
-std::string house_prefix(const BD_Chin& bc, int n);
-std::string good_stars_value(const BD_Chin& bc, int n);  // KB n
-std::string bad_stars_value(const BD_Chin& bc, int n);   // KM n
-std::string general_value(const BD_Chin& bc);            // KMil
-std::string moving_stars_value(const BD_Chin& bc);       // KMob
 
 }  // namespace velda

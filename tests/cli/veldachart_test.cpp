@@ -155,6 +155,36 @@ TEST_F(Cli, TimeZoneGivesTheClockOffsetOfTheDate) {
     EXPECT_EQ(i32(kolkata, VELDA_LYS_LAT_MINUTES), 32);
 }
 
+// A longitude's letter reaches the chart as the library's ('O' for west), and the solar time
+// of the birth follows it: four minutes of time a degree, west behind universal time.
+TEST_F(Cli, LongitudeLetterAndSolarTimeOfTheBirth) {
+    struct Case {
+        const char *offset, *lon, *lat;
+        char lng_letter, lat_letter;
+        int degrees, minutes, solar_hour, solar_minute;
+    };
+    // 12:00 at -5:00 is 17:00 universal; 73 degrees 59 minutes west are 295.93 minutes behind it.
+    // 12:00 at +8:00 is 4:00 universal; 116 degrees 23 minutes east are 465.53 minutes ahead.
+    // 12:00 at -3:00 is 15:00 universal; 43 degrees 10 minutes west are 172.67 minutes behind.
+    const Case cases[] = {
+        {"-5:00", "73W59", "40N45", 'O', 'N', 73, 59, 12, 4},
+        {"+8:00", "116E23", "39N54", 'E', 'N', 116, 23, 11, 45},
+        {"-3:00", "43W10", "22S54", 'O', 'S', 43, 10, 12, 7},
+    };
+    for (const Case& c : cases) {
+        const Result r = run({"natal", "--date", "1990-07-01", "--time", "12:00", "--sex", "m", "--offset", c.offset,
+                              "--lon", c.lon, "--lat", c.lat, "--dir", "lon"});
+        ASSERT_EQ(r.exit, 0) << c.lon << " " << r.err;
+        const std::string lys = slurp(root_ / "lon" / "1.LYS");
+        EXPECT_EQ(lys[VELDA_LYS_LNG_LETTER], c.lng_letter) << c.lon;
+        EXPECT_EQ(lys[VELDA_LYS_LAT_LETTER], c.lat_letter) << c.lat;
+        EXPECT_EQ(i32(lys, VELDA_LYS_LNG_DEGREES), c.degrees) << c.lon;
+        EXPECT_EQ(i32(lys, VELDA_LYS_LNG_MINUTES), c.minutes) << c.lon;
+        EXPECT_EQ(i32(lys, VELDA_LYS_HSL), c.solar_hour) << c.lon;
+        EXPECT_EQ(i32(lys, VELDA_LYS_MHSL), c.solar_minute) << c.lon;
+    }
+}
+
 TEST_F(Cli, SettingsGoIntoTheChartAndTheFoldersProfilesStayAsTheyAre) {
     // A THM.INI of the user's: neither read nor written by a call with setting options.
     fs::create_directories(root_ / "s");
@@ -181,6 +211,10 @@ TEST_F(Cli, SettingsGoIntoTheChartAndTheFoldersProfilesStayAsTheyAre) {
     ASSERT_EQ(late.exit, 0) << late.err;
     const json l = json::parse(late.out);
     EXPECT_EQ(l["settings"]["level"], 913);
+    // The first call's settings do not stick: the later call gets the program's defaults.
+    EXPECT_EQ(l["settings"]["method"], 1);
+    EXPECT_EQ(l["settings"]["rat_hour_starts"], 23);
+    EXPECT_EQ(l["settings"]["system"], "PEKIN");
     EXPECT_NE(l["lunar_date"]["month"], 0);
     EXPECT_NE(l["life_house"], 0);
 }
@@ -466,6 +500,8 @@ TEST_F(Cli, BadInputIsRefusedWithItsExitCodeAndNothingWritten) {
         {with({"natal", "--date", "1990-13-01", "--tz", "Europe/Paris"}, birth), 2, "--date"},
         {{"natal", "--date", "1990-02-10", "--time", "25:10", "--sex", "m", "--tz", "Europe/Paris", "--dir", "wang"}, 2, "--time"},
         {{"natal", "--date", "1990-02-10", "--time", "10:60", "--sex", "m", "--tz", "Europe/Paris", "--dir", "wang"}, 2, "--time"},
+        {{"natal", "--date", "1990-02-10", "--time", "24:00", "--sex", "m", "--tz", "Europe/Paris", "--dir", "wang"}, 2, "--time"},
+        {{"natal", "--date", "1990-02-10", "--time", "24:30", "--sex", "m", "--tz", "Europe/Paris", "--dir", "wang"}, 2, "--time"},
         {with({"natal", "--date", "1990-02-10", "--offset", "+1:00", "--lon", "200E00", "--lat", "10N00"}, birth), 2, "--lon"},
         {with({"natal", "--date", "1990-02-10", "--offset", "+1:00", "--lon", "2E00", "--lat", "91N00"}, birth), 2, "--lat"},
         {{"natal", "--date", "1990-02-10", "--time", "10:00", "--sex", "7", "--tz", "Europe/Paris", "--dir", "wang"}, 2, "--sex"},
@@ -737,6 +773,14 @@ TEST_F(Cli, ForecastDocumentHoldsTheForecastOfTheChartFile) {
     EXPECT_EQ(d["birth"]["date"], "1990-09-05");
     EXPECT_EQ(d["birth"]["utc_offset_minutes"], nullptr);
     EXPECT_NE(f["report"]["middle"].get<std::string>().find("WANG"), std::string::npos);
+    // The file alone: the same forecast, without the report the file does not hold.
+    const Result i = run({"inspect", "wang/905.LYS", "--json"});
+    ASSERT_EQ(i.exit, 0) << i.err;
+    const json fi = json::parse(i.out);
+    EXPECT_EQ(fi["kind"], "forecast");
+    EXPECT_EQ(fi["forecast"]["report"], nullptr);
+    EXPECT_EQ(fi["forecast"]["moving_stars"], f["moving_stars"]);
+    EXPECT_EQ(fi["houses"][0]["forecast"]["good"], json::array());
 }
 
 TEST_F(Cli, LeapMonthIsShown) {
@@ -843,6 +887,62 @@ TEST_F(Cli, AsciiKeepsStarsApartAndMapsEveryLatin1Letter) {
         ASSERT_EQ(a.exit, 0) << a.err;
         EXPECT_NE(a.out.find(std::string("| ") + c.ascii + " X, woman"), std::string::npos) << c.name << "\n" << a.out;
     }
+}
+
+TEST_F(Cli, DocumentSaysWhereTheOffsetCameFrom) {
+    struct Case {
+        std::vector<std::string> zone;
+        int east;
+        const char* source;
+        json time_zone;
+    };
+    const Case cases[] = {
+        {{"--offset", "+8:00", "--lon", "116E23", "--lat", "39N54"}, 480, "given", nullptr},
+        // Buenos Aires kept UTC-03:00 all of 1985.
+        {{"--tz", "America/Argentina/Buenos_Aires"}, -180, "time_zone", "America/Argentina/Buenos_Aires"},
+        // France on summer time in July 1990, by the library's own rules.
+        {{"--zone-code", "1", "--lon", "2E20", "--lat", "48N52"}, 120, "zone_code", nullptr},
+    };
+    for (const Case& c : cases) {
+        const std::string date = c.east == 120 ? "1990-07-01" : "1985-03-10";
+        const Result r = run(with(with({"natal", "--date", date, "--time", "12:00", "--sex", "m", "--json"}, c.zone), {}));
+        ASSERT_EQ(r.exit, 0) << c.source << " " << r.err;
+        const json b = json::parse(r.out)["birth"];
+        EXPECT_EQ(b["utc_offset_minutes"], c.east) << c.source;
+        EXPECT_EQ(b["utc_offset_source"], c.source);
+        EXPECT_EQ(b["time_zone"], c.time_zone) << c.source;
+    }
+}
+
+TEST_F(Cli, NamesWithMarkupCharactersStayText) {
+    // Quotes, backslashes and markup in a name: the JSON and the SVG still parse and hold it.
+    const std::string name = "A<B&\"C\\D'E>";
+    const std::vector<std::string> birth = {"natal", "--date", "1990-09-05", "--time", "14:35", "--sex", "f", "--offset", "+8:00",
+                                            "--lon", "116E23", "--lat", "39N54", "--name", name, "--first-name", "X"};
+    const Result j = run(with(birth, {"--json"}));
+    ASSERT_EQ(j.exit, 0) << j.err;
+    EXPECT_EQ(json::parse(j.out)["person"]["name"], name);
+    const Result s = run(with(birth, {"--svg", "odd.svg"}));
+    ASSERT_EQ(s.exit, 0) << s.err;
+    EXPECT_EQ(std::system(("xmllint --noout " + quote((root_ / "odd.svg").string())).c_str()), 0);
+    EXPECT_NE(slurp(root_ / "odd.svg").find("A&lt;B&amp;&quot;C\\D'E&gt;"), std::string::npos);
+}
+
+TEST_F(Cli, OnATerminalTheSquareTakesItsWidth) {
+    if (std::system("command -v script >/dev/null 2>&1") != 0) GTEST_SKIP() << "no script(1) to make a terminal";
+    std::string cmd = "cd " + quote(root_.string()) + " && script -qc " +
+                      quote("stty cols 84 rows 60; " + quote(VELDACHART) + " natal --date 1990-09-05 --time 14:35 --sex f "
+                            "--offset +8:00 --lon 116E23 --lat 39N54 --dir t") +
+                      " /dev/null </dev/null >" + quote((root_ / "tty.out").string()) + " 2>&1";
+    ASSERT_EQ(std::system(cmd.c_str()), 0);
+    std::string out = slurp(root_ / "tty.out");
+    out.erase(std::remove(out.begin(), out.end(), '\r'), out.end());
+    const auto lines = lines_of(out);
+    ASSERT_GT(lines.size(), 30u) << out;
+    int widest = 0;
+    for (const auto& l : lines) widest = std::max(widest, columns(l));
+    EXPECT_LE(widest, 84) << out;
+    EXPECT_GE(widest, 80) << out;
 }
 
 }  // namespace

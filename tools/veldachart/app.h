@@ -170,7 +170,7 @@ struct SettingTexts {
 };
 SettingTexts texts_of(const Settings& s);
 SettingTexts texts_of(const Record& chart);
-bool wide_year(int year);  // a year that needs the level taking every year
+bool needs_any_year_level(int year);  // a year that needs the level taking every year
 
 // The pieces of a call that every way of calling the library shares.
 Birth library_birth(const Birth& b);  // the texts in Windows-1252 and the year checked, or a Failure

@@ -27,7 +27,7 @@ velda_settings settings_for(const SettingTexts& t, int year) {
     std::memset(v.systeme, 0, sizeof v.systeme);
     std::memcpy(v.systeme, t.system.data(), std::min(t.system.size(), sizeof v.systeme - 1));
     v.langue = std::atoi(t.lang.c_str());
-    v.niveau = wide_year(year) ? 913 : 1;
+    v.niveau = needs_any_year_level(year) ? VELDA_LEVEL_ANY_YEAR : 1;
     return v;
 }
 

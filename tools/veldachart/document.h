@@ -107,8 +107,9 @@ ChartDocument make_document(const Record& r, const std::map<std::string, std::st
 // The document as JSON text, written directly (no tree in between).
 std::string document_json(const ChartDocument& d, bool pretty = true);
 
-// The drawn chart as a standalone SVG document.
-std::string document_svg(const ChartDocument& d);
+// The drawn chart as an SVG document; without `standalone`, the <svg> element alone (no XML
+// declaration), to be placed inside an HTML page.
+std::string document_svg(const ChartDocument& d, bool standalone = true);
 
 struct SquareLook {
     bool ascii = false;  // no box characters, no hanzi, tone numbers

@@ -17,6 +17,7 @@
 
 #include "app.h"
 #include "signals.h"
+#include "platform/profile_text.h"
 
 namespace veldachart {
 
@@ -71,68 +72,28 @@ std::string read_text(const fs::path& p) {
     return s.str();
 }
 
-bool same_name(const std::string& a, const std::string& b) {
-    if (a.size() != b.size()) return false;
-    for (std::size_t i = 0; i < a.size(); ++i)
-        if (std::toupper(static_cast<unsigned char>(a[i])) != std::toupper(static_cast<unsigned char>(b[i]))) return false;
-    return true;
-}
-
 std::string trim(const std::string& s) {
     const auto a = s.find_first_not_of(" \t");
     if (a == std::string::npos) return "";
     return s.substr(a, s.find_last_not_of(" \t") + 1 - a);
 }
 
-// Profile semantics: sections and keys match without regard to case, a key is replaced where it
-// stands, a missing key is added at the end of its section, a missing section at the end.
+// A settings file as the library reads it, changed as the profile functions change it.
 class Profile {
 public:
-    explicit Profile(fs::path file) : file_(std::move(file)) {
-        std::istringstream in(read_text(file_));
-        std::string l;
-        while (std::getline(in, l)) {
-            if (!l.empty() && l.back() == '\r') l.pop_back();
-            lines_.push_back(l);
-        }
-    }
+    explicit Profile(fs::path file) : file_(std::move(file)), text_(read_text(file_)) {}
     void set(const std::string& section, const std::string& key, const std::string& value, bool only_if_missing) {
-        std::size_t sec = lines_.size(), end = lines_.size();
-        for (std::size_t i = 0; i < lines_.size(); ++i) {
-            const std::string t = trim(lines_[i]);
-            if (t.size() >= 2 && t.front() == '[' && t.back() == ']') {
-                if (sec != lines_.size()) {
-                    end = i;
-                    break;
-                }
-                if (same_name(trim(t.substr(1, t.size() - 2)), section)) sec = i;
-            }
-        }
-        if (sec == lines_.size()) {
-            lines_.push_back("[" + section + "]");
-            lines_.push_back(key + "=" + value);
-            return;
-        }
-        for (std::size_t i = sec + 1; i < end; ++i) {
-            const std::size_t eq = lines_[i].find('=');
-            if (eq != std::string::npos && same_name(trim(lines_[i].substr(0, eq)), key)) {
-                if (!only_if_missing) lines_[i] = key + "=" + value;
-                return;
-            }
-        }
-        std::size_t at = end;
-        while (at > sec + 1 && trim(lines_[at - 1]).empty()) --at;
-        lines_.insert(lines_.begin() + static_cast<std::ptrdiff_t>(at), key + "=" + value);
+        if (!only_if_missing || !text_.find(section, key)) text_.write(section, key, value);
     }
     void save() const {
         std::ofstream out(file_, std::ios::binary | std::ios::trunc);
-        for (const auto& l : lines_) out << l << "\r\n";
+        out << text_.content();
         if (!out) throw Failure{kExitFolder, "cannot write " + file_.string()};
     }
 
 private:
     fs::path file_;
-    std::vector<std::string> lines_;
+    velda::platform::ProfileText text_;
 };
 
 }  // namespace
@@ -151,8 +112,9 @@ SettingTexts texts_of(const Record& chart) {
             str_field(chart, VELDA_LYS_HOUSE(4) + VELDA_HS_ANIMAL, 15) == "CHAT" ? "33" : "1"};
 }
 
-// The level that takes every year, for the years the calendar data serve beyond 2030.
-bool wide_year(int year) { return year < 1600 || year > 2030; }
+// The years the calendar data serve beyond the library's chart years need the level that
+// takes every year.
+bool needs_any_year_level(int year) { return year < VELDA_FIRST_CHART_YEAR || year > VELDA_LAST_CHART_YEAR; }
 
 namespace {
 
@@ -162,7 +124,7 @@ void write_settings(const SettingTexts& t, int year) {
     fs::remove("THM.INI", ec);
     fs::remove("TMP.INI", ec);
     Profile thm("THM.INI"), tmp("TMP.INI");
-    thm.set("CHINOIS", "NIVEAU", wide_year(year) ? "913" : "1", false);
+    thm.set("CHINOIS", "NIVEAU", needs_any_year_level(year) ? std::to_string(VELDA_LEVEL_ANY_YEAR) : "1", false);
     thm.set("CHINOIS", "HEURE_DU_RAT", t.rat, false);
     thm.set("CHINOIS", "LGV", t.longevity, false);
     thm.set("CHINOIS", "METHODE", t.method, false);
@@ -173,7 +135,7 @@ void write_settings(const SettingTexts& t, int year) {
 }
 
 // The folder's own settings files as they stand (--folder-settings); only the level is raised
-// for a year beyond 2030.
+// for a year outside the chart years.
 void copy_folder_settings(const fs::path& from, int year) {
     std::error_code ec;
     if (!fs::is_regular_file(from / "THM.INI", ec))
@@ -183,9 +145,9 @@ void copy_folder_settings(const fs::path& from, int year) {
         fs::copy_file(from / f, f, fs::copy_options::overwrite_existing, ec);
         if (ec) throw Failure{kExitFolder, "--folder-settings: cannot read " + (from / f).string()};
     }
-    if (wide_year(year)) {
+    if (needs_any_year_level(year)) {
         Profile thm("THM.INI");
-        thm.set("CHINOIS", "NIVEAU", "913", false);
+        thm.set("CHINOIS", "NIVEAU", std::to_string(VELDA_LEVEL_ANY_YEAR), false);
         thm.save();
     }
 }
@@ -401,7 +363,7 @@ Outcome run_natal(const Birth& b0, const Settings& s, const std::string& dir, bo
     if (in_place) {
         // A worker writes its settings again only when the level changes with the year.
         static int written_wide = -1;
-        const int wide = wide_year(b.year);
+        const int wide = needs_any_year_level(b.year);
         if (written_wide != wide) write_settings(texts_of(s), b.year);
         written_wide = wide;
     } else {
@@ -524,16 +486,16 @@ ForecastOutcome run_forecast(const ForecastRequest& f, const std::string& dir, b
     out.record = load_record(lys);
     const std::string iii = std::to_string(f.person) + ".III";
     {
-        std::istringstream in(read_text(iii));
-        std::string l, section;
-        while (std::getline(in, l)) {
-            if (!l.empty() && l.back() == '\r') l.pop_back();
-            if (!l.empty() && l[0] == '[') {
-                section = l.substr(1, l.find(']') - 1);
-            } else if (auto eq = l.find('='); eq != std::string::npos) {
-                out.report[section + "/" + l.substr(0, eq)] = l.substr(eq + 1);
-            }
+        const velda::platform::ProfileText report(read_text(iii));
+        auto take = [&](const char* section, const std::string& key) {
+            if (auto v = report.find(section, key)) out.report[section + ("/" + key)] = *v;
+        };
+        for (int n = 1; n <= 12; ++n) {
+            take("Bonnes", "KB" + std::to_string(n));
+            take("Mauvaises", "KM" + std::to_string(n));
         }
+        take("Milieu", "KMil");
+        take("Mobiles", "KMob");
     }
     check_interrupted();
     scratch.carry(iii);

@@ -269,7 +269,7 @@ std::vector<CentreRow> centre_rows(const ChartDocument& d) {
 
 }  // namespace
 
-std::string document_svg(const ChartDocument& d) {
+std::string document_svg(const ChartDocument& d, bool standalone) {
     const bool fr = d.lang == 33;
     // Every house as tall as the fullest one, so that the square stays a square of equal rows.
     double need = 0;
@@ -315,7 +315,8 @@ std::string document_svg(const ChartDocument& d) {
 
     const double W = 4 * kCellW, Hh = 4 * row_h;
     Picture p;
-    p.raw("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" + Picture::num(W + 2) +
+    if (standalone) p.raw("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n");
+    p.raw("<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" + Picture::num(W + 2) +
           "\" height=\"" + Picture::num(Hh + 2) + "\" viewBox=\"-1 -1 " + Picture::num(W + 2) + " " + Picture::num(Hh + 2) + "\">\n");
     p.raw("  <style>\n"
           "    text{font-family:'Noto Sans CJK SC','Noto Sans SC','Source Han Sans SC','WenQuanYi Micro Hei',"

@@ -1,8 +1,7 @@
-#include "civiltime/heure_bas.h"
+#include "civiltime/dispatch.h"
 
-#include "civiltime/canada.h"
-#include "civiltime/canada2.h"
 #include "civiltime/national.h"
+#include "civiltime/regions.h"
 #include "civiltime/rule_set.h"
 
 namespace velda {

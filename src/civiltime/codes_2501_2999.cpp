@@ -1,4 +1,4 @@
-#include "civiltime/canada2.h"
+#include "civiltime/regions.h"
 
 // Codes 2501 to 2999: no 1918 period (still local mean time), war time, two yearly periods of
 // their own, the late rule, and three codes with years of their own.
@@ -16,12 +16,14 @@ constexpr PeriodLine kSeasons2501[] = {
 constexpr TableUse kPeriods2501[] = {
     use(kWarTime).instead(only(1942), at(9, Feb, 2), keep),
     use(kSeasons2501),
-    use(kLateRule, years(1968, 2000)).instead(only(1971), keep, at(24, Oct, 2)),
+    // 1971 ended on the last Sunday, 31 October, not on the recorded 24 October. The region keeps
+    // no summer time after 2000, as recorded.
+    use(kLateRule, years(1968, 2000)),
 };
 constexpr CodeRow kRows2501[] = {
-    {"2501", in_table("-"), "1952: 27 Apr 2 h -> 28 Sep 2 h; 1953: 26 Apr 2 h -> 27 Sep 2 h; 1954: 25 Apr 2 h -> 26 Sep 2 h"},
-    {"2502", in_table("-"), "1954: 15 Apr 2 h -> 30 Sep 2 h; 1955: 24 Apr 2 h -> 25 Sep 2 h"},
-    {"2503", in_table("-"), "1948: 25 Apr 2 h -> 26 Sep 2 h; 1951: 29 Apr 2 h -> 30 Sep 2 h; 1952: 27 Apr 2 h -> 28 Sep 2 h; 1953: 26 Apr 2 h -> 27 Sep 2 h; 1954: 25 Apr 2 h -> 26 Sep 2 h; 1955: 3 Apr 2 h -> 25 Sep 2 h"},
+    row("2501", in_table("-"), "1952: 27 Apr 2 h -> 28 Sep 2 h; 1953: 26 Apr 2 h -> 27 Sep 2 h; 1954: 25 Apr 2 h -> 26 Sep 2 h"),
+    row("2502", in_table("-"), "1954: 15 Apr 2 h -> 30 Sep 2 h; 1955: 24 Apr 2 h -> 25 Sep 2 h"),
+    row("2503", in_table("-"), "1948: 25 Apr 2 h -> 26 Sep 2 h; 1951: 29 Apr 2 h -> 30 Sep 2 h; 1952: 27 Apr 2 h -> 28 Sep 2 h; 1953: 26 Apr 2 h -> 27 Sep 2 h; 1954: 25 Apr 2 h -> 26 Sep 2 h; 1955: 3 Apr 2 h -> 25 Sep 2 h"),
 };
 
 }  // namespace

@@ -1,6 +1,6 @@
 // Codes 1901 to 2399: standard time by longitude from 1895, the common periods, and a family
 // table that the codes 1901 to 1938 take in the years of their rows.
-#include "civiltime/canada2.h"
+#include "civiltime/regions.h"
 
 namespace velda::civil {
 namespace {
@@ -27,22 +27,23 @@ constexpr PeriodLine kFamily[] = {
 constexpr TableUse kPeriods[] = {
     use(k1918),
     use(kWarTime).instead(only(1942), at(9, Feb, 2), keep),
-    use(kLateRule, years(1968, 2000)).instead(only(1971), keep, at(24, Oct, 2)),
+    // 1971 ended on the last Sunday, 31 October, not on the recorded 24 October.
+    use(kLateRule, from(1968)),
 };
 // Codes | Family table in | Own periods
 constexpr CodeRow kRows[] = {
-    {"1901, 1908", in_table("1946-1947, 1953"), "-"},
-    {"1902, 1907, 1919, 1922, 1925-1927, 1938", in_table("1947, 1953"), "-"},
-    {"1903, 1906, 1911", in_table("1947"), "-"},
-    {"1904", in_table("1948, 1951"), "-"},
-    {"1905", in_table("1952-1954"), "-"},
-    {"1909, 1915, 1917, 1920, 1924", in_table("1953"), "-"},
-    {"1910", in_table("1947-1967"), "1946: 28 Apr 2 h -> 11 Sep 2 h"},
-    {"1913", in_table("1946-1967"), "-"},
-    {"1916", in_table("1947, 1953"), "1946: 28 Apr 2 h -> 1 Sep 2 h"},
-    {"1918", in_table("1946-1948, 1953"), "-"},
-    {"1921", in_table("1947, 1953-1954, 1959, 1961-1967"), "-"},
-    {"1923", in_table("1946-1965"), "-"},
+    row("1901, 1908", in_table("1946-1947, 1953"), "-"),
+    row("1902, 1907, 1919, 1922, 1925-1927, 1938", in_table("1947, 1953"), "-"),
+    row("1903, 1906, 1911", in_table("1947"), "-"),
+    row("1904", in_table("1948, 1951"), "-"),
+    row("1905", in_table("1952-1954"), "-"),
+    row("1909, 1915, 1917, 1920, 1924", in_table("1953"), "-"),
+    row("1910", in_table("1947-1967"), "1946: 28 Apr 2 h -> 11 Sep 2 h"),
+    row("1913", in_table("1946-1967"), "-"),
+    row("1916", in_table("1947, 1953"), "1946: 28 Apr 2 h -> 1 Sep 2 h"),
+    row("1918", in_table("1946-1948, 1953"), "-"),
+    row("1921", in_table("1947, 1953-1954, 1959, 1961-1967"), "-"),
+    row("1923", in_table("1946-1965"), "-"),
 };
 
 }  // namespace
@@ -53,7 +54,7 @@ extern constexpr RuleSet kCodes1901To2399{.eras = kEras,
                                           .per_code = kRows,
                                           .row_years = years(1888, 2000),
                                           .own_value = kSummerTime,
-                                          .horizon = 2000};
+                                          .horizon = kNoHorizon};
 static_assert(well_formed(kCodes1901To2399));
 
 }  // namespace velda::civil

@@ -1,0 +1,46 @@
+# One source that must not compile: run by ctest as
+#   cmake -DCOMPILER=c++ -DSOURCE=x.fail.cpp -DINCLUDE=src -P compile-fail.cmake
+# The source marks its faulty line with a comment "// refused: WORD". The compiler must refuse the
+# source, and its message must name that line (as FILE:LINE:, or the line number the data checks
+# put in their subscripts) and hold WORD. A source named *.pass.cpp must compile: the harness
+# itself refuses nothing on its own.
+foreach(v COMPILER SOURCE INCLUDE)
+  if(NOT DEFINED ${v})
+    message(FATAL_ERROR "compile-fail.cmake: ${v} not given")
+  endif()
+endforeach()
+execute_process(
+  COMMAND ${COMPILER} -std=c++20 -fsyntax-only -I${INCLUDE} ${SOURCE}
+  RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
+if(SOURCE MATCHES "\\.pass\\.cpp$")
+  if(NOT rc EQUAL 0)
+    message(FATAL_ERROR "${SOURCE} does not compile:\n${err}")
+  endif()
+  return()
+endif()
+file(READ ${SOURCE} text)
+string(FIND "${text}" "// refused: " at)
+if(at LESS 0)
+  message(FATAL_ERROR "${SOURCE}: no line marked '// refused: WORD'")
+endif()
+string(SUBSTRING "${text}" 0 ${at} before)
+string(REGEX MATCHALL "\n" breaks "${before}")
+list(LENGTH breaks count)
+math(EXPR line "${count} + 1")
+math(EXPR word_at "${at} + 12")
+string(SUBSTRING "${text}" ${word_at} -1 after)
+string(REGEX MATCH "^[A-Za-z0-9_ ]+" word "${after}")
+string(STRIP "${word}" word)
+if(rc EQUAL 0)
+  message(FATAL_ERROR "${SOURCE} compiled: its line ${line} was not refused")
+endif()
+set(message "${out}${err}")
+get_filename_component(name ${SOURCE} NAME)
+if(NOT message MATCHES "(${name}:${line}:|'${line}'|‘${line}’|element ${line} )")
+  message(FATAL_ERROR "${SOURCE} was refused, but the message does not name line ${line}:\n${message}")
+endif()
+string(FIND "${message}" "${word}" found)
+if(found LESS 0)
+  message(FATAL_ERROR "${SOURCE} was refused, but the message does not say '${word}':\n${message}")
+endif()
+message(STATUS "${name}: refused at line ${line} (${word})")

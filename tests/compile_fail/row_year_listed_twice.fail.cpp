@@ -1,0 +1,19 @@
+// A year that a row lists twice.
+#include "civiltime/rule_set.h"
+
+namespace velda::civil {
+namespace {
+constexpr Era kEras[] = {standard(5, 0, onwards)};
+inline constexpr Value kSummer = standard_plus_hours(-1);
+constexpr PeriodLine kFamily[] = {
+    line(only(1950), at(30, Apr, 2), at(24, Sep, 2), kSummer),
+    line(only(1951), at(29, Apr, 2), at(30, Sep, 2), kSummer),
+};
+constexpr CodeRow kRows[] = {
+    row("1901", in_table("1950, 1950-1951"), "-"),  // refused: malformed
+};
+constexpr RuleSet kRules{.eras = kEras, .family = kFamily, .per_code = kRows, .row_years = years(1950, 1951),
+                         .own_value = kSummer, .horizon = 1951};
+static_assert(well_formed(kRules));
+}  // namespace
+}  // namespace velda::civil
