@@ -351,6 +351,27 @@ TEST_F(Cli, ZoneCodesSayWhetherARuleSetServesThem) {
     }
 }
 
+// The forecast's Chinese hour is the one a birth at the same moment and place would have: its
+// solar time is taken at the birth place's longitude, not at Greenwich's.
+TEST_F(Cli, ForecastHourIsTakenAtTheBirthPlace) {
+    struct Case {
+        std::string date, time;
+    };
+    for (const Case& c : std::vector<Case>{{"2027-02-03", "08:15"}, {"2026-12-25", "12:00"}, {"2030-06-01", "23:40"}}) {
+        SCOPED_TRACE(c.date + " " + c.time);
+        fs::remove_all(root_ / "wang");
+        ASSERT_EQ(run(kWang).exit, 0);
+        const Result f = run({"forecast", "--person", "905", "--date", c.date, "--time", c.time, "--offset", "+8:00",
+                              "--dir", "wang", "--json"});
+        ASSERT_EQ(f.exit, 0) << f.err;
+        const Result n = run({"natal", "--date", c.date, "--time", c.time, "--sex", "f", "--offset", "+8:00", "--lon",
+                              "116E23", "--lat", "39N54", "--dir", "then", "--json"});
+        ASSERT_EQ(n.exit, 0) << n.err;
+        EXPECT_EQ(json::parse(f.out)["record"]["forecast_date"]["chinese_hour"],
+                  json::parse(n.out)["record"]["chinese_hour"]);
+    }
+}
+
 TEST_F(Cli, ForecastAfterANatalChart) {
     ASSERT_EQ(run(kWang).exit, 0);
     const Result r = run({"forecast", "--person", "905", "--date", "2024-02-15", "--time", "09:05", "--offset", "+8:00",

@@ -34,11 +34,21 @@ enum Exit : int {
 struct Failure {
     int code;
     std::string message;
+    int question = 0;  // the library's pending question, with kExitQuestion
 };
 // A value as a message shows it: in quotes, cut with its length when it is long.
 std::string echo(const std::string& value);
 // The refusal of an option's value, naming the form expected.
 Failure refuse(const std::string& option, const std::string& value, const std::string& form);
+
+// The library's questions in plain words: what is asked, and what each answer means.
+struct QuestionText {
+    int number;
+    const char* ask;
+    const char* yes;
+    const char* no;
+};
+const QuestionText* question_text(int q);  // nullptr for a number the host does not know
 
 // ---- compiled data ----
 std::span<const velda::tools::LunarMonthRow> lunar_months();
@@ -109,6 +119,9 @@ struct Place {
 };
 std::optional<Place> principal_place(const std::string& zone);
 std::string system_zone();
+// Every place of the zone tables (zone1970.tab, then the zones only zone.tab names).
+const std::vector<Place>& zone_places();
+std::string format_angle(const Angle& a);  // "2E20", "73W59"
 // The clock of `zone` at a universal instant.
 struct ZoneClockReading {
     int year, month, day, hour, minute;
@@ -152,6 +165,22 @@ ForecastOutcome run_forecast(const ForecastRequest& f, const std::string& dir, b
 Record read_chart(const std::string& path);
 // The hour-of-the-Rat rule a chart was computed with, for the outputs that do not show it.
 std::string rat_rule_note(const Record& r);
+
+// The texts of the THM.INI and TMP.INI keys of a call: the options given and the program's
+// defaults, or those a chart was computed with (which its forecasts keep).
+struct SettingTexts {
+    std::string rat, method, longevity, system, lang;
+};
+SettingTexts texts_of(const Settings& s);
+SettingTexts texts_of(const Record& chart);
+bool needs_any_year_level(int year);  // a year that needs the level taking every year
+
+// The pieces of a call that every way of calling the library shares.
+Birth library_birth(const Birth& b);  // the texts in Windows-1252 and the year checked, or a Failure
+void check_year(int year, const char* what);
+std::string to_cp1252(const std::string& s, const char* option);
+std::string question_refusal(int q);
+Failure library_failure(std::int32_t r, const std::string& chart_file);
 
 // ---- output ----
 // Every field of the chart file as JSON (the chart document is in document.h).

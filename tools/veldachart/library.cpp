@@ -12,6 +12,7 @@
 #include <fstream>
 #include <functional>
 #include <iostream>
+#include <memory>
 #include <optional>
 #include <sstream>
 
@@ -97,10 +98,7 @@ private:
     velda::platform::ProfileText text_;
 };
 
-// The texts of the THM.INI and TMP.INI keys of a call.
-struct SettingTexts {
-    std::string rat, method, longevity, system, lang;
-};
+}  // namespace
 
 // The options given, and for the rest the program's defaults, whatever the folder holds: the
 // Rat from 23:00, method 1, longevity 1, PEKIN, English.
@@ -119,6 +117,8 @@ SettingTexts texts_of(const Record& chart) {
 // The years the calendar data serve beyond the library's chart years need the level that
 // takes every year.
 bool needs_any_year_level(int year) { return year < VELDA_FIRST_CHART_YEAR || year > VELDA_LAST_CHART_YEAR; }
+
+namespace {
 
 // THM.INI and TMP.INI of the scratch folder (the current one), written whole.
 void write_settings(const SettingTexts& t, int year) {
@@ -171,6 +171,8 @@ fs::path writable_folder(const std::string& dir) {
 }
 
 // Windows-1252 text for the library from UTF-8 input: ASCII and the Latin-1 letters.
+}  // namespace
+
 std::string to_cp1252(const std::string& s, const char* option) {
     std::string out;
     for (std::size_t i = 0; i < s.size(); ++i) {
@@ -189,6 +191,8 @@ std::string to_cp1252(const std::string& s, const char* option) {
     }
     return out;
 }
+
+namespace {
 
 std::int32_t natal_call(velda::host::Block& blk, int table_year, const Birth& b, int passe) {
     auto table = velda::tools::lunar_table_for(lunar_months(), table_year);
@@ -220,13 +224,6 @@ velda::host::Block block_for(const Birth& b, int question, int reply) {
     return velda::host::block_of(h);
 }
 
-struct QuestionText {
-    int number;
-    const char* ask;
-    const char* yes;
-    const char* no;
-};
-
 // What each of the library's questions means for the clock of the birth place.
 constexpr QuestionText kQuestions[] = {
     {1, "Between 1870 and 10 November 1918, did the birth place keep German time (as Alsace and Moselle did)?",
@@ -252,12 +249,6 @@ constexpr QuestionText kQuestions[] = {
      "15 April to 7 October 1939"},
 };
 
-const QuestionText* question_text(int q) {
-    for (const auto& t : kQuestions)
-        if (t.number == q) return &t;
-    return nullptr;
-}
-
 int ask(int q) {
     const QuestionText* t = question_text(q);
     std::cerr << "\nThe civil time of the birth place depends on its history (question " << q << "):\n  "
@@ -273,6 +264,8 @@ int ask(int q) {
         if (line == "no" || line == "n" || line == "non") return 2;
     }
 }
+
+}  // namespace
 
 std::string question_refusal(int q) {
     const QuestionText* t = question_text(q);
@@ -304,6 +297,8 @@ Failure library_failure(std::int32_t r, const std::string& chart_file) {
     }
 }
 
+namespace {
+
 Record load_record(const fs::path& p) {
     Record r{};
     std::ifstream in(p, std::ios::binary);
@@ -329,6 +324,12 @@ std::optional<std::string> not_a_chart(const fs::path& p) {
 
 }  // namespace
 
+const QuestionText* question_text(int q) {
+    for (const auto& t : kQuestions)
+        if (t.number == q) return &t;
+    return nullptr;
+}
+
 std::string rat_rule_note(const Record& r) {
     return i32(r, VELDA_LYS_HEURE_DU_RAT) == 1 ? "the hour of the Rat from 0:00 (--rat 0)"
                                                 : "the hour of the Rat from 23:00 (--rat 23)";
@@ -339,10 +340,8 @@ Record read_chart(const std::string& path) {
     return load_record(path);
 }
 
-namespace {
-
 // The birth as the library stores it, or the refusal of what it cannot store.
-Birth stored_birth(const Birth& b0) {
+Birth library_birth(const Birth& b0) {
     check_year(b0.year, "--date");
     Birth b = b0;
     b.name = to_cp1252(b0.name, "--name");
@@ -357,6 +356,8 @@ Birth stored_birth(const Birth& b0) {
         throw Failure{kExitUsage, "--first-name: SIMULATION asks the library for a simulation, which veldachart does not drive"};
     return b;
 }
+
+namespace {
 
 // One natal calculation of a birth's block with a year's table: the result code, the question
 // asked, and when done the chart.
@@ -391,7 +392,7 @@ Outcome natal_rounds(const Birth& b, bool interactive, const NatalCall& call) {
             const int q = r.question;
             auto it = answers.find(q);
             if (it == answers.end()) {
-                if (!interactive) throw Failure{kExitQuestion, question_refusal(q)};
+                if (!interactive) throw Failure{kExitQuestion, question_refusal(q), q};
                 it = answers.emplace(q, ask(q)).first;
             }
             if (question == q && reply == it->second)
@@ -454,7 +455,7 @@ NatalStep memory_step(const velda_settings& settings, const velda::host::Block& 
 }  // namespace
 
 Outcome run_natal(const Birth& b0, const Settings& s, const std::string& dir, bool interactive) {
-    const Birth b = stored_birth(b0);
+    const Birth b = library_birth(b0);
     const fs::path folder = writable_folder(dir);
     Scratch scratch(folder);
     if (s.folder) copy_folder_settings(folder, b.year);
@@ -475,7 +476,7 @@ Outcome run_natal(const Birth& b0, const Settings& s, const std::string& dir, bo
 
 Outcome natal_in_memory(const Birth& b0, const Settings& s) {
     if (s.folder) throw Failure{kExitUsage, "--folder-settings: a chart in memory has no folder whose settings it could take"};
-    const Birth b = stored_birth(b0);
+    const Birth b = library_birth(b0);
     const velda_settings settings = settings_for(s, b.year);
     return natal_rounds(b, false, [&](const velda::host::Block& blk, const Birth& birth, int year, int passe, Record& chart) {
         return memory_step(settings, blk, birth, year, passe, chart);
@@ -513,6 +514,11 @@ ForecastOutcome run_forecast(const ForecastRequest& f, const std::string& dir, b
     h.zone = i32(natal, VELDA_LYS_ZONE_CODE);
     h.hour = i32(natal, VELDA_LYS_HEURE);
     h.minute = i32(natal, VELDA_LYS_MINUTE);
+    // The forecast's solar time is that of the birth place: the block carries its longitude.
+    h.lat_degrees = i32(natal, VELDA_LYS_LAT_DEGREES);
+    h.lat_minutes = i32(natal, VELDA_LYS_LAT_MINUTES);
+    h.lng_degrees = i32(natal, VELDA_LYS_LNG_DEGREES);
+    h.lng_minutes = i32(natal, VELDA_LYS_LNG_MINUTES);
     const std::string name(reinterpret_cast<const char*>(&natal[VELDA_LYS_NOM + 1]), 14);
     const std::string first(reinterpret_cast<const char*>(&natal[VELDA_LYS_PRENOM + 1]), 14);
     const auto t_name = velda::host::text15(name), t_first = velda::host::text15(first);

@@ -61,7 +61,8 @@ int main(int argc, char** argv) {
     app.require_subcommand(1);
     app.set_version_flag("--version", "veldachart " VELDA_VERSION);
     const std::vector<Command> commands = {add_natal(app), add_forecast(app), add_inspect(app),
-                                           add_table(app), add_zones(app),    add_batch(app)};
+                                           add_table(app), add_zones(app),    add_batch(app),
+                                           add_serve(app)};
     if (const auto unknown = unknown_subcommand(app, argc, argv)) {
         std::cerr << "veldachart: " << *unknown << "\n";
         return kExitUsage;

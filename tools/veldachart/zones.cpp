@@ -179,6 +179,39 @@ std::optional<Place> principal_place(const std::string& zone) {
     return std::nullopt;
 }
 
+std::string format_angle(const Angle& a) {
+    const char letter = a.letter == 'O' ? 'W' : a.letter;
+    return std::to_string(a.degrees) + letter + (a.minutes < 10 ? "0" : "") + std::to_string(a.minutes);
+}
+
+const std::vector<Place>& zone_places() {
+    static const std::vector<Place> places = [] {
+        std::vector<Place> out;
+        for (const char* table : {"zone1970.tab", "zone.tab"}) {
+            std::ifstream tab(tz_dir() + "/" + table);
+            std::string line;
+            while (std::getline(tab, line)) {
+                if (line.empty() || line[0] == '#') continue;
+                std::istringstream f(line);
+                std::string codes, coords, name, comment;
+                std::getline(f, codes, '\t');
+                std::getline(f, coords, '\t');
+                std::getline(f, name, '\t');
+                std::getline(f, comment);
+                const std::size_t split = coords.find_first_of("+-", 1);
+                if (split == std::string::npos) continue;
+                const auto lat = iso6709(coords.substr(0, split), 2, 'N', 'S');
+                const auto lng = iso6709(coords.substr(split), 3, 'E', 'O');
+                bool known = false;
+                for (const Place& p : out) known = known || p.zone == name;
+                if (lat && lng && !known) out.push_back(Place{name, comment, table, *lng, *lat});
+            }
+        }
+        return out;
+    }();
+    return places;
+}
+
 ZoneClockReading zone_clock(const std::string& zone, long long universal) {
     check_zone(zone);
     ZoneClock clock(zone);

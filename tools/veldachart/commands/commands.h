@@ -7,6 +7,7 @@
 #include <vector>
 
 #include <CLI/CLI.hpp>
+#include <nlohmann/json.hpp>
 
 #include "app.h"
 #include "document.h"
@@ -26,6 +27,7 @@ Command add_inspect(CLI::App& program);
 Command add_table(CLI::App& program);
 Command add_zones(CLI::App& program);
 Command add_batch(CLI::App& program);
+Command add_serve(CLI::App& program);
 
 // ---- shared by the option tables ----
 extern const char* const kExitHelp;
@@ -47,8 +49,23 @@ void add_output_options(CLI::App* c, OutputArgs& o, const char* json_help, const
 // Refuses an output target that cannot be written, before anything is computed; the chart's
 // folder may not be there yet.
 void check_output_targets(const OutputArgs& o, const std::string& chart_folder);
+// The chart document the outputs are drawn from: the record's model, the notes, and what
+// `adjust` adds that the host knows beyond the record (e.g. the zone).
+ChartDocument shown_document(const Record& r, const ForecastOutcome* f, const std::vector<std::string>& notes,
+                             const std::function<void(ChartDocument&)>& adjust = {});
+// The JSON document --json prints, the rule of the hour of the Rat among its notes.
+std::string document_text(ChartDocument d, const Record& r);
+// Where a natal chart's offset came from, as its options say.
+void note_offset_source(ChartDocument& d, const NatalArgs& a);
 // `adjust` completes the document with what the host knows beyond the record (e.g. the zone).
 void show_chart(const Record& r, const ForecastOutcome* f, const OutputArgs& o, const std::vector<std::string>& notes,
                 const std::function<void(ChartDocument&)>& adjust = {});
+
+// The forecast's date and clock from the forecast options, the person's chart aside.
+struct ForecastArgs {
+    std::string date, time, tz, offset, choose;
+    bool today = false;
+};
+ForecastRequest resolve_forecast(const ForecastArgs& a, std::vector<std::string>& notes);
 
 }  // namespace veldachart

@@ -142,6 +142,31 @@ int terminal_columns() {
 
 }  // namespace
 
+ChartDocument shown_document(const Record& r, const ForecastOutcome* f, const std::vector<std::string>& notes,
+                             const std::function<void(ChartDocument&)>& adjust) {
+    ChartDocument d = make_document(r, f ? &f->report : nullptr);
+    d.notes = notes;
+    if (adjust) adjust(d);
+    return d;
+}
+
+std::string document_text(ChartDocument d, const Record& r) {
+    // The square and the picture show the rule among the settings.
+    d.notes.push_back(rat_rule_note(r));
+    return document_json(d);
+}
+
+void note_offset_source(ChartDocument& d, const NatalArgs& a) {
+    if (!a.tz.empty()) {
+        d.birth.offset_source = "time_zone";
+        d.birth.time_zone = a.tz;
+    } else if (!a.zone_code.empty()) {
+        d.birth.offset_source = "zone_code";
+    } else {
+        d.birth.offset_source = "given";
+    }
+}
+
 void show_chart(const Record& r, const ForecastOutcome* f, const OutputArgs& o, const std::vector<std::string>& notes,
                 const std::function<void(ChartDocument&)>& adjust) {
     if (o.json == "record") {
@@ -151,13 +176,9 @@ void show_chart(const Record& r, const ForecastOutcome* f, const OutputArgs& o, 
         std::cout << j.dump(2) << "\n";
         return;
     }
-    ChartDocument d = make_document(r, f ? &f->report : nullptr);
-    d.notes = notes;
-    if (adjust) adjust(d);
+    const ChartDocument d = shown_document(r, f, notes, adjust);
     if (o.json == "document") {
-        // The square and the picture show the rule among the settings.
-        d.notes.push_back(rat_rule_note(r));
-        std::cout << document_json(d);
+        std::cout << document_text(d, r);
     } else if (o.svg == "-") {
         std::cout << document_svg(d);
     } else if (!o.svg.empty()) {

@@ -9,17 +9,18 @@ namespace veldachart {
 
 namespace {
 
-struct ForecastOptions {
-    std::string person, date, time, tz, offset, choose;
-    bool today = false, folder_settings = false;
+struct ForecastOptions : ForecastArgs {
+    std::string person;
+    bool folder_settings = false;
     OutputArgs output;
     std::string dir = ".";
 };
 
+}  // namespace
+
 // The forecast the options describe: its moment on its zone's clock, and the offset.
-ForecastRequest resolve(const ForecastOptions& a, std::vector<std::string>& notes) {
+ForecastRequest resolve_forecast(const ForecastArgs& a, std::vector<std::string>& notes) {
     ForecastRequest f;
-    f.person = parse_person(a.person);
     f.today = a.today;
     if (!a.today && a.date.empty()) throw Failure{kExitUsage, "--date, --today: give a forecast date or --today"};
     std::optional<int> choose;
@@ -92,9 +93,12 @@ ForecastRequest resolve(const ForecastOptions& a, std::vector<std::string>& note
     return f;
 }
 
+namespace {
+
 int run(const ForecastOptions& a) {
     std::vector<std::string> notes;
-    const ForecastRequest f = resolve(a, notes);
+    ForecastRequest f = resolve_forecast(a, notes);
+    f.person = parse_person(a.person);
     check_output_targets(a.output, a.dir);
     ForecastOutcome o = run_forecast(f, a.dir, a.folder_settings);
     notes.insert(notes.end(), o.notes.begin(), o.notes.end());

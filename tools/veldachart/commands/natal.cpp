@@ -50,16 +50,7 @@ int run(const NatalOptions& o) {
     check_output_targets(o.output, o.dir);
     Outcome out = run_natal(b, s, o.dir, isatty(STDIN_FILENO) != 0);
     notes.insert(notes.end(), out.notes.begin(), out.notes.end());
-    show_chart(out.record, nullptr, o.output, notes, [&](ChartDocument& d) {
-        if (!o.birth.tz.empty()) {
-            d.birth.offset_source = "time_zone";
-            d.birth.time_zone = o.birth.tz;
-        } else if (!o.birth.zone_code.empty()) {
-            d.birth.offset_source = "zone_code";
-        } else {
-            d.birth.offset_source = "given";
-        }
-    });
+    show_chart(out.record, nullptr, o.output, notes, [&](ChartDocument& d) { note_offset_source(d, o.birth); });
     return kExitOk;
 }
 

@@ -1,0 +1,22 @@
+# Writes OUT, a C++ source holding the page's files as string literals, so that the program
+# reads no file to serve them. ASSETS: "URL|content type|file" entries separated by commas; the
+# files are UTF-8 text.
+set(body "// Generated from tools/veldachart/web by cmake/embed-web.cmake; edit those files instead.\n")
+string(APPEND body "#include \"web_assets.h\"\n\nnamespace veldachart {\n\nnamespace {\n\n")
+string(APPEND body "constexpr WebAsset kAssets[] = {\n")
+string(REPLACE "," ";" entries "${ASSETS}")
+foreach(entry IN LISTS entries)
+  string(REPLACE "|" ";" parts "${entry}")
+  list(GET parts 0 url)
+  list(GET parts 1 type)
+  list(GET parts 2 file)
+  file(READ "${file}" text)
+  string(FIND "${text}" ")VELDA_WEB\"" clash)
+  if(NOT clash EQUAL -1)
+    message(FATAL_ERROR "${file} holds the literal's end marker")
+  endif()
+  string(APPEND body "    {\"${url}\", \"${type}; charset=utf-8\", R\"VELDA_WEB(${text})VELDA_WEB\"},\n")
+endforeach()
+string(APPEND body "};\n\n}  // namespace\n\nstd::span<const WebAsset> web_assets() { return kAssets; }\n\n}  // namespace veldachart\n")
+file(WRITE "${OUT}.tmp" "${body}")
+file(COPY_FILE "${OUT}.tmp" "${OUT}" ONLY_IF_DIFFERENT)

@@ -1,0 +1,448 @@
+// veldachart serve over HTTP: a server started by each test on a free loopback port, its
+// documents against the command line's and the golden files, every refusal with its status and
+// field, the limits, a client that sends nothing, and a clean stop that leaves its folder empty.
+#include <arpa/inet.h>
+#include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <signal.h>
+#include <sys/socket.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <future>
+#include <regex>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include <httplib.h>
+#include <nlohmann/json.hpp>
+
+namespace {
+
+namespace fs = std::filesystem;
+using nlohmann::json;
+
+std::string slurp(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+std::string quote(const std::string& s) {
+    std::string q = "'";
+    for (char c : s) q += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    return q + "'";
+}
+
+// The command line's own answer, for the documents the server must give alike.
+std::string cli_output(const fs::path& dir, const std::vector<std::string>& args) {
+    std::string cmd = "cd " + quote(dir.string()) + " && " + quote(VELDACHART);
+    for (const auto& a : args) cmd += " " + quote(a);
+    cmd += " </dev/null 2>/dev/null";
+    std::string out;
+    if (FILE* p = popen(cmd.c_str(), "r")) {
+        char buf[4096];
+        std::size_t n = 0;
+        while ((n = fread(buf, 1, sizeof buf, p)) > 0) out.append(buf, n);
+        pclose(p);
+    }
+    return out;
+}
+
+fs::path golden(const std::string& name) { return fs::path(VELDA_TEST_DATA) / name; }
+
+class Serve : public ::testing::Test {
+protected:
+    void SetUp() override {
+        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+        root_ = fs::path(VELDA_CLI_SCRATCH) / (std::string("Serve.") + info->name());
+        fs::remove_all(root_);
+        fs::create_directories(root_ / "work");
+        fs::create_directories(root_ / "cli");
+        start();
+    }
+    void TearDown() override {
+        if (pid_ > 0) {
+            // Ctrl-C stops it cleanly, and it wrote nothing in its folder.
+            kill(pid_, SIGINT);
+            int status = 0;
+            waitpid(pid_, &status, 0);
+            EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "status " << status;
+            std::string rest;
+            char buf[256];
+            ssize_t n = 0;
+            while ((n = read(out_, buf, sizeof buf)) > 0) rest.append(buf, static_cast<std::size_t>(n));
+            EXPECT_NE(rest.find("stopped"), std::string::npos) << rest;
+            close(out_);
+            EXPECT_TRUE(fs::is_empty(root_ / "work"));
+        }
+    }
+    void start() {
+        int pipefd[2];
+        ASSERT_EQ(pipe(pipefd), 0);
+        pid_ = fork();
+        if (pid_ == 0) {
+            dup2(pipefd[1], 1);
+            close(pipefd[0]);
+            close(pipefd[1]);
+            if (chdir((root_ / "work").c_str()) != 0) _exit(127);
+            execl(VELDACHART, VELDACHART, "serve", "--port", "0", static_cast<char*>(nullptr));
+            _exit(127);
+        }
+        close(pipefd[1]);
+        out_ = pipefd[0];
+        std::string line;
+        char c = 0;
+        while (read(out_, &c, 1) == 1 && c != '\n') line += c;
+        std::smatch m;
+        ASSERT_TRUE(std::regex_search(line, m, std::regex("http://127\\.0\\.0\\.1:([0-9]+)/"))) << line;
+        port_ = std::stoi(m[1]);
+    }
+    httplib::Client client() const {
+        httplib::Client c("127.0.0.1", port_);
+        c.set_read_timeout(20, 0);
+        return c;
+    }
+    httplib::Result get(const std::string& path) const { return client().Get(path.c_str()); }
+
+    fs::path root_;
+    pid_t pid_ = -1;
+    int out_ = -1;
+    int port_ = 0;
+};
+
+const std::string kWang =
+    "date=1990-09-05&time=14:35&sex=f&offset=%2B8:00&lon=116E23&lat=39N54&name=WANG&first-name=LI&person=905";
+
+TEST_F(Serve, TheHandCheckedBirthGivesTheGoldenDocumentDrawingAndChartFile) {
+    const auto doc = get("/api/natal?" + kWang);
+    ASSERT_TRUE(doc);
+    ASSERT_EQ(doc->status, 200) << doc->body;
+    EXPECT_EQ(doc->get_header_value("Content-Type"), "application/json");
+    const json d = json::parse(doc->body);
+    // Worked out by hand for this birth: the Buffalo's house is the life house, the Cat's the
+    // body's, the bureau is fire 6, on the 17th day of the 7th lunar month.
+    EXPECT_EQ(d["life_house"], 2);
+    EXPECT_EQ(d["body_house"], 4);
+    EXPECT_EQ(d["bureau"], json({{"number", 6}, {"element", "fire"}}));
+    EXPECT_EQ(d["lunar_date"]["month"], 7);
+    EXPECT_EQ(d["lunar_date"]["day"], 17);
+    EXPECT_EQ(d["birth"]["utc_offset_source"], "given");
+    // The same fields as a JSON body.
+    const json body = {{"date", "1990-09-05"}, {"time", "14:35"}, {"sex", "f"}, {"offset", "+8:00"},
+                       {"lon", "116E23"}, {"lat", "39N54"}, {"name", "WANG"}, {"first-name", "LI"}, {"person", "905"}};
+    const auto posted = client().Post("/api/natal", body.dump(), "application/json");
+    ASSERT_TRUE(posted);
+    EXPECT_EQ(posted->status, 200);
+    EXPECT_EQ(posted->body, doc->body);
+    const auto svg = get("/api/natal?" + kWang + "&format=svg");
+    ASSERT_TRUE(svg);
+    EXPECT_EQ(svg->get_header_value("Content-Type"), "image/svg+xml");
+    EXPECT_EQ(svg->body, slurp(golden("cli/natal-wang.svg")));
+    // The library's golden chart was computed with the Rat from 0:00.
+    const auto lys = get("/api/natal?" + kWang + "&format=lys&rat=0");
+    ASSERT_TRUE(lys);
+    EXPECT_EQ(lys->get_header_value("Content-Disposition"), "attachment; filename=\"905.LYS\"");
+    EXPECT_EQ(lys->body, slurp(golden("golden-natal-beijing-1990-09-05.LYS")));
+}
+
+// Births and forecasts of every kind of clock and setting: the server's document is the one
+// the command line prints for the same options.
+TEST_F(Serve, EveryKindOfBirthGivesTheDocumentOfTheCommandLine) {
+    struct Case {
+        std::string query;
+        std::vector<std::string> natal;
+        std::vector<std::string> forecast;  // empty: natal only
+        std::string forecast_query;
+    };
+    const std::vector<Case> cases = {
+        {"date=1984-06-15&time=10:30&sex=m&tz=Asia/Shanghai",
+         {"--date", "1984-06-15", "--time", "10:30", "--sex", "m", "--tz", "Asia/Shanghai"}, {}, ""},
+        {"date=2031-01-10&time=23:30&sex=f&tz=Europe/Paris&lang=fr&rat=23&method=3&system=HANOI&longevity=2",
+         {"--date", "2031-01-10", "--time", "23:30", "--sex", "f", "--tz", "Europe/Paris", "--lang", "fr", "--rat", "23",
+          "--method", "3", "--system", "HANOI", "--longevity", "2"},
+         {}, ""},
+        {"date=1900-09-05&time=10:00&sex=f&zone-code=1&lon=7E45&lat=48N35&answer=1%3Dno",
+         {"--date", "1900-09-05", "--time", "10:00", "--sex", "f", "--zone-code", "1", "--lon", "7E45", "--lat", "48N35",
+          "--answer", "1=no"},
+         {}, ""},
+        {kWang,
+         {"--date", "1990-09-05", "--time", "14:35", "--sex", "f", "--offset", "+8:00", "--lon", "116E23", "--lat", "39N54",
+          "--name", "WANG", "--first-name", "LI", "--person", "905"},
+         {"--person", "905", "--date", "2027-02-03", "--time", "08:15", "--offset", "+8:00"},
+         "&forecast-date=2027-02-03&forecast-time=08:15"},
+        {"date=1984-06-15&time=10:30&sex=m&tz=Asia/Shanghai",
+         {"--date", "1984-06-15", "--time", "10:30", "--sex", "m", "--tz", "Asia/Shanghai"},
+         {"--date", "2026-12-25", "--tz", "Asia/Shanghai", "--person", "1"}, "&forecast-date=2026-12-25"},
+    };
+    for (std::size_t i = 0; i < cases.size(); ++i) {
+        const Case& c = cases[i];
+        SCOPED_TRACE(c.query + c.forecast_query);
+        const fs::path dir = root_ / "cli" / std::to_string(i);
+        fs::create_directories(dir);
+        json expected = json::parse(cli_output(dir, [&] {
+            auto a = c.natal;
+            a.insert(a.begin(), "natal");
+            a.push_back("--json");
+            return a;
+        }()));
+        std::string path = "/api/natal?" + c.query;
+        if (!c.forecast.empty()) {
+            auto a = c.forecast;
+            a.insert(a.begin(), "forecast");
+            a.push_back("--json");
+            const json natal_notes = expected["notes"];
+            expected = json::parse(cli_output(dir, a));
+            // The server's forecast says what its natal chart needed first (the Rat's rule, which
+            // both documents end with, once).
+            json notes = json::array();
+            for (const auto& n : natal_notes)
+                if (n.get<std::string>().rfind("the hour of the Rat", 0) != 0) notes.push_back(n);
+            for (const auto& n : expected["notes"]) notes.push_back(n);
+            expected["notes"] = notes;
+            path = "/api/forecast?" + c.query + c.forecast_query;
+        }
+        const auto res = get(path);
+        ASSERT_TRUE(res);
+        ASSERT_EQ(res->status, 200) << res->body;
+        EXPECT_EQ(json::parse(res->body), expected);
+    }
+}
+
+// Every refusal: its status, the field it concerns and the command line's words.
+TEST_F(Serve, EveryRefusalNamesItsFieldInTheCommandLinesWords) {
+    const std::string birth = "time=14:35&sex=f&offset=%2B8:00&lon=116E23&lat=39N54";
+    struct Case {
+        std::string path;
+        int status;
+        std::string field, message;  // the message's beginning
+        int exit;
+    };
+    const std::vector<Case> cases = {
+        {"/api/natal?date=1990-02-30&" + birth, 400, "date", "--date: \"1990-02-30\" is not accepted; expected a calendar date", 2},
+        {"/api/natal?" + birth, 400, "date", "--date: \"\" is not accepted", 2},
+        {"/api/natal?date=1990-09-05&time=24:10&sex=f&offset=%2B8:00&lon=116E23&lat=39N54", 400, "time", "--time: \"24:10\"", 2},
+        {"/api/natal?date=1990-09-05&time=14:35&sex=x&offset=%2B8:00&lon=116E23&lat=39N54", 400, "sex", "--sex: \"x\" is not accepted; expected m or f", 2},
+        {"/api/natal?date=1990-09-05&time=14:35&sex=f&tz=Mars/Olympus", 400, "tz", "--tz: unknown time zone \"Mars/Olympus\"", 2},
+        {"/api/natal?date=1990-09-05&time=14:35&sex=f&tz=../../etc/passwd", 400, "tz", "--tz: unknown time zone", 2},
+        {"/api/natal?date=1990-09-05&time=14:35&sex=f&tz=Asia/Shanghai&offset=%2B8:00", 400, "tz", "--tz, --offset, --zone-code: give only one", 2},
+        {"/api/natal?date=1990-09-05&time=14:35&sex=f", 400, "tz", "--tz, --offset, --zone-code: one is needed", 2},
+        {"/api/natal?date=1990-09-05&time=14:35&sex=f&offset=%2B8:00&lon=190E00&lat=39N54", 400, "lon", "--lon: \"190E00\"", 2},
+        {"/api/natal?date=1990-09-05&time=14:35&sex=f&offset=%2B8:00&lon=116E23&lat=95N00", 400, "lat", "--lat: \"95N00\"", 2},
+        {"/api/natal?date=1990-09-05&time=14:35&sex=f&offset=%2B8:00", 400, "lon", "--lon, --lat: an offset needs the place's longitude and latitude", 2},
+        {"/api/natal?date=1990-09-05&time=14:35&sex=f&zone-code=77&lon=116E23&lat=39N54", 400, "zone-code", "--zone-code: \"77\"", 2},
+        {"/api/natal?date=1990-09-05&time=14:35&sex=f&tz=Europe/Paris&choose-offset=soon", 400, "choose-offset", "--choose-offset: \"soon\"", 2},
+        {"/api/natal?date=1990-03-25&time=02:30&sex=f&tz=Europe/Paris", 400, "time", "--time: 1990-03-25 02:30 in Europe/Paris was skipped by the clocks", 2},
+        {"/api/natal?date=1990-09-05&" + birth + "&method=4", 400, "method", "--method: \"4\" is not accepted; expected 1, 2 or 3", 2},
+        {"/api/natal?date=1990-09-05&" + birth + "&rat=12", 400, "rat", "--rat: \"12\"", 2},
+        {"/api/natal?date=1990-09-05&" + birth + "&system=TOKYO", 400, "system", "--system: \"TOKYO\"", 2},
+        {"/api/natal?date=1990-09-05&" + birth + "&longevity=3", 400, "longevity", "--longevity: \"3\"", 2},
+        {"/api/natal?date=1990-09-05&" + birth + "&lang=de", 400, "lang", "--lang: \"de\" is not accepted; expected en or fr", 2},
+        {"/api/natal?date=1990-09-05&" + birth + "&answer=1%3Dperhaps", 400, "answer", "--answer: \"1=perhaps\"", 2},
+        {"/api/natal?date=1990-09-05&" + birth + "&person=x", 400, "person", "--person: \"x\" is not accepted; expected a person number", 2},
+        {"/api/natal?date=1990-09-05&" + birth + "&name=%E4%B8%AD", 400, "name", "--name: only Latin letters", 2},
+        {"/api/natal?date=1990-09-05&" + birth + "&format=pdf", 400, "format", "--format: \"pdf\" is not accepted; expected json, svg or lys", 2},
+        {"/api/natal?date=1990-09-05&" + birth + "&colour=red", 400, "colour", "colour: not a field of this request", 2},
+        {"/api/natal?date=1990-09-05&date=1991-09-05&" + birth, 400, "date", "--date: give it once", 2},
+        {"/api/natal?date=1990-09-05&" + birth + "&forecast-date=2026-01-01", 400, "forecast-date", "forecast-date: not a field", 2},
+        {"/api/natal?date=1590-09-05&" + birth, 400, "date", "--date: the year 1590 is outside the lunar calendar data", 4},
+        {"/api/natal?date=1900-09-05&time=10:00&sex=f&zone-code=1&lon=7E45&lat=48N35", 409, "answer", "question 1: Between 1870", 3},
+        {"/api/forecast?date=1990-09-05&" + birth + "&forecast-date=2026-13-01", 400, "forecast-date", "--date: \"2026-13-01\"", 2},
+        {"/api/forecast?date=1990-09-05&" + birth + "&forecast-date=2026-01-01&forecast-time=7pm", 400, "forecast-time", "--time: \"7pm\"", 2},
+        {"/api/forecast?date=1990-09-05&" + birth + "&forecast-time=12:00", 400, "forecast-date", "--date: a forecast time needs its date", 2},
+        {"/api/forecast?date=1990-09-05&" + birth + "&forecast-date=2026-01-01&forecast-tz=Nowhere", 400, "forecast-tz", "--tz: unknown time zone \"Nowhere\"", 2},
+        {"/api/forecast?date=1990-09-05&" + birth + "&forecast-date=2026-01-01&forecast-offset=east", 400, "forecast-offset", "--offset: \"east\"", 2},
+        {"/api/forecast?date=1990-09-05&" + birth + "&forecast-date=2026-01-01&forecast-tz=UTC&forecast-offset=%2B1:00", 400, "forecast-tz", "--tz, --offset: give only one", 2},
+        {"/api/forecast?date=1990-09-05&" + birth + "&forecast-date=2101-01-01", 400, "forecast-date", "--date: the year 2101", 4},
+        {"/api/places", 400, "q", "q: give one to 64 characters", 2},
+        {"/api/places?q=paris&near=1", 400, "near", "near: not a field", 2},
+        {"/api/zones?all=1", 400, "all", "all: not a field", 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path);
+        const auto res = get(c.path);
+        ASSERT_TRUE(res);
+        EXPECT_EQ(res->status, c.status) << res->body;
+        const json j = json::parse(res->body);
+        EXPECT_EQ(j["error"]["field"], c.field);
+        EXPECT_EQ(j["error"]["message"].get<std::string>().rfind(c.message, 0), 0u) << j["error"]["message"];
+        EXPECT_EQ(j["error"]["exit"], c.exit);
+    }
+}
+
+TEST_F(Serve, AQuestionComesWithItsPlainWordsAndBothAnswersGiveCharts) {
+    const std::string q = "/api/natal?date=1900-09-05&time=10:00&sex=f&zone-code=1&lon=7E45&lat=48N35";
+    const auto asked = get(q);
+    ASSERT_TRUE(asked);
+    ASSERT_EQ(asked->status, 409);
+    const json j = json::parse(asked->body);
+    EXPECT_EQ(j["question"]["number"], 1);
+    EXPECT_NE(j["question"]["ask"].get<std::string>().find("German time"), std::string::npos);
+    EXPECT_EQ(j["question"]["yes"].get<std::string>().rfind("German time", 0), 0u);
+    EXPECT_EQ(j["question"]["no"].get<std::string>().rfind("French time", 0), 0u);
+    // In 1900 German time was an hour ahead of Greenwich; Paris time nine minutes.
+    const auto yes = get(q + "&answer=1%3Dyes"), no = get(q + "&answer=1%3Dno");
+    ASSERT_TRUE(yes && no);
+    ASSERT_EQ(yes->status, 200);
+    ASSERT_EQ(no->status, 200);
+    EXPECT_EQ(json::parse(yes->body)["birth"]["utc_offset_minutes"], 60);
+    EXPECT_EQ(json::parse(no->body)["birth"]["utc_offset_minutes"], 9);
+}
+
+TEST_F(Serve, BadBodiesMethodsAndPathsAreRefusedAsHttpSays) {
+    auto c = client();
+    struct Body {
+        std::string body;
+        std::string field;
+    };
+    for (const Body& b : std::vector<Body>{{"{not json", ""}, {"[1,2]", ""}, {R"({"date": 19900905})", "date"},
+                                           {R"({"answer": [1]})", "answer"}, {R"({"sex": null})", "sex"}}) {
+        SCOPED_TRACE(b.body);
+        const auto res = c.Post("/api/natal", b.body, "application/json");
+        ASSERT_TRUE(res);
+        EXPECT_EQ(res->status, 400);
+        EXPECT_EQ(json::parse(res->body)["error"]["field"], b.field);
+    }
+    struct Method {
+        std::string method, path, allow;
+    };
+    for (const Method& m : std::vector<Method>{{"DELETE", "/api/natal", "GET, HEAD, POST"},
+                                               {"PUT", "/api/forecast", "GET, HEAD, POST"},
+                                               {"POST", "/api/zones", "GET, HEAD"},
+                                               {"PATCH", "/api/places", "GET, HEAD"},
+                                               {"POST", "/", "GET, HEAD"}}) {
+        SCOPED_TRACE(m.method + " " + m.path);
+        httplib::Request req;
+        req.method = m.method;
+        req.path = m.path;
+        req.body = "{}";
+        httplib::Response res;
+        httplib::Error err;
+        ASSERT_TRUE(c.send(req, res, err));
+        EXPECT_EQ(res.status, 405);
+        EXPECT_EQ(res.get_header_value("Allow"), m.allow);
+    }
+    for (const std::string p : {"/api/chart", "/api/", "/index.html", "/../etc/passwd", "/app.js/x"}) {
+        SCOPED_TRACE(p);
+        const auto res = get(p);
+        ASSERT_TRUE(res);
+        EXPECT_EQ(res->status, 404);
+    }
+}
+
+TEST_F(Serve, ARequestOverTheLimitIsRefusedUnread) {
+    const std::string big = R"({"name": ")" + std::string(20000, 'A') + R"("})";
+    const auto res = client().Post("/api/natal", big, "application/json");
+    ASSERT_TRUE(res);
+    EXPECT_EQ(res->status, 413);
+    EXPECT_EQ(res->get_header_value("X-Content-Type-Options"), "nosniff");
+    // Just under the limit is read, and judged on its fields.
+    const std::string fits = R"({"name": ")" + std::string(16000, 'A') + R"("})";
+    const auto ok = client().Post("/api/natal", fits, "application/json");
+    ASSERT_TRUE(ok);
+    EXPECT_EQ(ok->status, 400);
+    // An address beyond the server's limit.
+    const auto long_uri = get("/api/natal?name=" + std::string(9000, 'A'));
+    ASSERT_TRUE(long_uri);
+    EXPECT_EQ(long_uri->status, 414);
+}
+
+TEST_F(Serve, ThePageAndEveryAnswerCarryTheSecurityHeaders) {
+    const std::vector<std::pair<std::string, std::string>> paths = {
+        {"/", "text/html; charset=utf-8"},          {"/app.js", "text/javascript; charset=utf-8"},
+        {"/style.css", "text/css; charset=utf-8"},  {"/api/zones", "application/json"},
+        {"/api/natal?date=x", "application/json"},  {"/api/none", "application/json"},
+        {"/none", "text/plain"}};
+    for (const auto& [p, type] : paths) {
+        SCOPED_TRACE(p);
+        const auto res = get(p);
+        ASSERT_TRUE(res);
+        EXPECT_EQ(res->get_header_value("Content-Type"), type);
+        EXPECT_EQ(res->get_header_value("X-Content-Type-Options"), "nosniff");
+        const std::string csp = res->get_header_value("Content-Security-Policy");
+        EXPECT_NE(csp.find("default-src 'none'"), std::string::npos) << csp;
+        EXPECT_NE(csp.find("script-src 'self'"), std::string::npos) << csp;
+        EXPECT_EQ(csp.find("unsafe"), std::string::npos) << csp;
+    }
+    // The page holds no script of its own, no handler attribute and nothing from elsewhere.
+    const std::string page = get("/")->body;
+    EXPECT_TRUE(std::regex_search(page, std::regex("<script src=\"/app.js\"")));
+    EXPECT_FALSE(std::regex_search(page, std::regex("<script>|<script [^>]*>[^<]")));
+    EXPECT_FALSE(std::regex_search(page, std::regex("\\son[a-z]+=")));
+    EXPECT_FALSE(std::regex_search(page, std::regex("https?://")));
+    // (The drawing's namespace name is no address the page loads.)
+    EXPECT_FALSE(std::regex_search(get("/app.js")->body, std::regex("https?://(?!www\\.w3\\.org/2000/svg')")));
+}
+
+TEST_F(Serve, PlacesAndZoneCodesComeFromTheZoneTablesAndTheLibrary) {
+    const auto res = get("/api/places?q=shanghai");
+    ASSERT_TRUE(res);
+    ASSERT_EQ(res->status, 200);
+    const json places = json::parse(res->body);
+    ASSERT_FALSE(places.empty());
+    // zone1970.tab: Asia/Shanghai at +3114+12128.
+    EXPECT_EQ(places[0], json({{"zone", "Asia/Shanghai"}, {"comment", "Beijing Time"}, {"lon", "121E28"}, {"lat", "31N14"}}));
+    const json york = json::parse(get("/api/places?q=new%20york")->body);
+    ASSERT_FALSE(york.empty());
+    EXPECT_EQ(york[0]["zone"], "America/New_York");
+    EXPECT_EQ(york[0]["lon"], "74W00");
+    EXPECT_TRUE(json::parse(get("/api/places?q=atlantis")->body).empty());
+
+    const json zones = json::parse(get("/api/zones")->body);
+    auto status = [&](int code) {
+        for (const auto& z : zones)
+            if (z["first"].get<int>() <= code && code <= z["last"].get<int>()) return z["status"].get<std::string>();
+        return std::string("absent");
+    };
+    EXPECT_EQ(status(1), "rules");
+    EXPECT_EQ(status(14), "keeps");
+    EXPECT_EQ(status(1200), "rules");
+    EXPECT_EQ(status(17), "absent");
+}
+
+// Clients that open a connection and send nothing, or half a request, hold no one else up;
+// the server lets them go after its read timeout.
+TEST_F(Serve, ClientsThatSendNothingDoNotHoldOthersUp) {
+    std::vector<int> idle;
+    for (int i = 0; i < 12; ++i) {
+        const int s = socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in a{};
+        a.sin_family = AF_INET;
+        a.sin_port = htons(static_cast<std::uint16_t>(port_));
+        a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        ASSERT_EQ(connect(s, reinterpret_cast<sockaddr*>(&a), sizeof a), 0);
+        if (i % 2) {
+            const char half[] = "GET /api/natal?date=1990-09-05 HTTP/1.1\r\nHost: x\r\n";
+            ASSERT_GT(send(s, half, sizeof half - 1, 0), 0);
+        }
+        idle.push_back(s);
+    }
+    const auto started = std::chrono::steady_clock::now();
+    std::vector<std::future<int>> others;
+    for (int i = 0; i < 8; ++i)
+        others.push_back(std::async(std::launch::async, [this] {
+            const auto r = get("/api/natal?" + kWang);
+            return r ? r->status : -1;
+        }));
+    for (auto& f : others) EXPECT_EQ(f.get(), 200);
+    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(3));
+    for (const int s : idle) {
+        timeval tv{10, 0};
+        setsockopt(s, SOL_SOCKET, SO_RCVTIMEO, &tv, sizeof tv);
+        char buf[512];
+        ssize_t n = 0;
+        while ((n = recv(s, buf, sizeof buf, 0)) > 0) {
+        }
+        EXPECT_EQ(n, 0) << "the server keeps an idle connection open";
+        close(s);
+    }
+}
+
+}  // namespace

@@ -1,0 +1,237 @@
+// The page of veldachart serve in the system's Chromium, driven by puppeteer-core: a known birth
+// entered in the form, its square against the chart document the API gives, a forecast step, a
+// refused date, a question answered, a bookmarked address. Writes a screenshot.
+//   node page_test.mjs VELDACHART OUT_DIR [README_SCREENSHOT]
+// Exit 0: passed; 1: failed; 77: Chromium or puppeteer-core missing (skipped).
+import { spawn } from 'node:child_process';
+import { existsSync, mkdtempSync, mkdirSync, readdirSync, rmSync } from 'node:fs';
+import { tmpdir } from 'node:os';
+import { join } from 'node:path';
+import assert from 'node:assert/strict';
+
+const [veldachart, outDir, readmeShot] = process.argv.slice(2);
+const chromium = process.env.CHROMIUM || '/usr/bin/chromium';
+if (!veldachart || !outDir) {
+  console.error('usage: node page_test.mjs VELDACHART OUT_DIR [README_SCREENSHOT]');
+  process.exit(2);
+}
+let puppeteer;
+try {
+  puppeteer = (await import('puppeteer-core')).default;
+} catch {
+  console.log('puppeteer-core is not installed (npm ci in tests/web): skipped');
+  process.exit(77);
+}
+if (!existsSync(chromium)) {
+  console.log(`${chromium} not found: skipped`);
+  process.exit(77);
+}
+mkdirSync(outDir, { recursive: true });
+
+// The server in a folder of its own, which must stay empty.
+const workDir = mkdtempSync(join(tmpdir(), 'veldachart-page-'));
+const server = spawn(veldachart, ['serve', '--port', '0'], { cwd: workDir, stdio: ['ignore', 'pipe', 'inherit'] });
+const base = await new Promise((resolve, reject) => {
+  let out = '';
+  server.stdout.on('data', (d) => {
+    out += d;
+    const m = out.match(/http:\/\/127\.0\.0\.1:\d+\//);
+    if (m) resolve(m[0]);
+  });
+  server.on('exit', (code) => reject(new Error(`the server ended with ${code}: ${out}`)));
+});
+
+async function api(path) {
+  const res = await fetch(new URL(path, base));
+  return { status: res.status, body: await res.json() };
+}
+
+const profile = mkdtempSync(join(tmpdir(), 'veldachart-chromium-'));
+const args = ['--headless=new', '--disable-gpu', '--no-first-run', '--disable-background-networking',
+  '--disable-component-update', '--disable-sync', `--user-data-dir=${profile}`, '--window-size=1400,1100'];
+if (process.getuid && process.getuid() === 0) args.push('--no-sandbox');
+const browser = await puppeteer.launch({ executablePath: chromium, headless: 'new', args });
+
+const failures = [];
+async function check(name, fn) {
+  try {
+    await fn();
+    console.log(`ok   ${name}`);
+  } catch (e) {
+    failures.push(name);
+    console.log(`FAIL ${name}\n     ${String(e.stack || e).split('\n').slice(0, 4).join('\n     ')}`);
+  }
+}
+
+const page = await browser.newPage();
+await page.setViewport({ width: 1400, height: 1100 });
+const policyErrors = [];
+page.on('console', (m) => { if (/Content Security Policy|Refused to/.test(m.text())) policyErrors.push(m.text()); });
+page.on('pageerror', (e) => policyErrors.push(`script error: ${e.message}`));
+
+async function fill(values) {
+  for (const [id, v] of Object.entries(values)) {
+    await page.$eval(`#${id}`, (el, val) => { el.value = val; }, v);
+  }
+}
+async function chooseClock(value) {
+  await page.click(`input[name="clock"][value="${value}"]`);
+}
+// Waits for the chart of a new answer: the result shown and its house groups drawn.
+async function submitAndWait(click) {
+  await page.$eval('#chart', (c) => { c.textContent = ''; });
+  await click();
+  await page.waitForSelector('#chart g[data-house]', { timeout: 10000 });
+}
+async function housesOfPage() {
+  return page.$$eval('#chart g[data-house]', (gs) => gs.map((g) => ({
+    house: Number(g.dataset.house), cls: g.getAttribute('class') || '', text: g.textContent })));
+}
+
+// The hand-checked birth of the library's golden chart: Beijing, 5 September 1990, 14:35,
+// clock eight hours ahead of universal time.
+const wang = { name: 'WANG', 'first-name': 'LI', date: '1990-09-05', time: '14:35', offset: '+8:00', lon: '116E23', lat: '39N54' };
+const wangQuery = 'date=1990-09-05&time=14:35&sex=f&offset=%2B8:00&lon=116E23&lat=39N54&name=WANG&first-name=LI';
+
+await page.goto(base, { waitUntil: 'networkidle0' });
+
+await check('a known birth gives twelve houses, its life house and its main stars where the document has them', async () => {
+  await page.select('#sex', 'f');
+  await chooseClock('offset');
+  await fill(wang);
+  await submitAndWait(() => page.click('#submit'));
+  const doc = (await api(`/api/natal?${wangQuery}`)).body;
+  const houses = await housesOfPage();
+  assert.equal(houses.length, 12);
+  assert.deepEqual(houses.map((h) => h.house).sort((a, b) => a - b), [1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12]);
+  // The Buffalo's house, worked out by hand for this birth.
+  assert.equal(doc.life_house, 2);
+  assert.deepEqual(houses.filter((h) => h.cls.includes('life')).map((h) => h.house), [2]);
+  // Each of the fourteen main stars is drawn in the house the document puts it in, and only there.
+  const mains = [];
+  for (const house of doc.houses) for (const star of house.stars) if (star.main) mains.push([house.house, star]);
+  assert.deepEqual(mains.map(([, s]) => s.code).sort((a, b) => a - b), [1, 2, 3, 4, 5, 6, 7, 8, 13, 14, 15, 16, 17, 18]);
+  for (const [at, star] of mains) {
+    for (const h of houses) {
+      assert.equal(h.text.includes(`${star.hanzi} ${star.pinyin}`), h.house === at, `${star.pinyin} in house ${h.house}`);
+    }
+  }
+  // A click on a house lists its stars with their groups and state values.
+  const at = mains[0][0];
+  await page.click(`#chart g[data-house="${at}"] rect`);
+  const rows = await page.$$eval('#house-detail table[data-list="stars"] tr[data-star]', (trs) => trs.map((tr) =>
+    Array.from(tr.children).map((td) => td.textContent)));
+  const expected = doc.houses[at - 1].stars;
+  assert.equal(rows.length, expected.length);
+  for (let i = 0; i < rows.length; i++) {
+    assert.deepEqual(rows[i].slice(0, 4), [expected[i].pinyin, expected[i].hanzi, expected[i].group, String(expected[i].state)]);
+  }
+});
+
+await check('the page address holds the birth, and opening it shows the same chart', async () => {
+  const url = page.url();
+  assert.match(url, /date=1990-09-05/);
+  const other = await browser.newPage();
+  await other.goto(url, { waitUntil: 'networkidle0' });
+  await other.waitForSelector('#chart g.life');
+  assert.equal(await other.$eval('#chart g.life', (g) => g.dataset.house), '2');
+  assert.equal(await other.$eval('#offset', (i) => i.value), '+8:00');
+  await other.close();
+});
+
+await check('a forecast and a step of a year mark the houses the forecast document names', async () => {
+  await fill({ 'forecast-date': '2026-12-25', 'forecast-time': '12:00' });
+  await submitAndWait(() => page.click('#forecast'));
+  await page.waitForSelector('#chart g.mark-year');
+  await submitAndWait(() => page.click('[data-step="year"][data-by="1"]'));
+  await page.waitForSelector('#chart g.mark-year');
+  assert.equal(await page.$eval('#forecast-date', (i) => i.value), '2027-12-25');
+  const doc = (await api(`/api/forecast?${wangQuery}&forecast-date=2027-12-25&forecast-time=12:00`)).body;
+  const houses = await housesOfPage();
+  for (const unit of ['year', 'month', 'day', 'hour']) {
+    const marked = houses.filter((h) => h.cls.split(' ').includes(`mark-${unit}`)).map((h) => h.house);
+    assert.deepEqual(marked, [doc.forecast[`${unit}_house`]], `${unit} house`);
+  }
+  // The double-hour step moves the clock by two hours.
+  await submitAndWait(() => page.click('[data-step="hour"][data-by="1"]'));
+  assert.equal(await page.$eval('#forecast-time', (i) => i.value), '14:00');
+  const later = (await api(`/api/forecast?${wangQuery}&forecast-date=2027-12-25&forecast-time=14:00`)).body;
+  const marked = (await housesOfPage()).filter((h) => h.cls.split(' ').includes('mark-hour')).map((h) => h.house);
+  assert.deepEqual(marked, [later.forecast.hour_house]);
+  await page.screenshot({ path: join(outDir, 'page-forecast.png'), fullPage: true });
+  if (readmeShot) await page.screenshot({ path: readmeShot, fullPage: true });
+});
+
+await check('the downloads give the shown forecast as its document, its drawing and its chart file', async () => {
+  const links = await page.$$eval('#downloads a', (as) => as.map((a) => [a.getAttribute('download'), a.href]));
+  const got = {};
+  for (const [name, href] of links) {
+    const res = await fetch(href);
+    got[name] = { type: res.headers.get('content-type'), body: Buffer.from(await res.arrayBuffer()) };
+  }
+  assert.equal(got['chart.json'].type, 'application/json');
+  const doc = JSON.parse(got['chart.json'].body.toString());
+  assert.equal(doc.kind, 'forecast');
+  assert.equal(doc.forecast.date, '2027-12-25');
+  assert.equal(doc.forecast.time, '14:00');
+  assert.equal(got['chart.svg'].type, 'image/svg+xml');
+  assert.match(got['chart.svg'].body.toString(), /^<\?xml[^]*<svg/);
+  assert.equal(got['1.LYS'].type, 'application/octet-stream');
+  assert.equal(got['1.LYS'].body.length, 4760);
+});
+
+await check('a date that does not exist shows the CLI message beside the date field', async () => {
+  await fill({ date: '1990-02-30' });
+  await page.click('#submit');
+  await page.waitForFunction(() => document.querySelector('.error[data-for="date"]').textContent !== '');
+  const msg = await page.$eval('.error[data-for="date"]', (e) => e.textContent);
+  assert.equal(msg, '--date: "1990-02-30" is not accepted; expected a calendar date YYYY-MM-DD');
+  const sameRow = await page.$eval('.error[data-for="date"]', (e) => e.parentElement.contains(document.getElementById('date')));
+  assert.ok(sameRow);
+  assert.equal(await page.$eval('#error-general', (e) => e.textContent), '');
+});
+
+await check('a question of the civil-time history is asked in plain words and its answer gives the chart', async () => {
+  await page.goto(base, { waitUntil: 'networkidle0' });
+  await chooseClock('zone-code');
+  await fill({ date: '1900-09-05', time: '10:00', 'zone-code': '1', lon: '7E45', lat: '48N35' });
+  await page.click('#submit');
+  await page.waitForSelector('#question:not([hidden])');
+  const asked = await page.$eval('#question-text', (e) => e.textContent);
+  assert.match(asked, /German time/);
+  assert.match(await page.$eval('#answer-yes', (e) => e.textContent), /^Yes: German time/);
+  assert.match(await page.$eval('#answer-no', (e) => e.textContent), /^No: French time/);
+  await submitAndWait(() => page.click('#answer-yes'));
+  const doc = (await api('/api/natal?date=1900-09-05&time=10:00&sex=f&zone-code=1&lon=7E45&lat=48N35&answer=1%3Dyes')).body;
+  assert.equal(await page.$eval('#chart g.life', (g) => Number(g.dataset.house)), doc.life_house);
+  assert.ok(await page.$eval('#notes', (n) => n.textContent.includes('question 1 answered yes')));
+  assert.match(page.url(), /answer=1%3Dyes/);
+  // German time was an hour ahead of Greenwich.
+  assert.equal(doc.birth.utc_offset_minutes, 60);
+});
+
+await check('a place search fills the zone, longitude and latitude', async () => {
+  await page.goto(base, { waitUntil: 'networkidle0' });
+  await page.type('#place-search', 'paris');
+  await page.waitForSelector('#place-results button');
+  await page.click('#place-results button');
+  assert.equal(await page.$eval('#tz', (i) => i.value), 'Europe/Paris');
+  assert.equal(await page.$eval('#lon', (i) => i.value), '2E20');
+  assert.equal(await page.$eval('#lat', (i) => i.value), '48N52');
+});
+
+await check('the page runs under its security policy without a refusal', async () => {
+  assert.deepEqual(policyErrors, [], policyErrors.join('\n'));
+});
+
+await browser.close();
+server.kill('SIGINT');
+const code = await new Promise((resolve) => server.on('exit', resolve));
+await check('the server stops cleanly on Ctrl-C and wrote nothing in its folder', async () => {
+  assert.equal(code, 0);
+  assert.deepEqual(readdirSync(workDir), []);
+});
+rmSync(workDir, { recursive: true, force: true });
+rmSync(profile, { recursive: true, force: true });
+console.log(failures.length ? `${failures.length} failed` : 'all passed');
+process.exit(failures.length ? 1 : 0);

@@ -1,0 +1,308 @@
+// The page of veldachart serve: the form, the chart from the chart document and its drawing,
+// the forecast steps, the library's questions. Everything goes through /api/.
+'use strict';
+
+const form = document.getElementById('birth');
+const $ = (id) => document.getElementById(id);
+
+const BIRTH_FIELDS = ['name', 'first-name', 'sex', 'date', 'time', 'tz', 'zone-code', 'offset', 'lon', 'lat',
+  'choose-offset', 'rat', 'method', 'longevity', 'system', 'lang'];
+const CLOCK_FIELDS = ['tz', 'zone-code', 'offset'];
+
+const state = { answers: [], forecast: false, doc: null, selected: 0 };
+
+function clock() {
+  return form.querySelector('input[name="clock"]:checked').value;
+}
+
+function showClock() {
+  for (const div of form.querySelectorAll('[data-clock]')) div.hidden = div.dataset.clock !== clock();
+}
+
+// The birth as the API's fields: only the clock chosen, only the values given.
+function birthParams() {
+  const p = new URLSearchParams();
+  for (const name of BIRTH_FIELDS) {
+    if (CLOCK_FIELDS.includes(name) && name !== clock()) continue;
+    const v = form.elements[name].value.trim();
+    if (v !== '') p.set(name, v);
+  }
+  for (const a of state.answers) p.append('answer', a);
+  return p;
+}
+
+function forecastParams() {
+  const p = birthParams();
+  p.set('forecast-date', $('forecast-date').value);
+  if ($('forecast-time').value) p.set('forecast-time', $('forecast-time').value.slice(0, 5));
+  return p;
+}
+
+function clearErrors() {
+  for (const e of document.querySelectorAll('.error')) e.textContent = '';
+  for (const e of document.querySelectorAll('.invalid')) e.classList.remove('invalid');
+}
+
+function showError(err) {
+  let span = err.field ? document.querySelector(`.error[data-for="${CSS.escape(err.field)}"]`) : null;
+  if (!span) span = $('error-general');
+  span.textContent = err.message;
+  const input = err.field ? document.getElementById(err.field) : null;
+  if (input) input.classList.add('invalid');
+}
+
+function askQuestion(q) {
+  $('question-text').textContent = `The civil time of the birth place depends on its history (question ${q.number}): ${q.ask || ''}`;
+  $('answer-yes').textContent = `Yes: ${q.yes || 'yes'}`;
+  $('answer-no').textContent = `No: ${q.no || 'no'}`;
+  $('answer-yes').dataset.answer = `${q.number}=yes`;
+  $('answer-no').dataset.answer = `${q.number}=no`;
+  $('question').hidden = false;
+  $('answer-yes').focus();
+}
+
+function answer(ev) {
+  state.answers.push(ev.currentTarget.dataset.answer);
+  $('question').hidden = true;
+  show(state.forecast);
+}
+
+// The chart (natal, or the forecast of the date in the forecast bar) with its drawing.
+async function show(forecast) {
+  clearErrors();
+  $('question').hidden = true;
+  const params = forecast ? forecastParams() : birthParams();
+  const api = forecast ? '/api/forecast' : '/api/natal';
+  let res;
+  try {
+    res = await fetch(`${api}?${params}`);
+  } catch (e) {
+    showError({ field: '', message: `the server did not answer: ${e}` });
+    return;
+  }
+  const body = await res.json();
+  if (res.status === 409 && body.question) {
+    askQuestion(body.question);
+    return;
+  }
+  if (!res.ok) {
+    showError(body.error || { field: '', message: `the server answered ${res.status}` });
+    return;
+  }
+  const svg = await (await fetch(`${api}?${params}&format=svg`)).text();
+  state.doc = body;
+  state.forecast = forecast;
+  history.replaceState(null, '', `/?${params}`);
+  render(body, svg, params, api);
+}
+
+function render(doc, svgText, params, api) {
+  $('result').hidden = false;
+  const chart = $('chart');
+  chart.textContent = '';
+  // The drawing's own style sheet comes as /chart.css: the policy allows no inline style.
+  const plain = svgText.replace(/<style>[^<]*<\/style>/g, '');
+  const parsed = new DOMParser().parseFromString(plain, 'image/svg+xml');
+  const svg = document.importNode(parsed.documentElement, true);
+  groupHouses(svg);
+  chart.appendChild(svg);
+
+  const life = doc.life_house;
+  svg.querySelector(`g[data-house="${life}"]`).classList.add('life');
+  const legend = [['life', 'life house']];
+  if (doc.forecast) {
+    for (const [key, label] of [['year', 'year'], ['month', 'month'], ['day', 'day'], ['hour', 'hour']]) {
+      const h = doc.forecast[`${key}_house`];
+      const g = svg.querySelector(`g[data-house="${h}"]`);
+      if (g) g.classList.add(`mark-${key}`);
+      legend.push([`mark-${key}`, `${label} house: ${h}`]);
+    }
+  }
+  const lg = $('legend');
+  lg.textContent = '';
+  for (const [cls, text] of legend) {
+    const span = document.createElement('span');
+    span.className = cls;
+    span.textContent = text;
+    lg.appendChild(span);
+  }
+  $('dl-json').href = `${api}?${params}&format=json`;
+  $('dl-svg').href = `${api}?${params}&format=svg`;
+  $('dl-lys').href = `${api}?${params}&format=lys`;
+  const notes = $('notes');
+  notes.textContent = '';
+  for (const n of doc.notes || []) {
+    const li = document.createElement('li');
+    li.textContent = n;
+    notes.appendChild(li);
+  }
+  if (!$('forecast-date').value) {
+    const now = new Date();
+    $('forecast-date').value = now.toISOString().slice(0, 10);
+    $('forecast-time').value = '12:00';
+  }
+  detail(state.selected || life);
+}
+
+// Each house's frame (box-hN) and its lines (data-box hN) into one group that knows its house.
+function groupHouses(svg) {
+  const ns = 'http://www.w3.org/2000/svg';
+  for (let h = 1; h <= 12; h++) {
+    const frame = svg.querySelector(`#box-h${h}`);
+    if (!frame) continue;
+    const group = document.createElementNS(ns, 'g');
+    group.dataset.house = String(h);
+    group.addEventListener('click', () => detail(h));
+    svg.insertBefore(group, frame);
+    group.appendChild(frame);
+    for (const el of Array.from(svg.querySelectorAll(`[data-box="h${h}"]`))) group.appendChild(el);
+  }
+}
+
+function cell(tr, text, tag = 'td') {
+  const c = document.createElement(tag);
+  c.textContent = text;
+  tr.appendChild(c);
+}
+
+function starTable(title, stars, withAttributes) {
+  const frag = document.createDocumentFragment();
+  const h = document.createElement('h4');
+  h.textContent = title;
+  frag.appendChild(h);
+  const t = document.createElement('table');
+  t.dataset.list = title;
+  const head = document.createElement('tr');
+  for (const c of ['star', '', 'group', 'state'].concat(withAttributes ? ['class', 'element', 'polarity'] : [])) cell(head, c, 'th');
+  t.appendChild(head);
+  for (const s of stars) {
+    const tr = document.createElement('tr');
+    tr.dataset.star = String(s.code);
+    cell(tr, s.pinyin || `#${s.code}`);
+    cell(tr, s.hanzi || '');
+    cell(tr, s.group || '');
+    cell(tr, String(s.state));
+    if (withAttributes) {
+      cell(tr, String(s.class));
+      cell(tr, s.element);
+      cell(tr, s.polarity);
+    }
+    t.appendChild(tr);
+  }
+  frag.appendChild(t);
+  return frag;
+}
+
+function detail(h) {
+  const doc = state.doc;
+  if (!doc) return;
+  state.selected = h;
+  for (const g of document.querySelectorAll('#chart g.selected')) g.classList.remove('selected');
+  const g = document.querySelector(`#chart g[data-house="${h}"]`);
+  if (g) g.classList.add('selected');
+  const house = doc.houses[h - 1];
+  const box = $('house-detail');
+  box.textContent = '';
+  box.dataset.house = String(h);
+  const title = document.createElement('h3');
+  title.textContent = `House ${h}: ${house.animal_name} ${house.branch}, ${house.name} ${house.name_hanzi}, ages ${house.period.first_age} to ${house.period.last_age}`;
+  box.appendChild(title);
+  box.appendChild(starTable('stars', house.stars, true));
+  if (house.forecast) {
+    box.appendChild(starTable('good stars', house.forecast.good, false));
+    box.appendChild(starTable('bad stars', house.forecast.bad, false));
+    box.appendChild(starTable('moving stars', house.forecast.moving, false));
+  }
+}
+
+// One step of the forecast's date and time; the clock fields are read as a calendar, not as
+// an instant, so no summer time of the browser's own zone moves them.
+function step(ev) {
+  const unit = ev.currentTarget.dataset.step;
+  const by = Number(ev.currentTarget.dataset.by);
+  const [y, m, d] = ($('forecast-date').value || new Date().toISOString().slice(0, 10)).split('-').map(Number);
+  const [hh, mm] = ($('forecast-time').value || '12:00').split(':').map(Number);
+  const t = new Date(Date.UTC(y, m - 1, d, hh, mm));
+  if (unit === 'year') t.setUTCFullYear(t.getUTCFullYear() + by);
+  if (unit === 'month') t.setUTCMonth(t.getUTCMonth() + by);
+  if (unit === 'day') t.setUTCDate(t.getUTCDate() + by);
+  if (unit === 'hour') t.setUTCHours(t.getUTCHours() + 2 * by);
+  $('forecast-date').value = t.toISOString().slice(0, 10);
+  $('forecast-time').value = t.toISOString().slice(11, 16);
+  show(true);
+}
+
+let searchTimer = 0;
+function searchPlaces() {
+  clearTimeout(searchTimer);
+  searchTimer = setTimeout(async () => {
+    const q = $('place-search').value.trim();
+    const list = $('place-results');
+    list.textContent = '';
+    if (!q) return;
+    const res = await fetch(`/api/places?q=${encodeURIComponent(q)}`);
+    if (!res.ok) return;
+    for (const p of await res.json()) {
+      const li = document.createElement('li');
+      const b = document.createElement('button');
+      b.type = 'button';
+      b.textContent = `${p.zone}${p.comment ? ` (${p.comment})` : ''}: ${p.lon} ${p.lat}`;
+      b.addEventListener('click', () => {
+        $('tz').value = p.zone;
+        $('lon').value = p.lon;
+        $('lat').value = p.lat;
+        list.textContent = '';
+      });
+      li.appendChild(b);
+      list.appendChild(li);
+    }
+  }, 150);
+}
+
+async function loadZoneCodes() {
+  const res = await fetch('/api/zones');
+  if (!res.ok) return;
+  const list = $('zone-list');
+  for (const z of await res.json()) {
+    if (z.status === 'none') continue;
+    const o = document.createElement('option');
+    o.value = String(z.first);
+    o.textContent = `${z.first === z.last ? z.first : `${z.first}-${z.last}`}: ${z.place}`;
+    list.appendChild(o);
+  }
+}
+
+// A bookmarked address: the birth (and the forecast date) in its query.
+function fromAddress() {
+  const p = new URLSearchParams(location.search);
+  if (!p.has('date')) return false;
+  for (const name of BIRTH_FIELDS) if (p.has(name)) form.elements[name].value = p.get(name);
+  for (const c of CLOCK_FIELDS) {
+    if (p.has(c)) form.querySelector(`input[name="clock"][value="${c}"]`).checked = true;
+  }
+  showClock();
+  state.answers = p.getAll('answer');
+  if (p.has('forecast-date')) {
+    $('forecast-date').value = p.get('forecast-date');
+    $('forecast-time').value = p.get('forecast-time') || '12:00';
+  }
+  show(p.has('forecast-date'));
+  return true;
+}
+
+form.addEventListener('submit', (ev) => {
+  ev.preventDefault();
+  state.answers = [];
+  state.selected = 0;
+  show(false);
+});
+for (const r of form.querySelectorAll('input[name="clock"]')) r.addEventListener('change', showClock);
+$('answer-yes').addEventListener('click', answer);
+$('answer-no').addEventListener('click', answer);
+$('forecast').addEventListener('click', () => show(true));
+$('natal').addEventListener('click', () => show(false));
+for (const b of document.querySelectorAll('[data-step]')) b.addEventListener('click', step);
+$('place-search').addEventListener('input', searchPlaces);
+$('zone-list').addEventListener('change', () => { $('zone-code').value = $('zone-list').value; });
+loadZoneCodes();
+fromAddress();
