@@ -165,9 +165,12 @@ TEST_F(Batch, ALineOverTheLimitIsThatRowsError) {
 }
 
 TEST_F(Batch, AnEndlessHeaderStopsAtTheLimit) {
-    // With a bounded address space, a program that keeps the line grows into its limit.
+    // With a bounded address space, a program that keeps the line grows into its limit. Under
+    // a sanitizer the bound cannot be set; the refusal at 64 KiB is still required.
     Surroundings limited;
+#ifndef VELDA_SANITIZED_BUILD
     limited.shell = "ulimit -v 4000000";
+#endif
     const Result r = run({"batch", "/dev/zero", "--out", "out.jsonl", "--rat", "0"}, limited);
     EXPECT_EQ(r.exit, 2) << r.err;
     EXPECT_NE(r.err.find("65536 bytes"), std::string::npos) << r.err;
