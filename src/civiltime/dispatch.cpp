@@ -8,11 +8,6 @@ namespace velda {
 namespace civil {
 namespace {
 
-// Codes 1551 to 1599: local mean time in every year.
-constexpr Era kMeanTimeEras[] = {local_mean_time(onwards)};
-constexpr RuleSet kMeanTimeOnly{.eras = kMeanTimeEras};
-static_assert(well_formed(kMeanTimeOnly));
-
 constexpr Dispatch code(std::int32_t c, const RuleSet* rules = nullptr) {
     return {Dispatch::Match::Code, c, c, Dispatch::Action::Rules, rules};
 }
@@ -43,7 +38,7 @@ constexpr Dispatch kDispatch[] = {
     // The regions.
     between(1112, 1500, &kCodes1113To1499),
     between(1500, 1550, &kCodes1501To1549),
-    between(1550, 1600, &kMeanTimeOnly),
+    between(1550, 1600, &kCodes1551To1599),
     between(1600, 1650, &kCodes1601To1649),
     between(1650, 1700, &kCodes1651To1699),
     between(1700, 1750, &kCodes1701To1749),

@@ -37,6 +37,7 @@ inline constexpr PeriodLine kLateRule[] = {
 
 extern const RuleSet kCodes1113To1499;
 extern const RuleSet kCodes1501To1549;
+extern const RuleSet kCodes1551To1599;
 extern const RuleSet kCodes1601To1649;
 extern const RuleSet kCodes1651To1699;
 extern const RuleSet kCodes1701To1749;

@@ -23,6 +23,10 @@ constexpr CodeRow kRows1501[] = {
     row("1503", in_table("-"), "1947: 27 Apr 2 h -> 28 Sep 2 h"),
 };
 
+// ---- Codes 1551 to 1599: local mean time in every year ---------------------------------------
+
+constexpr Era kEras1551[] = {local_mean_time(onwards)};
+
 // ---- Codes 1601 to 1649 ---------------------------------------------------------------------
 
 constexpr Era kEras1601[] = {
@@ -175,6 +179,9 @@ extern constexpr RuleSet kCodes1501To1549{.eras = kEras1501,
                                           .own_value = kSummerTime,
                                           .horizon = 1947};
 static_assert(well_formed(kCodes1501To1549));
+
+extern constexpr RuleSet kCodes1551To1599{.eras = kEras1551};
+static_assert(well_formed(kCodes1551To1599));
 
 extern constexpr RuleSet kCodes1601To1649{.eras = kEras1601,
                                           .periods = kPeriods1601,

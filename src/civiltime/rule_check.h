@@ -94,34 +94,31 @@ constexpr bool ends_in_order(const Endpoint& s, const Endpoint& e, std::int32_t 
     return !starts_after_end(s.month, day_of_month(s.day, year, s.month), e.month, day_of_month(e.day, year, e.month));
 }
 
-// The periods of a list written as text: each date exists in each of its years, with its hour
-// or the heading's, and no period ends before it starts; entries in ascending years.
-constexpr K list_fault(std::string_view list, int start_hour, int end_hour) {
-    K fault = K::None;
-    std::int64_t previous_hi = kFirstYear;
-    std::string_view previous{};
-    text::for_each_own_period(list, [&](const text::OwnPeriod& p) {
-        if (fault != K::None) return;
-        if (p.list.data() != previous.data()) {
-            previous = p.list;
-            text::for_each_range(p.list, false, [&](text::Range r) {
-                if (r.lo <= previous_hi) fault = K::YearsReversed;
-                previous_hi = r.hi;
-            });
+// One period of a list, read: each date exists in each of its years, with its hour or the
+// heading's (kNoHour: none), and it does not end before it starts.
+constexpr K period_fault(const ReadPeriod& p, int start_hour, int end_hour) {
+    const int sh = p.start_hour == kNoHour ? start_hour : p.start_hour;
+    const int eh = p.end_hour == kNoHour ? end_hour : p.end_hour;
+    const Endpoint s{p.start_month, {DayRule::Kind::Fixed, p.start_day, Weekday::Sunday}, sh};
+    const Endpoint e{p.end_month, {DayRule::Kind::Fixed, p.end_day, Weekday::Sunday}, eh};
+    for (std::int32_t y = p.from; y <= p.to; ++y) {
+        if (K k = endpoint_fault(s, y, false); k != K::None) return k;
+        if (K k = endpoint_fault(e, y, false); k != K::None) return k;
+        if (!ends_in_order(s, e, y)) return K::PeriodEndsBeforeItStarts;
+    }
+    return K::None;
+}
+
+// The periods of a dated list, as read into its table; entries in ascending years.
+constexpr K list_fault(const OwnPeriods& list, int start_hour, int end_hour) {
+    for (std::size_t i = 0; i < list.count; ++i) {
+        const ReadPeriod& p = list.periods[i];
+        for (std::size_t j = 0; j < i; ++j) {
+            if (list.periods[j].entry < p.entry && list.periods[j].to >= p.from) return K::YearsReversed;
         }
-        const int sh = p.start_hour == kNoHour ? start_hour : p.start_hour;
-        const int eh = p.end_hour == kNoHour ? end_hour : p.end_hour;
-        text::for_each_range(p.list, false, [&](text::Range yr) {
-            for (std::int32_t y = yr.lo; y <= yr.hi && fault == K::None; ++y) {
-                const Endpoint s{p.start_month, {DayRule::Kind::Fixed, p.start_day, Weekday::Sunday}, sh};
-                const Endpoint e{p.end_month, {DayRule::Kind::Fixed, p.end_day, Weekday::Sunday}, eh};
-                if (K k = endpoint_fault(s, y, false); k != K::None) fault = k;
-                else if (K k2 = endpoint_fault(e, y, false); k2 != K::None) fault = k2;
-                else if (!ends_in_order(s, e, y)) fault = K::PeriodEndsBeforeItStarts;
-            }
-        });
-    });
-    return fault;
+        if (K k = period_fault(p, start_hour, end_hour); k != K::None) return k;
+    }
+    return K::None;
 }
 
 // A dated day that stands in for a line's weekday rule in one year (an exception, a use's
@@ -138,7 +135,7 @@ constexpr K line_fault(const PeriodLine& l, bool row_hour_allowed, std::int32_t 
     if (l.years.written_to > horizon) return K::LineAfterTheHorizon;
     if (!l.dated.empty()) {
         if (l.exception_count != 0 || l.new_year_hour != kNoHour) return K::ExceptionOutsideItsYears;
-        return list_fault(l.dated, l.start.hour, l.end.hour);
+        return list_fault(l.dated_periods, l.start.hour, l.end.hour);
     }
     if (l.new_year_hour != kNoHour && (l.new_year_hour < 0 || l.new_year_hour > 24)) return K::HourOutside0To24;
     // Over New Year the spring end comes before the autumn start.
@@ -180,34 +177,44 @@ constexpr K line_fault(const PeriodLine& l, bool row_hour_allowed, std::int32_t 
     return K::None;
 }
 
-constexpr bool ranges_meet(std::string_view a, std::string_view b) {
-    bool meet = false;
-    text::for_each_range(a, true, [&](text::Range ra) {
-        text::for_each_range(b, true, [&](text::Range rb) { meet = meet || (ra.lo <= rb.hi && rb.lo <= ra.hi); });
-    });
-    return meet;
+// The checks read the lists' tables, as the evaluation does: no list is read a second time.
+constexpr bool meet(std::int32_t lo, std::int32_t hi, std::int32_t lo2, std::int32_t hi2) { return lo <= hi2 && lo2 <= hi; }
+
+template <std::size_t N>
+constexpr bool ranges_meet(std::int32_t lo, std::int32_t hi, const RangeTable<N>& t) {
+    for (std::size_t i = 0; i < t.count; ++i) {
+        if (meet(lo, hi, t.ranges[i][0], t.ranges[i][1])) return true;
+    }
+    return false;
 }
 
-constexpr bool lists_any(std::string_view list) {
-    bool any = false;
-    text::for_each_range(list, true, [&](text::Range) { any = true; });
-    return any;
+template <std::size_t A, std::size_t B>
+constexpr bool ranges_meet(const RangeTable<A>& a, const RangeTable<B>& b) {
+    for (std::size_t i = 0; i < a.count; ++i) {
+        if (ranges_meet(a.ranges[i][0], a.ranges[i][1], b)) return true;
+    }
+    return false;
 }
 
-// Whether a code of `b`'s list is not excluded by `a`'s "all but" list.
-constexpr bool escapes(const CodeList& all_but, std::string_view listed) {
-    bool found = false;
-    text::for_each_range(listed, false, [&](text::Range r) {
-        for (std::int32_t c = r.lo; c <= r.hi && !found; ++c) found = !text::list_holds(all_but.list, c);
-    });
-    return found;
+template <std::size_t N>
+constexpr bool lists_any(const RangeTable<N>& t) { return t.count != 0; }
+
+// Whether a code of `listed` is not excluded by the "all but" list.
+constexpr bool escapes(const CodeList& all_but, const CodeList& listed) {
+    const auto& t = listed.table;
+    for (std::size_t i = 0; i < t.count; ++i) {
+        for (std::int32_t c = t.ranges[i][0]; c <= t.ranges[i][1]; ++c) {
+            if (!all_but.table.holds(c)) return true;
+        }
+    }
+    return false;
 }
 
 constexpr bool codes_meet(const CodeList& a, const CodeList& b) {
     using M = CodeList::Mode;
-    if (a.mode == M::Listed && b.mode == M::Listed) return ranges_meet(a.list, b.list);
-    if (a.mode == M::AllBut && b.mode == M::Listed) return escapes(a, b.list);
-    if (a.mode == M::Listed && b.mode == M::AllBut) return escapes(b, a.list);
+    if (a.mode == M::Listed && b.mode == M::Listed) return ranges_meet(a.table, b.table);
+    if (a.mode == M::AllBut && b.mode == M::Listed) return escapes(a, b);
+    if (a.mode == M::Listed && b.mode == M::AllBut) return escapes(b, a);
     return true;
 }
 
@@ -226,10 +233,12 @@ constexpr bool before_moment(const Moment& a, const Moment& b) {
     return a.minute < b.minute;
 }
 
-constexpr bool list_within(std::string_view list, const Years& window) {
-    bool within = true;
-    text::for_each_range(list, true, [&](text::Range r) { within = within && window.holds(r.lo) && window.holds(r.hi); });
-    return within;
+template <std::size_t N>
+constexpr bool list_within(const RangeTable<N>& t, const Years& window) {
+    for (std::size_t i = 0; i < t.count; ++i) {
+        if (!window.holds(t.ranges[i][0]) || !window.holds(t.ranges[i][1])) return false;
+    }
+    return true;
 }
 
 constexpr Problem first_problem(const RuleSet& r);
@@ -327,7 +336,7 @@ constexpr Problem row_problem(const RuleSet& r) {
     if (r.family.empty()) {
         for (const CodeRow& row : r.per_code) {
             for (const YearsAt& f : row.family) {
-                if (lists_any(f.years.list)) return {K::RowsWithoutAFamilyTable, row.source_line};
+                if (lists_any(f.years.table)) return {K::RowsWithoutAFamilyTable, row.source_line};
             }
         }
     }
@@ -344,45 +353,28 @@ constexpr Problem row_problem(const RuleSet& r) {
         for (std::size_t a = 0; a < row.family.size(); ++a) {
             const YearsAt& f = row.family[a];
             if (f.years.list.empty()) continue;
-            if (!list_within(f.years.list, r.row_years)) return at(K::RowYearOutsideTheTable);
-            const bool listed = lists_any(f.years.list);
+            if (!list_within(f.years.table, r.row_years)) return at(K::RowYearOutsideTheTable);
+            const bool listed = lists_any(f.years.table);
             if (listed && (f.hour == kTableHours) == row_hours) return at(K::RowHourMissingOrExtra);
             if (listed && f.hour != kTableHours && (f.hour < 0 || f.hour > 24)) return at(K::HourOutside0To24);
             for (std::size_t b = 0; b < a; ++b) {
-                if (ranges_meet(f.years.list, row.family[b].years.list)) return at(K::RowYearTwice);
+                if (ranges_meet(f.years.table, row.family[b].years.table)) return at(K::RowYearTwice);
             }
         }
-        K fault = K::None;
-        std::string_view previous{};
-        std::string_view seen[64]{};
-        std::size_t seen_count = 0;
-        text::for_each_own_period(row.own.list, [&](const text::OwnPeriod& p) {
-            if (fault != K::None) return;
-            if (!list_within(p.list, r.row_years)) {
-                fault = K::RowYearOutsideTheTable;
-                return;
+        // The row's own periods: in the table's years, none in a year the row takes from the
+        // family table or in a year of another entry, every date written whole.
+        for (std::size_t i = 0; i < row.own.count; ++i) {
+            const ReadPeriod& p = row.own.periods[i];
+            if (!r.row_years.holds(p.from) || !r.row_years.holds(p.to)) return at(K::RowYearOutsideTheTable);
+            for (const YearsAt& f : row.family) {
+                if (ranges_meet(p.from, p.to, f.years.table)) return at(K::RowYearTwice);
             }
-            if (p.list.data() != previous.data()) {  // a new entry, with years of its own
-                previous = p.list;
-                for (const YearsAt& f : row.family) {
-                    if (ranges_meet(p.list, f.years.list)) fault = K::RowYearTwice;
-                }
-                for (std::size_t s = 0; s < seen_count; ++s) {
-                    if (ranges_meet(p.list, seen[s])) fault = K::RowYearTwice;
-                }
-                if (seen_count < 64) seen[seen_count++] = p.list;
+            for (std::size_t j = 0; j < i; ++j) {
+                const ReadPeriod& q = row.own.periods[j];
+                if (q.entry != p.entry && meet(p.from, p.to, q.from, q.to)) return at(K::RowYearTwice);
             }
-            text::for_each_range(p.list, false, [&](text::Range yr) {
-                for (std::int32_t y = yr.lo; y <= yr.hi && fault == K::None; ++y) {
-                    const Endpoint s{p.start_month, {DayRule::Kind::Fixed, p.start_day, Weekday::Sunday}, p.start_hour};
-                    const Endpoint e{p.end_month, {DayRule::Kind::Fixed, p.end_day, Weekday::Sunday}, p.end_hour};
-                    if (K k = endpoint_fault(s, y, false); k != K::None) fault = k;
-                    else if (K k2 = endpoint_fault(e, y, false); k2 != K::None) fault = k2;
-                    else if (!ends_in_order(s, e, y)) fault = K::PeriodEndsBeforeItStarts;
-                }
-            });
-        });
-        if (fault != K::None) return at(fault);
+            if (K k = period_fault(p, kNoHour, kNoHour); k != K::None) return at(k);
+        }
     }
     return {};
 }
@@ -421,10 +413,9 @@ constexpr Problem offset_problem(const RuleSet& r, std::int32_t code = kEveryCod
     };
     const auto line_outside = [&](const PeriodLine& l) {
         bool bad = value_outside(l.value);
-        if (!l.dated.empty()) {
-            text::for_each_own_period(l.dated, [&](const text::OwnPeriod& p) {
-                bad = bad || (p.has_value && outside(p.value_hours, p.value_minutes));
-            });
+        for (std::size_t i = 0; i < l.dated_periods.count; ++i) {
+            const ReadPeriod& p = l.dated_periods.periods[i];
+            bad = bad || (p.has_value && outside(p.value_hours, p.value_minutes));
         }
         return bad;
     };

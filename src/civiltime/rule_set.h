@@ -13,9 +13,9 @@
 //   use(kCommonTable, years(1980, 2010)).instead(only(1982), at(28, Mar, 3), at(26, Sep, 3))
 //   row("1117, 1119, 1123, 1127-1128", at_hour(2, "1953"), at_hour(0, "-"), "-")
 //
-// Code lists, year lists and a code's own periods are texts read at compile time into the tables
-// the evaluation walks (RangeTable, OwnPeriods); no text is read when a birth is evaluated, and a
-// malformed text does not build. `static_assert(well_formed(kRules))` next to each rule set refuses a bad
+// Code lists, year lists and a code's own periods are texts read once, at compile time, into the
+// tables the evaluation walks (RangeTable, OwnPeriods) and the checks below read; no text is read
+// when a birth is evaluated, and a malformed text does not build. `static_assert(well_formed(kRules))` next to each rule set refuses a bad
 // line (a month or day that does not exist, an hour outside 0..24, a reversed range, an exception
 // outside its line's years, ...) and names the source line of the data in the error.
 //
@@ -231,15 +231,15 @@ constexpr bool list_holds(std::string_view s, std::int32_t v) {
     return found;
 }
 
+// Reads the list into its table in one pass; false when the list is malformed or out of order.
 template <std::size_t N>
-consteval RangeTable<N> read_ranges(std::string_view s) {
-    RangeTable<N> t{};
-    for_each_range(s, true, [&](Range r) {
+constexpr bool read_ranges(std::string_view s, bool none_allowed, RangeTable<N>& t) {
+    t = {};
+    return for_each_range(s, none_allowed, [&](Range r) {
         if (t.count == N) throw "more ranges in one list than its table holds";
         if (r.lo > 32767 || r.hi > 32767) throw "a number of a list outside 16 bits";
         t.ranges[t.count++] = {static_cast<std::int16_t>(r.lo), static_cast<std::int16_t>(r.hi)};
     });
-    return t;
 }
 
 }  // namespace text
@@ -247,16 +247,10 @@ consteval RangeTable<N> read_ranges(std::string_view s) {
 // The years of a line written as a list with gaps: years_in("1924-1939, 1946-1956").
 consteval Years years_in(const char* s) {
     Years y{};
-    bool any = false;
-    if (!text::for_each_range(s, false, [&](text::Range r) {
-            if (!any) y.from = r.lo;
-            y.to = y.written_to = r.hi;
-            any = true;
-        })) {
-        throw "malformed or unordered year list";
-    }
+    if (!text::read_ranges(s, false, y.table)) throw "malformed or unordered year list";
+    y.from = y.table.ranges[0][0];
+    y.to = y.written_to = y.table.ranges[y.table.count - 1][1];
     y.list = s;
-    y.table = text::read_ranges<4>(s);
     return y;
 }
 
@@ -269,8 +263,7 @@ struct CodeList {
 
     constexpr CodeList() = default;
     consteval CodeList(const char* s) : mode(Mode::Listed), list(s) {
-        if (!text::for_each_range(list, false, [](text::Range) {})) throw "malformed or unordered code list";
-        table = text::read_ranges<32>(list);
+        if (!text::read_ranges(list, false, table)) throw "malformed or unordered code list";
     }
     constexpr bool matches(std::int32_t code) const {
         if (mode == Mode::All) return true;
@@ -290,8 +283,7 @@ struct YearList {
     RangeTable<12> table{};  // the list, read
     constexpr YearList() = default;
     consteval YearList(const char* s) : list(s) {
-        if (!text::for_each_range(list, true, [](text::Range) {})) throw "malformed or unordered year list";
-        table = text::read_ranges<12>(list);
+        if (!text::read_ranges(list, true, table)) throw "malformed or unordered year list";
     }
     constexpr bool holds(std::int32_t y) const { return table.holds(y); }
 };
@@ -375,6 +367,7 @@ struct ReadPeriod {
     std::int8_t end_month = 0, end_day = 0, end_hour = 0;
     bool has_value = false;
     std::int8_t value_hours = 0, value_minutes = 0;
+    std::uint8_t entry = 0;  // the entry of the list it was written in ("1947: ..."), from 0
 };
 inline constexpr std::size_t kPeriodsPerList = 64;
 
@@ -647,18 +640,32 @@ constexpr bool for_each_own_period(std::string_view s, F&& f) {
 }  // namespace text
 
 
+// One pass: the table is all the checks and the evaluation read afterwards, so a number that it
+// cannot hold is refused here rather than cut.
 consteval OwnPeriods::OwnPeriods(const char* s) : list(s) {
-    if (!text::for_each_own_period(list, [](const text::OwnPeriod&) {})) throw "malformed own periods";
-    text::for_each_own_period(list, [this](const text::OwnPeriod& p) {
-        text::for_each_range(p.list, false, [&](text::Range r) {
+    int entry = -1;
+    std::string_view entry_years{};
+    RangeTable<kPeriodsPerList> ranges{};  // the entry's years, read once per entry
+    const bool well_formed = text::for_each_own_period(list, [&](const text::OwnPeriod& p) {
+        if (p.list.data() != entry_years.data()) {
+            entry_years = p.list;
+            ++entry;
+            text::read_ranges(p.list, false, ranges);
+        }
+        const auto b = [](int v) {
+            if (v < -128 || v > 127) throw "a day, hour or offset of a period outside 8 bits";
+            return static_cast<std::int8_t>(v);
+        };
+        for (std::size_t i = 0; i < ranges.count; ++i) {
             if (count == kPeriodsPerList) throw "more periods in one list than its table holds";
-            const auto b = [](int v) { return static_cast<std::int8_t>(v); };
-            periods[count++] = {static_cast<std::int16_t>(r.lo), static_cast<std::int16_t>(r.hi),
+            periods[count++] = {ranges.ranges[i][0], ranges.ranges[i][1],
                                 b(p.start_month), b(p.start_day), b(p.start_hour),
                                 b(p.end_month), b(p.end_day), b(p.end_hour),
-                                p.has_value, b(p.value_hours), b(p.value_minutes)};
-        });
+                                p.has_value, b(p.value_hours), b(p.value_minutes),
+                                static_cast<std::uint8_t>(entry)};
+        }
     });
+    if (!well_formed) throw "malformed own periods";
 }
 
 // A list of dated periods written as it is recorded, with the hours and the offset its
@@ -669,12 +676,10 @@ consteval PeriodLine dated(const char* list, int start_hour, int end_hour, Value
                            unsigned where = __builtin_LINE()) {
     const OwnPeriods periods{list};
     std::int32_t lo = kLastYear, hi = kFirstYear;
-    text::for_each_own_period(periods.list, [&](const text::OwnPeriod& p) {
-        text::for_each_range(p.list, false, [&](text::Range r) {
-            lo = r.lo < lo ? r.lo : lo;
-            hi = r.hi > hi ? r.hi : hi;
-        });
-    });
+    for (std::size_t i = 0; i < periods.count; ++i) {
+        lo = periods.periods[i].from < lo ? periods.periods[i].from : lo;
+        hi = periods.periods[i].to > hi ? periods.periods[i].to : hi;
+    }
     PeriodLine l{};
     l.years = years(lo, hi);
     l.start = at_hour(start_hour);
