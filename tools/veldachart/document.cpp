@@ -142,7 +142,7 @@ ChartDocument make_document(const Record& r, const std::map<std::string, std::st
     d.settings.rat_hour = i32(r, VELDA_LYS_HEURE_DU_RAT) == 1 ? 0 : 23;
     d.settings.longevity = i32(r, VELDA_LYS_OPTION_LONGEVITE);
     d.settings.level = i32(r, VELDA_LYS_NIVEAU);
-    d.settings.system = str_field(r, VELDA_LYS_HSYST, 15);
+    d.settings.system = latin1_to_utf8(str_field(r, VELDA_LYS_HSYST, 15));
     d.settings.reference_hours = i32(r, VELDA_LYS_HPEK);
     d.settings.reference_minutes = i32(r, VELDA_LYS_MPEK);
 
@@ -218,6 +218,17 @@ ChartDocument make_document(const Record& r, const std::map<std::string, std::st
     return d;
 }
 
+void note_offset_source(ChartDocument& d, const NatalArgs& a) {
+    if (!a.tz.empty()) {
+        d.birth.offset_source = "time_zone";
+        d.birth.time_zone = a.tz;
+    } else if (!a.zone_code.empty()) {
+        d.birth.offset_source = "zone_code";
+    } else {
+        d.birth.offset_source = "given";
+    }
+}
+
 // ---- JSON ----
 
 namespace {
@@ -226,7 +237,7 @@ namespace {
 // straight into the string.
 class JsonWriter {
 public:
-    explicit JsonWriter(bool pretty) : pretty_(pretty) {}
+    JsonWriter(std::string& out, bool pretty) : pretty_(pretty), out_(out) {}
     JsonWriter& open(char c) {
         before_value();
         out_ += c;
@@ -274,8 +285,6 @@ public:
         key(k);
         return value(v);
     }
-    std::string take() { return std::move(out_); }
-
 private:
     void comma() {
         if (!first_.empty()) {
@@ -322,7 +331,7 @@ private:
     bool pretty_;
     bool after_key_ = false;
     std::vector<bool> first_;
-    std::string out_;
+    std::string& out_;
 };
 
 const char* element_key(int code) {
@@ -365,7 +374,13 @@ void write_lunar(JsonWriter& w, const DocLunar& l) {
 }  // namespace
 
 std::string document_json(const ChartDocument& d, bool pretty) {
-    JsonWriter w(pretty);
+    std::string out;
+    document_json(out, d, pretty);
+    return out;
+}
+
+void document_json(std::string& out, const ChartDocument& d, bool pretty) {
+    JsonWriter w(out, pretty);
     w.open('{');
     w.field("document", "veldachart chart").field("version", kDocumentVersion);
     w.field("kind", d.forecast ? "forecast" : "natal").field("language", d.lang == 33 ? "fr" : "en");
@@ -474,9 +489,7 @@ std::string document_json(const ChartDocument& d, bool pretty) {
     for (const auto& n : d.notes) w.value(n);
     w.close(']');
     w.close('}');
-    std::string out = w.take();
     if (pretty) out += '\n';
-    return out;
 }
 
 }  // namespace veldachart
