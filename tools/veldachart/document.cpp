@@ -2,9 +2,11 @@
 #include "document.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cstdio>
 #include <cstdlib>
 #include <sstream>
+#include <string_view>
 
 #include "names.h"
 
@@ -254,8 +256,10 @@ public:
     JsonWriter& key(const char* k) {
         comma();
         newline();
-        string(k);
-        out_ += pretty_ ? ": " : ":";
+        // Keys are the program's own words: nothing to escape.
+        out_ += '"';
+        out_ += k;
+        out_ += pretty_ ? "\": " : "\":";
         after_key_ = true;
         return *this;
     }
@@ -264,10 +268,16 @@ public:
         string(s);
         return *this;
     }
-    JsonWriter& value(const char* s) { return value(std::string(s)); }
+    JsonWriter& value(const char* s) {
+        before_value();
+        string(s);
+        return *this;
+    }
     JsonWriter& value(int v) {
         before_value();
-        out_ += std::to_string(v);
+        char buf[12];
+        const auto [end, ec] = std::to_chars(buf, buf + sizeof buf, v);
+        out_.append(buf, static_cast<std::size_t>(end - buf));
         return *this;
     }
     JsonWriter& value(bool v) {
@@ -307,27 +317,32 @@ private:
             newline();
         }
     }
-    void string(const std::string& s) {
+    void string(std::string_view s) {
         out_ += '"';
-        for (unsigned char c : s) {
+        for (std::size_t i = 0; i < s.size();) {
+            // A run of bytes that stand as they are, in one append.
+            std::size_t run = i;
+            while (run < s.size() && plain(static_cast<unsigned char>(s[run]))) ++run;
+            out_.append(s.data() + i, run - i);
+            if (run == s.size()) break;
+            const unsigned char c = static_cast<unsigned char>(s[run]);
+            i = run + 1;
             switch (c) {
                 case '"': out_ += "\\\""; break;
                 case '\\': out_ += "\\\\"; break;
                 case '\n': out_ += "\\n"; break;
                 case '\r': out_ += "\\r"; break;
                 case '\t': out_ += "\\t"; break;
-                default:
-                    if (c < 0x20) {
-                        char buf[8];
-                        std::snprintf(buf, sizeof buf, "\\u%04x", c);
-                        out_ += buf;
-                    } else {
-                        out_ += static_cast<char>(c);
-                    }
+                default: {
+                    char buf[8];
+                    std::snprintf(buf, sizeof buf, "\\u%04x", c);
+                    out_ += buf;
+                }
             }
         }
         out_ += '"';
     }
+    static bool plain(unsigned char c) { return c >= 0x20 && c != '"' && c != '\\'; }
     bool pretty_;
     bool after_key_ = false;
     std::vector<bool> first_;
