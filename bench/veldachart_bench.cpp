@@ -126,11 +126,12 @@ void BM_Batch(benchmark::State& st) {
 }
 BENCHMARK(BM_Batch)->Args({1, 20000})->Args({4, 20000})->Unit(benchmark::kMillisecond)->UseRealTime();
 
-// The floor of a batch row: the same rows' charts in memory and their lines, in this process.
+// The floor of a batch row: the same rows' charts in memory, their documents and their lines,
+// in this process.
 void BM_BatchRowFloor(benchmark::State& st) {
     using namespace veldachart;
     const auto rows = birth_rows(1000);
-    std::vector<Birth> births;
+    std::vector<std::pair<NatalArgs, Birth>> births;
     for (const auto& row : rows) {
         std::vector<std::string> cells;
         std::stringstream in(row);
@@ -145,19 +146,19 @@ void BM_BatchRowFloor(benchmark::State& st) {
         std::vector<std::string> notes;
         Birth b = resolve_birth(a, notes);
         b.person = std::stoi(cells[6]);
-        births.push_back(b);
+        births.emplace_back(a, b);
     }
     std::size_t i = 0;
     std::string line;
     for (auto _ : st) {
-        const Birth& b = births[i++ % births.size()];
-        const Outcome o = natal_in_memory(b, Settings{});
+        const auto& [a, b] = births[i++ % births.size()];
         line.clear();
-        write_chart_line(line, 2, {}, o.record);
+        write_row_chart(line, 2, a, natal_in_memory(b, Settings{}), {});
         benchmark::DoNotOptimize(line.data());
     }
     st.SetItemsProcessed(static_cast<std::int64_t>(st.iterations()));
-    st.SetLabel("in-memory natal + its line");
+    st.counters["line_bytes"] = static_cast<double>(line.size());
+    st.SetLabel("in-memory natal + its document + its line");
 }
 BENCHMARK(BM_BatchRowFloor)->Unit(benchmark::kMicrosecond);
 

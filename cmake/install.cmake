@@ -10,8 +10,9 @@ install(DIRECTORY ${PROJECT_SOURCE_DIR}/include/ DESTINATION ${CMAKE_INSTALL_INC
   FILES_MATCHING PATTERN "*.h" PATTERN "*.hpp")
 if(TARGET veldachart)  # the command-line host is built for Linux only
   install(TARGETS veldachart RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
-  # The JSON Schema of the chart document that veldachart --json prints.
-  install(FILES ${PROJECT_SOURCE_DIR}/schema/chart-document.schema.json DESTINATION ${CMAKE_INSTALL_DATADIR}/veldachart)
+  # The JSON Schemas of the chart document that veldachart --json prints and of a batch line.
+  install(FILES ${PROJECT_SOURCE_DIR}/schema/chart-document.schema.json ${PROJECT_SOURCE_DIR}/schema/batch-line.schema.json
+    DESTINATION ${CMAKE_INSTALL_DATADIR}/veldachart)
 endif()
 
 if(WIN32)

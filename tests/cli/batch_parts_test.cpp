@@ -1,9 +1,10 @@
-// The parts of veldachart batch on their own: the result lines written directly read exactly
-// as those dumped from a JSON value, and the rows run on threads come out in their order.
+// The parts of veldachart batch on their own: the result lines written directly read as the
+// values they stand for, and the rows run on threads come out in their order.
 #include <gtest/gtest.h>
 
 #include <atomic>
 #include <chrono>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <random>
@@ -14,20 +15,29 @@
 #include <nlohmann/json.hpp>
 
 #include "batch.h"
-#include "chart_json.h"
+#include "document.h"
 #include "json_line.h"
 
 namespace {
 
 using namespace veldachart;
 
-std::string dumped_chart_line(int line, const std::vector<std::string>& notes, const Record& r) {
+// The line as a JSON value put together here: the document as --json prints it (indented, on
+// its own) and the record's bytes in hexadecimal.
+nlohmann::ordered_json expected_chart_line(int line, const ChartDocument& d, const Record& r) {
     nlohmann::ordered_json j;
     j["line"] = line;
     j["ok"] = true;
-    j["notes"] = notes;
-    j["chart"] = batch_chart_json(r);
-    return j.dump();
+    j["notes"] = d.notes;
+    j["chart"] = nlohmann::ordered_json::parse(document_json(d));
+    std::string hex;
+    for (std::uint8_t b : r) {
+        char two[3];
+        std::snprintf(two, sizeof two, "%02x", b);
+        hex += two;
+    }
+    j["lys"] = hex;
+    return j;
 }
 
 Record golden_record() {
@@ -38,7 +48,7 @@ Record golden_record() {
     return r;
 }
 
-TEST(BatchLine, AChartLineReadsAsTheDumpedValue) {
+TEST(BatchLine, AChartLineReadsAsTheDocumentAndTheRecord) {
     const Record golden = golden_record();
     std::vector<Record> records = {golden, Record{}};
     // Texts with every kind of byte a chart's animal field may hold.
@@ -70,9 +80,15 @@ TEST(BatchLine, AChartLineReadsAsTheDumpedValue) {
         {}, {"Asia/Shanghai CST UTC+08:00 at 1990-09-05 14:35 (tz database)", "place: 121E28 31N14 \"quoted\""}};
     for (std::size_t i = 0; i < records.size(); ++i) {
         for (const auto& n : notes) {
+            ChartDocument d = make_document(records[i]);
+            d.notes = n;
             std::string got;
-            write_chart_line(got, static_cast<int>(i) + 2, n, records[i]);
-            ASSERT_EQ(got, dumped_chart_line(static_cast<int>(i) + 2, n, records[i])) << "record " << i;
+            write_chart_line(got, static_cast<int>(i) + 2, d, records[i]);
+            // One line, whatever the texts hold, that reads as the value.
+            ASSERT_EQ(got.find('\n'), std::string::npos) << "record " << i;
+            ASSERT_EQ(JsonLine::first_invalid(got), std::string::npos) << "record " << i;
+            ASSERT_EQ(nlohmann::ordered_json::parse(got), expected_chart_line(static_cast<int>(i) + 2, d, records[i]))
+                << "record " << i;
         }
     }
 }

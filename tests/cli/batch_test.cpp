@@ -23,8 +23,11 @@ using namespace cli_test;
 
 class Batch : public Cli {
 protected:
+    // The output's lines, each held against the batch line's schema.
     std::vector<json> lines(const std::string& file = "out.jsonl") {
-        std::istringstream in(slurp(root_ / file));
+        const std::string text = slurp(root_ / file);
+        expect_valid(text, VELDA_BATCH_SCHEMA, ".lines.jsonl");
+        std::istringstream in(text);
         std::vector<json> out;
         for (std::string l; std::getline(in, l);) out.push_back(json::parse(l));
         return out;
@@ -42,10 +45,61 @@ const std::string kZhangRow = "1984-06-15,10:30,m,+8:00,116E23,39N54,ZHANG,WEI,4
 std::string golden_lys() { return slurp(fs::path(VELDA_TEST_DATA) / "golden-natal-beijing-1990-09-05.LYS"); }
 
 std::string lys(const json& line) {
-    const std::string h = line["chart"]["lys"].get<std::string>();
+    const std::string h = line["lys"].get<std::string>();
     std::string b;
     for (std::size_t i = 0; i + 1 < h.size(); i += 2) b += static_cast<char>(std::stoi(h.substr(i, 2), nullptr, 16));
     return b;
+}
+
+TEST_F(Batch, ARowsChartIsTheDocumentAndTheFileNatalGivesForTheSameOptions) {
+    struct Case {
+        const char* what;
+        std::vector<std::pair<std::string, std::string>> row;  // column and value, natal's option "--column"
+        std::vector<std::string> settings;
+        const char* note;  // a note the line must hold, or ""
+    };
+    const Case cases[] = {
+        {"the golden birth",
+         {{"date", "1990-09-05"}, {"time", "14:35"}, {"sex", "f"}, {"offset", "+8:00"}, {"lon", "116E23"}, {"lat", "39N54"},
+          {"name", "WANG"}, {"first-name", "LI"}, {"person", "905"}},
+         {"--rat", "0"}, "0:00"},
+        {"a time zone and its place",
+         {{"date", "1984-06-15"}, {"time", "10:30"}, {"sex", "m"}, {"tz", "Asia/Shanghai"}, {"name", "ZHANG"}, {"person", "42"}},
+         {}, "Asia/Shanghai"},
+        {"a zone code and its question answered",
+         {{"date", "1900-07-01"}, {"time", "12:00"}, {"sex", "m"}, {"zone-code", "1"}, {"lon", "2E20"}, {"lat", "48N52"},
+          {"answer", "1=no"}, {"person", "3"}},
+         {"--method", "3"}, "question 1 answered no"},
+        {"a January birth, French names and settings",
+         {{"date", "1985-01-20"}, {"time", "06:10"}, {"sex", "f"}, {"offset", "-5:00"}, {"lon", "73W59"}, {"lat", "40N45"},
+          {"name", "LEF\xC3\x88VRE"}, {"first-name", "\xC3\x89LODIE"}, {"person", "7"}},
+         {"--lang", "fr", "--method", "2", "--longevity", "2", "--system", "HANOI"}, "before the lunar new year"},
+    };
+    for (const Case& c : cases) {
+        std::string header, row;
+        std::vector<std::string> natal = {"natal", "--dir", "n", "--json"};
+        for (const auto& [column, value] : c.row) {
+            header += (header.empty() ? "" : ",") + column;
+            row += (row.empty() ? "" : ",") + value;
+            natal.insert(natal.end(), {"--" + column, value});
+        }
+        natal.insert(natal.end(), c.settings.begin(), c.settings.end());
+        write("in.csv", header + "\n" + row + "\n");
+        std::vector<std::string> batch = {"batch", "in.csv", "--out", "out.jsonl", "--jobs", "2"};
+        batch.insert(batch.end(), c.settings.begin(), c.settings.end());
+        const Result b = run(batch);
+        ASSERT_EQ(b.exit, 0) << c.what << "\n" << b.err;
+        const Result n = run(natal);
+        ASSERT_EQ(n.exit, 0) << c.what << "\n" << n.err;
+        const auto got = lines();
+        ASSERT_EQ(got.size(), 1u) << c.what;
+        EXPECT_EQ(got[0]["chart"], json::parse(n.out)) << c.what << "\nbatch: " << got[0]["chart"].dump().substr(0, 600);
+        EXPECT_EQ(got[0]["notes"], got[0]["chart"]["notes"]) << c.what;
+        EXPECT_NE(got[0]["notes"].dump().find(c.note), std::string::npos) << c.what << ": " << got[0]["notes"];
+        const std::string person = std::find_if(c.row.begin(), c.row.end(), [](const auto& p) { return p.first == "person"; })->second;
+        EXPECT_TRUE(lys(got[0]) == slurp(root_ / "n" / (person + ".LYS"))) << c.what;
+        fs::remove_all(root_ / "n");
+    }
 }
 
 TEST_F(Batch, AnOutputThatIsTheInputIsRefused) {

@@ -94,12 +94,14 @@ protected:
         if (args.empty() || args[0] == "table") return false;
         return std::any_of(args.begin(), args.end(), [](const std::string& a) { return a == "--json" || a == "--json=document"; });
     }
-    void expect_valid_document(const std::string& text) {
-        const fs::path doc = root_ / ".document.json", log = root_ / ".validation";
+    void expect_valid_document(const std::string& text) { expect_valid(text, VELDA_SCHEMA, ".document.json"); }
+    // `text` held against `schema`; `name` ends in .jsonl for one value a line.
+    void expect_valid(const std::string& text, const std::string& schema, const std::string& name) {
+        const fs::path doc = root_ / name, log = root_ / ".validation";
         std::ofstream(doc, std::ios::binary) << text;
-        const std::string cmd = quote(VELDA_SYSTEM_PYTHON) + " " + quote(VELDA_JSON_VALIDATOR) + " " + quote(VELDA_SCHEMA) + " " +
+        const std::string cmd = quote(VELDA_SYSTEM_PYTHON) + " " + quote(VELDA_JSON_VALIDATOR) + " " + quote(schema) + " " +
                                 quote(doc.string()) + " >" + quote(log.string()) + " 2>&1";
-        EXPECT_EQ(std::system(cmd.c_str()), 0) << "the document does not follow its schema:\n" << slurp(log);
+        EXPECT_EQ(std::system(cmd.c_str()), 0) << "the output does not follow its schema " << schema << ":\n" << slurp(log);
         fs::remove(doc);
         fs::remove(log);
     }

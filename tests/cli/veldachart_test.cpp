@@ -464,16 +464,16 @@ TEST_F(Cli, BatchWritesOneLinePerRowAndReportsTheBadRow) {
     std::vector<json> lines;
     for (std::string l; std::getline(out, l);) lines.push_back(json::parse(l));
     ASSERT_EQ(lines.size(), 4u);
-    // A row's chart: the chart file's bytes in hexadecimal, and the names.
+    // A row's chart: its document, and the chart file's bytes in hexadecimal.
     auto lys = [](const json& line) {
-        const std::string h = line["chart"]["lys"].get<std::string>();
+        const std::string h = line["lys"].get<std::string>();
         std::string b;
         for (std::size_t i = 0; i + 1 < h.size(); i += 2) b += static_cast<char>(std::stoi(h.substr(i, 2), nullptr, 16));
         return b;
     };
     EXPECT_EQ(lines[0]["line"], 2);
     EXPECT_TRUE(lys(lines[0]) == slurp(fs::path(VELDA_TEST_DATA) / "golden-natal-beijing-1990-09-05.LYS"));
-    EXPECT_EQ(lines[0]["chart"]["names"]["life_house"], 2);
+    EXPECT_EQ(lines[0]["chart"]["life_house"], 2);
     EXPECT_EQ(i32(lys(lines[1]), VELDA_LYS_ANNEE), 1984);
     EXPECT_EQ(lines[2]["ok"], false);
     EXPECT_EQ(lines[2]["line"], 4);

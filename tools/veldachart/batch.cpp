@@ -16,8 +16,8 @@
 #include <iostream>
 #include <random>
 
+#include "document.h"
 #include "json_line.h"
-#include "names.h"
 #include "signals.h"
 
 namespace veldachart {
@@ -120,81 +120,9 @@ namespace {
 
 constexpr char kHex[] = "0123456789abcdef";
 
-// The star names by code, looked up once.
-const StarName* star_named(int code) {
-    static const auto names = [] {
-        std::array<const StarName*, 256> all{};
-        for (int c = 0; c < 256; ++c) all[static_cast<std::size_t>(c)] = star_name(c);
-        return all;
-    }();
-    return code >= 0 && code < 256 ? names[static_cast<std::size_t>(code)] : star_name(code);
-}
-
-void write_star(JsonLine& j, int code, int state) {
-    j.begin_object();
-    j.key("code");
-    j.value(code);
-    j.key("state");
-    j.value(state);
-    if (const StarName* n = star_named(code)) {
-        j.key("pinyin");
-        j.value(pinyin_marks(n->pinyin));
-        j.key("hanzi");
-        j.value(n->hanzi);
-    }
-    j.end_object();
-}
-
-void write_names(JsonLine& j, const Record& r) {
-    const int lang = u8(r, VELDA_LYS_HOUSE(4) + 1) == 'C' && u8(r, VELDA_LYS_HOUSE(4) + 2) == 'H' ? 33 : 1;
-    j.begin_object();
-    j.key("houses");
-    j.begin_array();
-    for (int h = 1; h <= 12; ++h) {
-        const int base = VELDA_LYS_HOUSE(h);
-        const int number = i32(r, base + VELDA_HS_NUMBER);
-        j.begin_object();
-        j.key("house");
-        j.value(h);
-        j.key("animal");
-        j.latin1(str_field(r, base + VELDA_HS_ANIMAL, 15));
-        j.key("branch");
-        j.value(branch_hanzi(h));
-        j.key("number");
-        j.value(number);
-        j.key("name");
-        j.value(house_name(number, lang));
-        j.key("name_hanzi");
-        j.value(house_hanzi(number));
-        j.key("first_age");
-        j.value(i32(r, base + VELDA_HS_FIRST_AGE));
-        j.key("stars");
-        j.begin_array();
-        for (const PlacedStar& s : house_stars(r, h)) write_star(j, s.code, s.state);
-        j.end_array();
-        j.end_object();
-    }
-    j.end_array();
-    const int nb = VELDA_LYS_NATAL_BLOCK;
-    const int stem = u8(r, nb + VELDA_DB_STEM), branch = u8(r, nb + VELDA_DB_BRANCH);
-    j.key("life_house");
-    j.value(u8(r, VELDA_LYS_MAISON_VIE));
-    j.key("body_house");
-    j.value(u8(r, VELDA_LYS_MAISON_CORPS));
-    j.key("year");
-    j.value(std::string(stem_pinyin(stem)) + "-" + branch_pinyin(branch));
-    j.key("year_hanzi");
-    j.value(std::string(stem_hanzi(stem)) + branch_hanzi(branch));
-    j.key("chinese_hour");
-    j.value(branch_hanzi(u8(r, VELDA_LYS_CHINESE_HOUR)));
-    j.key("bureau_element");
-    j.value(element_name(u8(r, nb + VELDA_DB_ELEMENT_BUREAU), lang));
-    j.end_object();
-}
-
 }  // namespace
 
-void write_chart_line(std::string& out, int line, const std::vector<std::string>& notes, const Record& r) {
+void write_chart_line(std::string& out, int line, const ChartDocument& d, const Record& r) {
     JsonLine j(out);
     j.begin_object();
     j.key("line");
@@ -203,10 +131,12 @@ void write_chart_line(std::string& out, int line, const std::vector<std::string>
     j.value(true);
     j.key("notes");
     j.begin_array();
-    for (const auto& n : notes) j.value(n);
+    for (const auto& n : d.notes) j.value(n);
     j.end_array();
     j.key("chart");
-    j.begin_object();
+    j.raw([&d](std::string& to) { document_json(to, d, false); });
+    // The record itself, which the document is drawn from but cannot be turned back into: a
+    // host stores it as the person's chart file, for a forecast or for the Windows host.
     j.key("lys");
     j.raw_string([&r](char* to) {
         for (std::uint8_t b : r) {
@@ -214,10 +144,16 @@ void write_chart_line(std::string& out, int line, const std::vector<std::string>
             *to++ = kHex[b & 15];
         }
     }, 2 * r.size());
-    j.key("names");
-    write_names(j, r);
     j.end_object();
-    j.end_object();
+}
+
+void write_row_chart(std::string& out, int line, const NatalArgs& a, const Outcome& o, std::vector<std::string> notes) {
+    ChartDocument d = make_document(o.record);
+    notes.insert(notes.end(), o.notes.begin(), o.notes.end());
+    notes.push_back(rat_rule_note(o.record));
+    d.notes = std::move(notes);
+    note_offset_source(d, a);
+    write_chart_line(out, line, d, o.record);
 }
 
 void write_refusal_line(std::string& out, int line, int exit, const std::string& message) {
@@ -283,9 +219,7 @@ std::string compute_row(const std::vector<const Column*>& header, char delimiter
         std::vector<std::string> notes;
         Birth b = resolve_birth(a, notes);
         if (a.person.empty()) b.person = row.line;
-        const Record r = natal_in_memory(b, s).record;
-        notes.push_back(rat_rule_note(r));
-        write_chart_line(out, row.line, notes, r);
+        write_row_chart(out, row.line, a, natal_in_memory(b, s), std::move(notes));
     } catch (const Failure& f) {
         out.resize(start);
         write_refusal_line(out, row.line, f.code, f.message);

@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "app.h"
+#include "document.h"
 
 namespace veldachart {
 
@@ -59,8 +60,12 @@ private:
 // the delimiter or a quote (doubled inside).
 std::vector<std::string> split_fields(const std::string& line, char delimiter);
 
-// A row's result line: the chart (its file's bytes in hexadecimal, and the names) or the refusal.
-void write_chart_line(std::string& out, int line, const std::vector<std::string>& notes, const Record& r);
+// A row's result line: the chart document (its notes also the line's) and the chart file's
+// bytes in hexadecimal, or the refusal.
+void write_chart_line(std::string& out, int line, const ChartDocument& d, const Record& r);
+// The line of a row computed from its options `a`: the document as natal --json gives it, with
+// `notes` (those of the options), the computation's and the rule of the Rat.
+void write_row_chart(std::string& out, int line, const NatalArgs& a, const Outcome& o, std::vector<std::string> notes);
 void write_refusal_line(std::string& out, int line, int exit, const std::string& message);
 
 // Runs `work` on the items `next` gives, on `jobs` threads; hands each result to `emit` in the

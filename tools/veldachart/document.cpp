@@ -2,9 +2,11 @@
 #include "document.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cstdio>
 #include <cstdlib>
 #include <sstream>
+#include <string_view>
 
 #include "names.h"
 
@@ -142,7 +144,7 @@ ChartDocument make_document(const Record& r, const std::map<std::string, std::st
     d.settings.rat_hour = i32(r, VELDA_LYS_HEURE_DU_RAT) == 1 ? 0 : 23;
     d.settings.longevity = i32(r, VELDA_LYS_OPTION_LONGEVITE);
     d.settings.level = i32(r, VELDA_LYS_NIVEAU);
-    d.settings.system = str_field(r, VELDA_LYS_HSYST, 15);
+    d.settings.system = latin1_to_utf8(str_field(r, VELDA_LYS_HSYST, 15));
     d.settings.reference_hours = i32(r, VELDA_LYS_HPEK);
     d.settings.reference_minutes = i32(r, VELDA_LYS_MPEK);
 
@@ -218,6 +220,17 @@ ChartDocument make_document(const Record& r, const std::map<std::string, std::st
     return d;
 }
 
+void note_offset_source(ChartDocument& d, const NatalArgs& a) {
+    if (!a.tz.empty()) {
+        d.birth.offset_source = "time_zone";
+        d.birth.time_zone = a.tz;
+    } else if (!a.zone_code.empty()) {
+        d.birth.offset_source = "zone_code";
+    } else {
+        d.birth.offset_source = "given";
+    }
+}
+
 // ---- JSON ----
 
 namespace {
@@ -226,7 +239,7 @@ namespace {
 // straight into the string.
 class JsonWriter {
 public:
-    explicit JsonWriter(bool pretty) : pretty_(pretty) {}
+    JsonWriter(std::string& out, bool pretty) : pretty_(pretty), out_(out) {}
     JsonWriter& open(char c) {
         before_value();
         out_ += c;
@@ -243,8 +256,10 @@ public:
     JsonWriter& key(const char* k) {
         comma();
         newline();
-        string(k);
-        out_ += pretty_ ? ": " : ":";
+        // Keys are the program's own words: nothing to escape.
+        out_ += '"';
+        out_ += k;
+        out_ += pretty_ ? "\": " : "\":";
         after_key_ = true;
         return *this;
     }
@@ -253,10 +268,16 @@ public:
         string(s);
         return *this;
     }
-    JsonWriter& value(const char* s) { return value(std::string(s)); }
+    JsonWriter& value(const char* s) {
+        before_value();
+        string(s);
+        return *this;
+    }
     JsonWriter& value(int v) {
         before_value();
-        out_ += std::to_string(v);
+        char buf[12];
+        const auto [end, ec] = std::to_chars(buf, buf + sizeof buf, v);
+        out_.append(buf, static_cast<std::size_t>(end - buf));
         return *this;
     }
     JsonWriter& value(bool v) {
@@ -274,8 +295,6 @@ public:
         key(k);
         return value(v);
     }
-    std::string take() { return std::move(out_); }
-
 private:
     void comma() {
         if (!first_.empty()) {
@@ -298,31 +317,36 @@ private:
             newline();
         }
     }
-    void string(const std::string& s) {
+    void string(std::string_view s) {
         out_ += '"';
-        for (unsigned char c : s) {
+        for (std::size_t i = 0; i < s.size();) {
+            // A run of bytes that stand as they are, in one append.
+            std::size_t run = i;
+            while (run < s.size() && plain(static_cast<unsigned char>(s[run]))) ++run;
+            out_.append(s.data() + i, run - i);
+            if (run == s.size()) break;
+            const unsigned char c = static_cast<unsigned char>(s[run]);
+            i = run + 1;
             switch (c) {
                 case '"': out_ += "\\\""; break;
                 case '\\': out_ += "\\\\"; break;
                 case '\n': out_ += "\\n"; break;
                 case '\r': out_ += "\\r"; break;
                 case '\t': out_ += "\\t"; break;
-                default:
-                    if (c < 0x20) {
-                        char buf[8];
-                        std::snprintf(buf, sizeof buf, "\\u%04x", c);
-                        out_ += buf;
-                    } else {
-                        out_ += static_cast<char>(c);
-                    }
+                default: {
+                    char buf[8];
+                    std::snprintf(buf, sizeof buf, "\\u%04x", c);
+                    out_ += buf;
+                }
             }
         }
         out_ += '"';
     }
+    static bool plain(unsigned char c) { return c >= 0x20 && c != '"' && c != '\\'; }
     bool pretty_;
     bool after_key_ = false;
     std::vector<bool> first_;
-    std::string out_;
+    std::string& out_;
 };
 
 const char* element_key(int code) {
@@ -365,7 +389,13 @@ void write_lunar(JsonWriter& w, const DocLunar& l) {
 }  // namespace
 
 std::string document_json(const ChartDocument& d, bool pretty) {
-    JsonWriter w(pretty);
+    std::string out;
+    document_json(out, d, pretty);
+    return out;
+}
+
+void document_json(std::string& out, const ChartDocument& d, bool pretty) {
+    JsonWriter w(out, pretty);
     w.open('{');
     w.field("document", "veldachart chart").field("version", kDocumentVersion);
     w.field("kind", d.forecast ? "forecast" : "natal").field("language", d.lang == 33 ? "fr" : "en");
@@ -474,9 +504,7 @@ std::string document_json(const ChartDocument& d, bool pretty) {
     for (const auto& n : d.notes) w.value(n);
     w.close(']');
     w.close('}');
-    std::string out = w.take();
     if (pretty) out += '\n';
-    return out;
 }
 
 }  // namespace veldachart

@@ -104,8 +104,13 @@ struct ChartDocument {
 // without a forecast block gives a natal document whatever `report` holds.
 ChartDocument make_document(const Record& r, const std::map<std::string, std::string>* report = nullptr);
 
+// Where a natal chart's offset came from, as its options say.
+void note_offset_source(ChartDocument& d, const NatalArgs& a);
+
 // The document as JSON text, written directly (no tree in between).
 std::string document_json(const ChartDocument& d, bool pretty = true);
+// The same, appended to `out`.
+void document_json(std::string& out, const ChartDocument& d, bool pretty);
 
 // The drawn chart as an SVG document; without `standalone`, the <svg> element alone (no XML
 // declaration), to be placed inside an HTML page.

@@ -148,10 +148,6 @@ json chart_json(const Record& r, const ForecastOutcome* f) {
     return out;
 }
 
-json batch_chart_json(const Record& r) {
-    return json{{"lys", hex(r, 0, VELDA_CHART_RECORD_SIZE)}, {"names", names_json(r, nullptr)}};
-}
-
 std::string render_json(const Record& r, const ForecastOutcome* f, bool pretty) {
     const json out = chart_json(r, f);
     return pretty ? out.dump(2) + "\n" : out.dump();

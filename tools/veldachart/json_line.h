@@ -59,6 +59,12 @@ public:
         }
         out_ += '"';
     }
+    // A whole JSON value that `write` appends to the string itself.
+    template <class Write>
+    void raw(Write write) {
+        separate();
+        write(out_);
+    }
     // A string value of `length` bytes that need no escape (hexadecimal digits, say), which
     // `fill` writes in place.
     template <class Fill>

@@ -55,8 +55,6 @@ ChartDocument shown_document(const Record& r, const ForecastOutcome* f, const st
                              const std::function<void(ChartDocument&)>& adjust = {});
 // The JSON document --json prints, the rule of the hour of the Rat among its notes.
 std::string document_text(ChartDocument d, const Record& r);
-// Where a natal chart's offset came from, as its options say.
-void note_offset_source(ChartDocument& d, const NatalArgs& a);
 // `adjust` completes the document with what the host knows beyond the record (e.g. the zone).
 void show_chart(const Record& r, const ForecastOutcome* f, const OutputArgs& o, const std::vector<std::string>& notes,
                 const std::function<void(ChartDocument&)>& adjust = {});

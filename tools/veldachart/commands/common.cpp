@@ -156,17 +156,6 @@ std::string document_text(ChartDocument d, const Record& r) {
     return document_json(d);
 }
 
-void note_offset_source(ChartDocument& d, const NatalArgs& a) {
-    if (!a.tz.empty()) {
-        d.birth.offset_source = "time_zone";
-        d.birth.time_zone = a.tz;
-    } else if (!a.zone_code.empty()) {
-        d.birth.offset_source = "zone_code";
-    } else {
-        d.birth.offset_source = "given";
-    }
-}
-
 void show_chart(const Record& r, const ForecastOutcome* f, const OutputArgs& o, const std::vector<std::string>& notes,
                 const std::function<void(ChartDocument&)>& adjust) {
     if (o.json == "record") {
