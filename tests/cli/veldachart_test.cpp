@@ -304,13 +304,16 @@ TEST_F(Cli, ZoneCodesSayWhetherARuleSetServesThem) {
     // Every listed code has its rule set, asked of the library line by line.
     std::istringstream lines(z.out);
     int listed = 0;
+    std::set<std::size_t> status_columns;  // one: the longest place leaves the column in line
     for (std::string line; std::getline(lines, line);) {
         if (line.size() < 3 || !std::isdigit(static_cast<unsigned char>(line[2]))) continue;
         ++listed;
         EXPECT_NE(line.find("served"), std::string::npos) << line;
         EXPECT_EQ(line.find("no rule set"), std::string::npos) << line;
+        status_columns.insert(line.find("served"));
     }
     EXPECT_EQ(listed, 45);
+    EXPECT_EQ(status_columns.size(), 1u) << z.out;
     // The countries the rules name.
     for (const char* place : {"France", "Switzerland", "Netherlands", "New Zealand", "Australia: the state on eight hours"})
         EXPECT_NE(z.out.find(place), std::string::npos) << place;
