@@ -347,6 +347,25 @@ TEST_F(Serve, AnAddressWrittenByHandKeepsItsOffsetsAndSaysHowToWriteAnAnswer) {
     }
 }
 
+// A second server on a port already served is refused, rather than sharing the port and taking
+// some of the first one's requests.
+TEST_F(Serve, APortAlreadyServedIsRefused) {
+    const std::string cmd = "timeout 10 " + std::string(VELDACHART) + " serve --port " + std::to_string(port_) + " 2>&1";
+    FILE* p = popen(cmd.c_str(), "r");
+    ASSERT_NE(p, nullptr);
+    std::string said;
+    char buf[256];
+    for (std::size_t n; (n = fread(buf, 1, sizeof buf, p)) > 0;) said.append(buf, n);
+    const int status = pclose(p);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 6) << said;
+    EXPECT_NE(said.find("cannot listen on 127.0.0.1 port " + std::to_string(port_)), std::string::npos) << said;
+    EXPECT_EQ(said.find("open http"), std::string::npos) << said;
+    const auto res = get("/api/zones");
+    ASSERT_TRUE(res);
+    EXPECT_EQ(res->status, 200);
+}
+
 TEST_F(Serve, BadBodiesMethodsAndPathsAreRefusedAsHttpSays) {
     auto c = client();
     struct Body {

@@ -411,6 +411,13 @@ int run(const ServeOptions& a) {
         }
     });
 
+    // The library's default also shares the port (SO_REUSEPORT): a second server would then
+    // start without a word and take some of the first one's requests. Only a closing
+    // connection's address may be taken again.
+    svr.set_socket_options([](socket_t sock) {
+        int yes = 1;
+        setsockopt(sock, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
+    });
     int port = a.port;
     const bool bound = port == 0 ? (port = svr.bind_to_any_port(a.host)) > 0 : svr.bind_to_port(a.host, port);
     if (!bound) {
