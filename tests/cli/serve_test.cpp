@@ -296,6 +296,76 @@ TEST_F(Serve, AQuestionComesWithItsPlainWordsAndBothAnswersGiveCharts) {
     EXPECT_EQ(json::parse(no->body)["birth"]["utc_offset_minutes"], 9);
 }
 
+// An address written by hand: its + reads as a space and a second = is lost, so "offset=+8:00"
+// and "answer=1=yes" arrive as " 8:00" and "yes". The offset keeps its sign; the answer, whose
+// number is gone, is refused with how to write it.
+TEST_F(Serve, AnAddressWrittenByHandKeepsItsOffsetsAndSaysHowToWriteAnAnswer) {
+    // As curl sends it: the address as written, nothing escaped.
+    auto by_hand = [&](const std::string& path) {
+        auto c = client();
+        c.set_url_encode(false);
+        return c.Get(path.c_str());
+    };
+    const std::string birth = "date=1990-09-05&time=14:35&sex=f&lon=116E23&lat=39N54&offset=";
+    const struct {
+        std::string by_hand, encoded;
+    } alike[] = {
+        {"/api/natal?" + birth + "+8:00", "/api/natal?" + birth + "%2B8:00"},
+        {"/api/natal?date=2021-10-31&time=02:30&sex=m&tz=Europe/Paris&choose-offset=+1:00",
+         "/api/natal?date=2021-10-31&time=02:30&sex=m&tz=Europe/Paris&choose-offset=%2B1:00"},
+        {"/api/forecast?" + birth + "%2B8:00&forecast-date=2026-01-01&forecast-offset=+1:00",
+         "/api/forecast?" + birth + "%2B8:00&forecast-date=2026-01-01&forecast-offset=%2B1:00"},
+        {"/api/forecast?date=1990-09-05&time=14:35&sex=f&tz=Europe/Paris&forecast-date=2021-10-31&forecast-time=02:30"
+         "&forecast-tz=Europe/Paris&forecast-choose-offset=+2:00",
+         "/api/forecast?date=1990-09-05&time=14:35&sex=f&tz=Europe/Paris&forecast-date=2021-10-31&forecast-time=02:30"
+         "&forecast-tz=Europe/Paris&forecast-choose-offset=%2B2:00"},
+    };
+    for (const auto& c : alike) {
+        SCOPED_TRACE(c.by_hand);
+        const auto hand = by_hand(c.by_hand), encoded = get(c.encoded);
+        ASSERT_TRUE(hand && encoded);
+        ASSERT_EQ(encoded->status, 200) << encoded->body;
+        EXPECT_EQ(hand->status, 200) << hand->body;
+        EXPECT_EQ(hand->body, encoded->body);
+    }
+    // A west offset and a space elsewhere are what they were.
+    const auto west = by_hand("/api/natal?date=1990-09-05&time=14:35&sex=f&lon=58W22&lat=34S36&offset=-3:00");
+    ASSERT_TRUE(west);
+    EXPECT_EQ(west->status, 200);
+    EXPECT_EQ(json::parse(west->body)["birth"]["utc_offset_minutes"], -180);
+    const auto spaced = by_hand("/api/natal?" + birth + "8:00+");
+    ASSERT_TRUE(spaced);
+    EXPECT_EQ(spaced->status, 400);
+    const std::string q = "/api/natal?date=1900-09-05&time=10:00&sex=f&zone-code=1&lon=7E45&lat=48N35";
+    for (const char* answer : {"&answer=1=yes", "&answer=yes"}) {
+        const auto res = by_hand(q + answer);
+        ASSERT_TRUE(res);
+        EXPECT_EQ(res->status, 400) << answer;
+        const json j = json::parse(res->body);
+        EXPECT_EQ(j["error"]["field"], "answer");
+        EXPECT_NE(j["error"]["message"].get<std::string>().find("answer=1%3Dyes"), std::string::npos) << j["error"]["message"];
+    }
+}
+
+// A second server on a port already served is refused, rather than sharing the port and taking
+// some of the first one's requests.
+TEST_F(Serve, APortAlreadyServedIsRefused) {
+    const std::string cmd = "timeout 10 " + std::string(VELDACHART) + " serve --port " + std::to_string(port_) + " 2>&1";
+    FILE* p = popen(cmd.c_str(), "r");
+    ASSERT_NE(p, nullptr);
+    std::string said;
+    char buf[256];
+    for (std::size_t n; (n = fread(buf, 1, sizeof buf, p)) > 0;) said.append(buf, n);
+    const int status = pclose(p);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 6) << said;
+    EXPECT_NE(said.find("cannot listen on 127.0.0.1 port " + std::to_string(port_)), std::string::npos) << said;
+    EXPECT_EQ(said.find("open http"), std::string::npos) << said;
+    const auto res = get("/api/zones");
+    ASSERT_TRUE(res);
+    EXPECT_EQ(res->status, 200);
+}
+
 TEST_F(Serve, BadBodiesMethodsAndPathsAreRefusedAsHttpSays) {
     auto c = client();
     struct Body {

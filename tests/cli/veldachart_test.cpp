@@ -304,13 +304,16 @@ TEST_F(Cli, ZoneCodesSayWhetherARuleSetServesThem) {
     // Every listed code has its rule set, asked of the library line by line.
     std::istringstream lines(z.out);
     int listed = 0;
+    std::set<std::size_t> status_columns;  // one: the longest place leaves the column in line
     for (std::string line; std::getline(lines, line);) {
         if (line.size() < 3 || !std::isdigit(static_cast<unsigned char>(line[2]))) continue;
         ++listed;
         EXPECT_NE(line.find("served"), std::string::npos) << line;
         EXPECT_EQ(line.find("no rule set"), std::string::npos) << line;
+        status_columns.insert(line.find("served"));
     }
     EXPECT_EQ(listed, 45);
+    EXPECT_EQ(status_columns.size(), 1u) << z.out;
     // The countries the rules name.
     for (const char* place : {"France", "Switzerland", "Netherlands", "New Zealand", "Australia: the state on eight hours"})
         EXPECT_NE(z.out.find(place), std::string::npos) << place;
@@ -862,6 +865,42 @@ TEST_F(Cli, SquareFitsTheWidthAndShowsEveryStar) {
     // Too narrow a width is refused.
     EXPECT_EQ(run(with(kWang, {"--width", "79"})).exit, 2);
     EXPECT_EQ(run(with(kWang, {"--json=tree"})).exit, 2);
+}
+
+// Every row of the square is as wide as the others: a house line too long for its box, such as
+// a French house name beside its animal or a moving star's ASCII name after its mark in the
+// narrowest square, would push that row's borders out of line.
+TEST_F(Cli, SquareRowsKeepTheirBordersInLine) {
+    const std::vector<std::string> dupont = {"natal", "--date", "1990-05-17", "--time", "14:30", "--sex", "f", "--tz",
+                                             "Europe/Paris", "--person", "42", "--dir", "dupont"};
+    ASSERT_EQ(run(dupont).exit, 0);
+    const std::vector<std::string> forecast = {"forecast", "--person", "42", "--date", "2026-12-25", "--time", "09:00",
+                                               "--tz", "Europe/Paris", "--dir", "dupont"};
+    const std::vector<std::string> chatham = {"natal", "--date", "2021-10-31", "--time", "23:59", "--sex", "m", "--tz",
+                                              "Pacific/Chatham", "--lang", "fr", "--dir", "chatham"};
+    struct Case {
+        std::vector<std::string> args;
+        const char* shown;  // a text the square must still hold whole or broken at its space
+    };
+    const Case cases[] = {
+        {with(forecast, {"--width", "80", "--ascii"}), "Qing2yang2"},
+        {with(forecast, {"--width", "80"}), "Qíngyáng"},
+        {with(chatham, {"--width", "117"}), "Patrimoine 田宅"},
+        {with(chatham, {"--width", "80"}), "Patrimoine"},
+        {with(chatham, {"--width", "80", "--ascii"}), "Patrimoine"},
+        {with(chatham, {"--width", "100"}), "Patrimoine"},
+        {with(dupont, {"--width", "117"}), "Property 田宅"},
+    };
+    for (const Case& c : cases) {
+        const Result r = run(c.args);
+        ASSERT_EQ(r.exit, 0) << r.err;
+        std::string at;
+        for (const auto& a : c.args) at += a + " ";
+        const auto lines = lines_of(r.out);
+        ASSERT_GT(lines.size(), 30u) << at;
+        for (const auto& l : lines) EXPECT_EQ(columns(l), columns(lines[0])) << at << "\n" << l;
+        EXPECT_NE(r.out.find(c.shown), std::string::npos) << at;
+    }
 }
 
 TEST_F(Cli, AsciiKeepsStarsApartAndMapsEveryLatin1Letter) {

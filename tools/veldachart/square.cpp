@@ -76,18 +76,33 @@ std::string pad(const std::string& s, int width) {
 }
 
 // Items laid into lines of `width` columns, two spaces apart; `lead` starts the first line and
-// indents the others.
+// indents the others. An item too wide for a line of its own after the lead is broken at a
+// space, or else set without the indent, so that no line leaves its box.
 void flow(std::vector<std::string>& lines, const std::vector<std::string>& items, int width, const std::string& lead = "") {
     const int indent = display_width(lead);
+    const std::string blank(static_cast<std::size_t>(indent), ' ');
     std::string line = lead;
     for (const auto& it : items) {
         const int used = display_width(line);
         if (used > indent && used + 2 + display_width(it) > width) {
             lines.push_back(line);
-            line = std::string(static_cast<std::size_t>(indent), ' ');
+            line = blank;
         }
         if (display_width(line) > indent) line += "  ";
-        line += it;
+        std::string rest = it;
+        while (display_width(line) + display_width(rest) > width) {
+            std::size_t at = std::string::npos;
+            for (std::size_t p = rest.find(' '); p != std::string::npos && p > 0; p = rest.find(' ', p + 1)) {
+                if (display_width(line) + display_width(rest.substr(0, p)) > width) break;
+                at = p;
+            }
+            if (at == std::string::npos) break;
+            lines.push_back(line + rest.substr(0, at));
+            line = blank;
+            rest = rest.substr(at + 1);
+        }
+        if (line == blank && display_width(line) + display_width(rest) > width) line.clear();
+        line += rest;
     }
     if (display_width(line) > indent || items.empty()) lines.push_back(line);
 }
@@ -148,7 +163,9 @@ std::vector<std::string> house_lines(const ChartDocument& d, const DocHouse& h, 
     std::vector<std::string> lines;
     const std::string animal = h.animal + " " + (k.ascii ? branch_pinyin(h.house) : branch_hanzi(h.house));
     const std::string name = k.ascii ? ascii_text(h.name) : h.name + " " + h.name_hanzi;
-    if (k.full) lines.push_back(pad(animal + " ", 12) + name);
+    // The full square aligns the house names after the animals where the name leaves room.
+    const std::string header = pad(animal + " ", 12) + name;
+    if (k.full && display_width(header) <= width) lines.push_back(header);
     else flow(lines, {animal, name}, width);
     std::vector<std::string> marks;
     if (h.life) marks.push_back(fr ? "[VIE]" : "[LIFE]");

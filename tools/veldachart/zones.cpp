@@ -1,6 +1,7 @@
 // Time zones of the system's tz database (through the C library's TZ support, which reads
 // the one zone file asked for), the principal places of its zone table, and the library's own
 // zone codes.
+#include <algorithm>
 #include <cctype>
 #include <cstdio>
 #include <cstdlib>
@@ -321,6 +322,8 @@ std::string render_zones() {
         "\"no rule set yet\" means the library leaves the given offset and the code cannot place a birth;\n"
         "\"keeps the given offset\" codes take --offset with them; \"may ask\" names the questions a\n"
         "birth there may need answered (--answer N=yes|no).\n\n";
+    int place_width = 0;
+    for (const ZoneCodeInfo& z : zone_codes()) place_width = std::max(place_width, static_cast<int>(std::strlen(z.place)));
     for (const ZoneCodeInfo& z : zone_codes()) {
         using velda::civil::ZoneService;
         const ZoneService service = velda::civil::zone_service(z.lo);
@@ -335,7 +338,7 @@ std::string render_zones() {
                               : i + 1 == asked.size() ? " and " : ", ") + asked[i];
         const std::string codes = z.lo == z.hi ? std::to_string(z.lo) : std::to_string(z.lo) + "-" + std::to_string(z.hi);
         char line[240];
-        std::snprintf(line, sizeof line, "  %-10s %-66s %s\n", codes.c_str(), z.place, status.c_str());
+        std::snprintf(line, sizeof line, "  %-10s %-*s %s\n", codes.c_str(), place_width, z.place, status.c_str());
         out += line;
     }
     return out;

@@ -50,6 +50,8 @@ const std::set<std::string> kNatalFields = {"date", "time", "sex", "tz", "offset
 const std::set<std::string> kForecastFields = {"forecast-date", "forecast-time", "forecast-tz", "forecast-offset",
                                                "forecast-choose-offset"};
 
+const std::set<std::string> kOffsetFields = {"offset", "choose-offset", "forecast-offset", "forecast-choose-offset"};
+
 int status_of(int exit) {
     switch (exit) {
         case kExitUsage:
@@ -92,7 +94,17 @@ Fields read_fields(const httplib::Request& req, bool forecast) {
             }
         }
     }
-    for (const auto& [k, v] : req.params) f[k].push_back(v);
+    // An address written by hand reads its + as a space and drops what follows a second =, so
+    // "offset=+8:00" arrives as " 8:00" and "answer=1=yes" as "yes". No offset begins with a
+    // space: its sign is put back. An answer without its number cannot be mended: say how to
+    // write it.
+    for (const auto& [k, v] : req.params) {
+        std::string value = v;
+        if (kOffsetFields.count(k) && !value.empty() && value[0] == ' ') value[0] = '+';
+        if (k == "answer" && value.find('=') == std::string::npos)
+            throw Refusal{400, k, "--answer: \"" + value + "\" is not accepted; expected N=yes or N=no, the = written %3D in an address (answer=1%3Dyes)"};
+        f[k].push_back(value);
+    }
     for (const auto& [k, v] : f) {
         if (!kNatalFields.count(k) && !(forecast && kForecastFields.count(k)))
             throw Refusal{400, k, k + ": not a field of this request"};
@@ -399,6 +411,13 @@ int run(const ServeOptions& a) {
         }
     });
 
+    // The library's default also shares the port (SO_REUSEPORT): a second server would then
+    // start without a word and take some of the first one's requests. Only a closing
+    // connection's address may be taken again.
+    svr.set_socket_options([](socket_t sock) {
+        int yes = 1;
+        setsockopt(sock, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
+    });
     int port = a.port;
     const bool bound = port == 0 ? (port = svr.bind_to_any_port(a.host)) > 0 : svr.bind_to_port(a.host, port);
     if (!bound) {
