@@ -2,6 +2,7 @@
 // number of jobs, each bad row its own line, and an output that never lands on a file it
 // must not touch.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <csignal>
@@ -121,6 +122,26 @@ TEST_F(Batch, AnOutputThatIsTheInputIsRefused) {
         EXPECT_NE(r.err.find("input"), std::string::npos) << r.err;
         EXPECT_EQ(snapshot(root_), before) << c.input << " -> " << c.out;
     }
+}
+
+TEST_F(Batch, AnInputThatCannotBeReadSaysWhy) {
+    fs::create_directory(root_ / "locked");
+    write("locked/in.csv", kHeader + kWangRow);
+    fs::permissions(root_ / "locked", fs::perms::none);
+    struct Case {
+        const char* input;
+        const char* why;
+    };
+    const Case cases[] = {{"nosuch.csv", "No such file or directory"},
+                          {"locked/in.csv", geteuid() == 0 ? nullptr : "Permission denied"}};
+    for (const Case& c : cases) {
+        if (!c.why) continue;  // root reads through any permission
+        const Result r = run({"batch", c.input, "--out", "out.jsonl"});
+        EXPECT_EQ(r.exit, 2) << c.input << "\n" << r.err;
+        EXPECT_NE(r.err.find(std::string(c.input) + ": " + c.why), std::string::npos) << r.err;
+        EXPECT_FALSE(fs::exists(root_ / "out.jsonl"));
+    }
+    fs::permissions(root_ / "locked", fs::perms::owner_all);
 }
 
 TEST_F(Batch, AFilePlantedWhereATemporaryMightGoIsLeftAlone) {

@@ -290,9 +290,13 @@ private:
 
 int run_batch(const std::string& csv, const std::string& out_path, int jobs, const Settings& s) {
     // "-": the standard input.
-    LineReader reader(csv == "-" ? ::fcntl(STDIN_FILENO, F_DUPFD_CLOEXEC, 0) : ::open(csv.c_str(), O_RDONLY | O_CLOEXEC));
+    const int in_fd = csv == "-" ? ::fcntl(STDIN_FILENO, F_DUPFD_CLOEXEC, 0) : ::open(csv.c_str(), O_RDONLY | O_CLOEXEC);
+    const int open_error = errno;
+    LineReader reader(in_fd);
+    if (reader.fd() < 0) throw Failure{kExitUsage, "batch: cannot read " + csv + ": " + std::strerror(open_error)};
     struct stat in_stat {};
-    if (reader.fd() < 0 || ::fstat(reader.fd(), &in_stat) != 0) throw Failure{kExitUsage, "batch: cannot read " + csv};
+    if (::fstat(reader.fd(), &in_stat) != 0)
+        throw Failure{kExitUsage, "batch: cannot read " + csv + ": " + std::strerror(errno)};
     if (S_ISDIR(in_stat.st_mode)) throw Failure{kExitUsage, "batch: " + csv + " is a folder"};
 
     // The output names a file to replace: never the input (through a link either), never a folder.
