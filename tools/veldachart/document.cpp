@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <sstream>
@@ -208,7 +209,8 @@ ChartDocument make_document(const Record& r, const std::map<std::string, std::st
         f.day_house = fh.day;
         f.hour_house = fh.hour;
         f.start_house = u8(r, VELDA_LYS_FORECAST_START_HOUSE);
-        f.age = f.year - b.year;
+        // In 64 bits: a damaged file may hold any two years.
+        f.age = static_cast<int>(static_cast<std::int64_t>(f.year) - b.year);
         for (int c = 110; c <= 118; ++c)
             f.moving.emplace_back(star_of(r, c, u8(r, VELDA_LYS_STAR(c) + VELDA_SE_ETAT)), u8(r, VELDA_LYS_STAR(c) + VELDA_SE_HOUSE));
         if (report) {
