@@ -363,13 +363,13 @@ constexpr Problem row_problem(const RuleSet& r) {
         }
         // The row's own periods: in the table's years, none in a year the row takes from the
         // family table or in a year of another entry, every date written whole.
-        for (std::size_t i = 0; i < row.own.count; ++i) {
-            const ReadPeriod& p = row.own.periods[i];
+        for (std::size_t n = 0; n < row.own.count; ++n) {
+            const ReadPeriod& p = row.own.periods[n];
             if (!r.row_years.holds(p.from) || !r.row_years.holds(p.to)) return at(K::RowYearOutsideTheTable);
             for (const YearsAt& f : row.family) {
                 if (ranges_meet(p.from, p.to, f.years.table)) return at(K::RowYearTwice);
             }
-            for (std::size_t j = 0; j < i; ++j) {
+            for (std::size_t j = 0; j < n; ++j) {
                 const ReadPeriod& q = row.own.periods[j];
                 if (q.entry != p.entry && meet(p.from, p.to, q.from, q.to)) return at(K::RowYearTwice);
             }
