@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include <velda.h>
+
 #include "host_support.h"
 #include "lunar_table.h"
 #include "veldalibd_chart.h"
@@ -174,6 +176,8 @@ struct SettingTexts {
 SettingTexts texts_of(const Settings& s);
 SettingTexts texts_of(const Record& chart);
 bool needs_any_year_level(int year);  // a year that needs the level taking every year
+// The settings a call in memory passes the library: those the settings files would hold.
+velda_settings settings_for(const SettingTexts& t, int year);
 
 // The pieces of a call that every way of calling the library shares.
 Birth library_birth(const Birth& b);  // the texts in Windows-1252 and the year checked, or a Failure

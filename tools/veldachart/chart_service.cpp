@@ -17,96 +17,10 @@ namespace veldachart {
 
 namespace {
 
-// The settings files' keys as the command line writes them, read as the library reads them.
-velda_settings settings_for(const SettingTexts& t, int year) {
-    velda_settings v;
-    velda_profile_settings(&v);
-    v.heure_du_rat = std::atoi(t.rat.c_str());
-    v.methode = std::atoi(t.method.c_str());
-    v.lgv = std::atoi(t.longevity.c_str());
-    std::memset(v.systeme, 0, sizeof v.systeme);
-    std::memcpy(v.systeme, t.system.data(), std::min(t.system.size(), sizeof v.systeme - 1));
-    v.langue = std::atoi(t.lang.c_str());
-    v.niveau = needs_any_year_level(year) ? VELDA_LEVEL_ANY_YEAR : 1;
-    return v;
-}
-
-velda_birth birth_for(const Birth& b, int question, int reply) {
-    velda_birth v{};
-    v.day = b.day;
-    v.month = b.month;
-    v.year = b.year;
-    v.sex = b.sex;
-    v.question = question;
-    v.reply = reply;
-    v.offset_hours = b.offset_hours;
-    v.offset_minutes = b.offset_minutes;
-    v.zone = b.zone_code;
-    v.hour = b.hour;
-    v.minute = b.minute;
-    v.lat_degrees = b.lat_degrees;
-    v.lat_minutes = b.lat_minutes;
-    v.lng_degrees = b.lng_degrees;
-    v.lng_minutes = b.lng_minutes;
-    v.lat_letter = b.lat_letter;
-    v.lng_letter = b.lng_letter;
-    v.person = b.person;
-    const auto name = velda::host::text15(b.name), first = velda::host::text15(b.first_name);
-    std::memcpy(v.name, name.data(), sizeof v.name);
-    std::memcpy(v.first_name, first.data(), sizeof v.first_name);
-    return v;
-}
-
 Record record_of(const unsigned char* chart) {
     Record r;
     std::memcpy(r.data(), chart, r.size());
     return r;
-}
-
-struct Natal {
-    Record record;
-    std::vector<std::string> notes;
-};
-
-Natal natal(const Birth& b0, const Settings& s) {
-    const Birth b = library_birth(b0);
-    const velda_settings settings = settings_for(texts_of(s), b.year);
-    auto result = std::make_unique<velda_natal_result>();
-    Natal out;
-    int question = 0, reply = 0;
-    for (int round = 0; round < 8; ++round) {
-        const velda_birth vb = birth_for(b, question, reply);
-        auto call = [&](int table_year, int passe) -> std::int32_t {
-            const auto table = velda::tools::lunar_table_for(lunar_months(), table_year);
-            if (!table) return VELDA_LUNAR_NOT_FOUND;
-            return velda_natal(&vb, &settings, table->data(), passe, result.get(), nullptr);
-        };
-        std::int32_t r = call(b.year, 1);
-        if (r == VELDA_LUNAR_NOT_FOUND) {
-            r = call(b.year - 1, 2);
-            if (r == VELDA_OK)
-                out.notes.push_back("before the lunar new year of " + std::to_string(b.year) +
-                                    ": the table of lunar year " + std::to_string(b.year - 1) + " was used (Passe 2)");
-        }
-        if (r == VELDA_QUESTION) {
-            const int q = result->question;
-            const auto it = b.answers.find(q);
-            if (it == b.answers.end()) throw Failure{kExitQuestion, question_refusal(q), q};
-            if (question == q && reply == it->second)
-                throw Failure{kExitLibrary, "the library asked question " + std::to_string(q) + " again after its answer"};
-            question = q;
-            reply = it->second;
-            out.notes.push_back("question " + std::to_string(q) + " answered " + (reply == 1 ? "yes" : "no"));
-            continue;
-        }
-        if (r == VELDA_LUNAR_NOT_FOUND)
-            throw Failure{kExitOutOfData, "the lunar date of " + std::to_string(b.year) + "-" + std::to_string(b.month) +
-                                              "-" + std::to_string(b.day) + " was not found in the calendar data"};
-        if (r != VELDA_OK) throw library_failure(r, std::to_string(b.person) + ".LYS");
-        out.record = record_of(result->chart);
-        return out;
-    }
-    throw Failure{kExitLibrary, "the library kept asking questions"};
 }
 
 }  // namespace
@@ -117,12 +31,12 @@ std::mutex& compute_mutex() {
 }
 
 Computed compute_natal(const Birth& b, const Settings& s) {
-    Natal n = natal(b, s);
+    Outcome n = natal_in_memory(b, s);
     return Computed{n.record, std::nullopt, std::move(n.notes)};
 }
 
 Computed compute_forecast(const Birth& b, const Settings& s, const ForecastRequest& f) {
-    Natal n = natal(b, s);
+    Outcome n = natal_in_memory(b, s);
     Computed out{n.record, std::nullopt, std::move(n.notes)};
     try {
         check_year(f.year, f.today ? "--today" : "--date");

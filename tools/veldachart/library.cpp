@@ -411,9 +411,9 @@ Outcome natal_rounds(const Birth& b, bool interactive, const NatalCall& call) {
     throw Failure{kExitLibrary, "the library kept asking questions"};
 }
 
-// The settings of a call in memory: those the scratch folder's THM.INI and TMP.INI would hold.
-velda_settings settings_for(const Settings& s, int year) {
-    const SettingTexts t = texts_of(s);
+}  // namespace
+
+velda_settings settings_for(const SettingTexts& t, int year) {
     velda_settings v;
     velda_profile_settings(&v);
     v.heure_du_rat = std::stoi(t.rat);
@@ -424,6 +424,11 @@ velda_settings settings_for(const Settings& s, int year) {
     v.niveau = needs_any_year_level(year) ? VELDA_LEVEL_ANY_YEAR : 1;
     return v;
 }
+
+namespace {
+
+// The settings of a call in memory: those the scratch folder's THM.INI and TMP.INI would hold.
+velda_settings settings_for(const Settings& s, int year) { return settings_for(texts_of(s), year); }
 
 // A calculation in memory: no folder, no file, no value shared with another thread.
 NatalStep memory_step(const velda_settings& settings, const velda::host::Block& blk, const Birth& b, int table_year,
