@@ -4,6 +4,7 @@
 #include <cstring>
 #include <string>
 
+#include "civiltime/dispatch.h"
 #include "interface/calculation.h"
 #include "interface/result_code.h"
 #include "records/bytes.h"
@@ -272,5 +273,12 @@ VELDA_PUBLIC const char* velda_report_section(int i) {
     if (i < 0 || i >= VELDA_REPORT_KEYS) return nullptr;
     return i < 12 ? "Bonnes" : i < 24 ? "Mauvaises" : i == 24 ? "Milieu" : "Mobiles";
 }
+
+VELDA_PUBLIC int32_t velda_zone_service(int32_t zone_code) {
+    if (!civil::serves(zone_code)) return VELDA_ZONE_UNSERVED;
+    return civil::keeps_offset(zone_code) ? VELDA_ZONE_KEEPS_OFFSET : VELDA_ZONE_RULES;
+}
+
+VELDA_PUBLIC uint32_t velda_zone_questions(int32_t zone_code) { return civil::questions(zone_code); }
 
 }  // extern "C"

@@ -152,7 +152,7 @@ void write_row_chart(std::string& out, int line, const NatalArgs& a, const Outco
     notes.insert(notes.end(), o.notes.begin(), o.notes.end());
     notes.push_back(rat_rule_note(o.record));
     d.notes = std::move(notes);
-    note_offset_source(d, a);
+    note_offset_source(d, offset_source_of(a), a.tz);
     write_chart_line(out, line, d, o.record);
 }
 

@@ -111,7 +111,7 @@ json names_json(const Record& r, const ForecastOutcome* f) {
         for (const auto& s : house_stars(r, h)) stars.push_back(star_json(s));
         o["stars"] = stars;
         if (f) {
-            const ReportHouse rh = report_house(*f, h);
+            const ReportHouse rh = report_house(f->report, h);
             json good = json::array(), bad = json::array(), moving = json::array();
             for (const auto& s : rh.good) good.push_back(star_json(s));
             for (const auto& s : rh.bad) bad.push_back(star_json(s));

@@ -186,7 +186,7 @@ ForecastRequest forecast_request(const Fields& f, std::vector<std::string>& note
 void send_chart(httplib::Response& res, const Computed& c, const Request& r) {
     const ForecastOutcome* f = c.forecast ? &*c.forecast : nullptr;
     const ChartDocument d = shown_document(c.record, f, c.notes, [&](ChartDocument& doc) {
-        if (!f) note_offset_source(doc, r.args);
+        if (!f) note_offset_source(doc, offset_source_of(r.args), r.args.tz);
     });
     if (r.format == "svg") {
         res.set_content(document_svg(d), "image/svg+xml");

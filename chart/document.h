@@ -12,9 +12,9 @@
 #include <string>
 #include <vector>
 
-#include "app.h"
+#include "chart.h"
 
-namespace veldachart {
+namespace velda::chart {
 
 // The version of the JSON document's layout, named in the document and in its schema.
 inline constexpr const char* kDocumentVersion = "1";
@@ -102,10 +102,11 @@ struct ChartDocument {
 // The document of a chart record; `report` holds a forecast's report values ("Bonnes/KB1" ->
 // value) and makes a forecast document together with the record's forecast block. A record
 // without a forecast block gives a natal document whatever `report` holds.
-ChartDocument make_document(const Record& r, const std::map<std::string, std::string>* report = nullptr);
+ChartDocument make_document(const Record& r, const Report* report = nullptr);
 
-// Where a natal chart's offset came from, as its options say.
-void note_offset_source(ChartDocument& d, const NatalArgs& a);
+// Where a natal chart's offset came from ("time_zone" with the zone's name, "zone_code",
+// "given"), as its request says.
+void note_offset_source(ChartDocument& d, const std::string& source, const std::string& time_zone);
 
 // The document as JSON text, written directly (no tree in between).
 std::string document_json(const ChartDocument& d, bool pretty = true);
@@ -115,6 +116,8 @@ void document_json(std::string& out, const ChartDocument& d, bool pretty);
 // The drawn chart as an SVG document; without `standalone`, the <svg> element alone (no XML
 // declaration), to be placed inside an HTML page.
 std::string document_svg(const ChartDocument& d, bool standalone = true);
+// The picture's style sheet on its own (CSS), for a page that holds several pictures.
+std::string style_sheet();
 
 struct SquareLook {
     bool ascii = false;  // no box characters, no hanzi, tone numbers
@@ -133,4 +136,4 @@ int display_width(const std::string& s);
 std::vector<std::string> centre_lines(const ChartDocument& d, bool ascii);
 std::string ascii_text(const std::string& s);
 
-}  // namespace veldachart
+}  // namespace velda::chart

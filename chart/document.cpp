@@ -9,9 +9,10 @@
 #include <sstream>
 #include <string_view>
 
+#include "json_writer.h"
 #include "names.h"
 
-namespace veldachart {
+namespace velda::chart {
 
 namespace {
 
@@ -95,7 +96,7 @@ std::vector<DocStar> report_stars(const Record& r, const std::map<std::string, s
 
 }  // namespace
 
-ChartDocument make_document(const Record& r, const std::map<std::string, std::string>* report) {
+ChartDocument make_document(const Record& r, const Report* report) {
     ChartDocument d;
     d.lang = str_field(r, VELDA_LYS_HOUSE(4) + VELDA_HS_ANIMAL, 15) == "CHAT" ? 33 : 1;
     d.person.name = latin1_to_utf8(str_field(r, VELDA_LYS_NOM, 15));
@@ -222,134 +223,14 @@ ChartDocument make_document(const Record& r, const std::map<std::string, std::st
     return d;
 }
 
-void note_offset_source(ChartDocument& d, const NatalArgs& a) {
-    if (!a.tz.empty()) {
-        d.birth.offset_source = "time_zone";
-        d.birth.time_zone = a.tz;
-    } else if (!a.zone_code.empty()) {
-        d.birth.offset_source = "zone_code";
-    } else {
-        d.birth.offset_source = "given";
-    }
+void note_offset_source(ChartDocument& d, const std::string& source, const std::string& time_zone) {
+    d.birth.offset_source = source;
+    d.birth.time_zone = source == "time_zone" ? time_zone : "";
 }
 
 // ---- JSON ----
 
 namespace {
-
-// Writes JSON text as it goes: objects and arrays open and close, keys and values are written
-// straight into the string.
-class JsonWriter {
-public:
-    JsonWriter(std::string& out, bool pretty) : pretty_(pretty), out_(out) {}
-    JsonWriter& open(char c) {
-        before_value();
-        out_ += c;
-        first_.push_back(true);
-        return *this;
-    }
-    JsonWriter& close(char c) {
-        const bool empty = first_.back();
-        first_.pop_back();
-        if (!empty) newline();
-        out_ += c;
-        return *this;
-    }
-    JsonWriter& key(const char* k) {
-        comma();
-        newline();
-        // Keys are the program's own words: nothing to escape.
-        out_ += '"';
-        out_ += k;
-        out_ += pretty_ ? "\": " : "\":";
-        after_key_ = true;
-        return *this;
-    }
-    JsonWriter& value(const std::string& s) {
-        before_value();
-        string(s);
-        return *this;
-    }
-    JsonWriter& value(const char* s) {
-        before_value();
-        string(s);
-        return *this;
-    }
-    JsonWriter& value(int v) {
-        before_value();
-        char buf[12];
-        const auto [end, ec] = std::to_chars(buf, buf + sizeof buf, v);
-        out_.append(buf, static_cast<std::size_t>(end - buf));
-        return *this;
-    }
-    JsonWriter& value(bool v) {
-        before_value();
-        out_ += v ? "true" : "false";
-        return *this;
-    }
-    JsonWriter& null() {
-        before_value();
-        out_ += "null";
-        return *this;
-    }
-    template <typename T>
-    JsonWriter& field(const char* k, const T& v) {
-        key(k);
-        return value(v);
-    }
-private:
-    void comma() {
-        if (!first_.empty()) {
-            if (!first_.back()) out_ += ',';
-            first_.back() = false;
-        }
-    }
-    void newline() {
-        if (!pretty_) return;
-        out_ += '\n';
-        out_.append(2 * first_.size(), ' ');
-    }
-    void before_value() {
-        if (after_key_) {
-            after_key_ = false;
-            return;
-        }
-        if (!first_.empty()) {
-            comma();
-            newline();
-        }
-    }
-    void string(std::string_view s) {
-        out_ += '"';
-        for (std::size_t i = 0; i < s.size();) {
-            // A run of bytes that stand as they are, in one append.
-            std::size_t run = i;
-            while (run < s.size() && plain(static_cast<unsigned char>(s[run]))) ++run;
-            out_.append(s.data() + i, run - i);
-            if (run == s.size()) break;
-            const unsigned char c = static_cast<unsigned char>(s[run]);
-            i = run + 1;
-            switch (c) {
-                case '"': out_ += "\\\""; break;
-                case '\\': out_ += "\\\\"; break;
-                case '\n': out_ += "\\n"; break;
-                case '\r': out_ += "\\r"; break;
-                case '\t': out_ += "\\t"; break;
-                default: {
-                    char buf[8];
-                    std::snprintf(buf, sizeof buf, "\\u%04x", c);
-                    out_ += buf;
-                }
-            }
-        }
-        out_ += '"';
-    }
-    static bool plain(unsigned char c) { return c >= 0x20 && c != '"' && c != '\\'; }
-    bool pretty_;
-    bool after_key_ = false;
-    std::vector<bool> first_;
-    std::string& out_;
-};
 
 const char* element_key(int code) {
     static const char* const k[] = {"none", "fire", "wood", "earth", "water", "metal"};
@@ -509,4 +390,4 @@ void document_json(std::string& out, const ChartDocument& d, bool pretty) {
     if (pretty) out += '\n';
 }
 
-}  // namespace veldachart
+}  // namespace velda::chart

@@ -1,0 +1,151 @@
+// The one JSON writer of the chart library: the document, the record view and batch lines.
+// Text is written as it goes, straight into the string; strings must be UTF-8, and a byte
+// that does not begin or continue a valid UTF-8 sequence becomes U+FFFD, so that what is
+// written is always valid JSON text.
+#pragma once
+
+#include <charconv>
+#include <cstdint>
+#include <cstdio>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace velda::chart {
+
+// Writes JSON text as it goes: objects and arrays open and close, keys and values are written
+// straight into the string.
+class JsonWriter {
+public:
+    JsonWriter(std::string& out, bool pretty) : pretty_(pretty), out_(out) {}
+    JsonWriter& open(char c) {
+        before_value();
+        out_ += c;
+        first_.push_back(true);
+        return *this;
+    }
+    JsonWriter& close(char c) {
+        const bool empty = first_.back();
+        first_.pop_back();
+        if (!empty) newline();
+        out_ += c;
+        return *this;
+    }
+    JsonWriter& key(const char* k) {
+        comma();
+        newline();
+        // Keys are the program's own words: nothing to escape.
+        out_ += '"';
+        out_ += k;
+        out_ += pretty_ ? "\": " : "\":";
+        after_key_ = true;
+        return *this;
+    }
+    JsonWriter& value(const std::string& s) {
+        before_value();
+        string(s);
+        return *this;
+    }
+    JsonWriter& value(const char* s) {
+        before_value();
+        string(s);
+        return *this;
+    }
+    JsonWriter& value(int v) {
+        before_value();
+        char buf[12];
+        const auto [end, ec] = std::to_chars(buf, buf + sizeof buf, v);
+        out_.append(buf, static_cast<std::size_t>(end - buf));
+        return *this;
+    }
+    JsonWriter& value(bool v) {
+        before_value();
+        out_ += v ? "true" : "false";
+        return *this;
+    }
+    JsonWriter& null() {
+        before_value();
+        out_ += "null";
+        return *this;
+    }
+    template <typename T>
+    JsonWriter& field(const char* k, const T& v) {
+        key(k);
+        return value(v);
+    }
+private:
+    void comma() {
+        if (!first_.empty()) {
+            if (!first_.back()) out_ += ',';
+            first_.back() = false;
+        }
+    }
+    void newline() {
+        if (!pretty_) return;
+        out_ += '\n';
+        out_.append(2 * first_.size(), ' ');
+    }
+    void before_value() {
+        if (after_key_) {
+            after_key_ = false;
+            return;
+        }
+        if (!first_.empty()) {
+            comma();
+            newline();
+        }
+    }
+    void string(std::string_view s) {
+        out_ += '"';
+        for (std::size_t i = 0; i < s.size();) {
+            // A run of ASCII bytes that stand as they are, in one append.
+            std::size_t run = i;
+            while (run < s.size() && plain(static_cast<unsigned char>(s[run]))) ++run;
+            out_.append(s.data() + i, run - i);
+            if (run == s.size()) break;
+            const unsigned char c = static_cast<unsigned char>(s[run]);
+            if (c >= 0x80) {
+                const std::size_t n = utf8_length(s, run);
+                if (n == 0) out_ += "\\ufffd";
+                else out_.append(s.data() + run, n);
+                i = run + (n == 0 ? 1 : n);
+                continue;
+            }
+            i = run + 1;
+            switch (c) {
+                case '"': out_ += "\\\""; break;
+                case '\\': out_ += "\\\\"; break;
+                case '\n': out_ += "\\n"; break;
+                case '\r': out_ += "\\r"; break;
+                case '\t': out_ += "\\t"; break;
+                default: {
+                    char buf[8];
+                    std::snprintf(buf, sizeof buf, "\\u%04x", c);
+                    out_ += buf;
+                }
+            }
+        }
+        out_ += '"';
+    }
+    // Bytes of the well-formed UTF-8 character at s[at] (no overlong form, no surrogate, at
+    // most U+10FFFF), or 0.
+    static std::size_t utf8_length(std::string_view s, std::size_t at) {
+        const auto b = [&](std::size_t k) { return static_cast<unsigned char>(s[at + k]); };
+        const unsigned char c = b(0);
+        const std::size_t n = c >= 0xC2 && c <= 0xDF ? 2 : c >= 0xE0 && c <= 0xEF ? 3 : c >= 0xF0 && c <= 0xF4 ? 4 : 0;
+        if (n == 0 || at + n > s.size()) return 0;
+        for (std::size_t k = 1; k < n; ++k)
+            if ((b(k) & 0xC0) != 0x80) return 0;
+        if ((c == 0xE0 && b(1) < 0xA0) || (c == 0xED && b(1) > 0x9F) || (c == 0xF0 && b(1) < 0x90) ||
+            (c == 0xF4 && b(1) > 0x8F))
+            return 0;
+        return n;
+    }
+    static bool plain(unsigned char c) { return c >= 0x20 && c < 0x80 && c != '"' && c != '\\'; }
+    bool pretty_;
+    bool after_key_ = false;
+    std::vector<bool> first_;
+    std::string& out_;
+};
+
+}  // namespace velda::chart
