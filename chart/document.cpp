@@ -278,6 +278,8 @@ std::string document_json(const ChartDocument& d, bool pretty) {
 }
 
 void document_json(std::string& out, const ChartDocument& d, bool pretty) {
+    // A natal document takes about 23 KB, a forecast's more: one allocation in most cases.
+    out.reserve(out.size() + (d.forecast ? 48 : 32) * 1024);
     JsonWriter w(out, pretty);
     w.open('{');
     w.field("document", "veldachart chart").field("version", kDocumentVersion);

@@ -7,6 +7,7 @@
 #include <charconv>
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -31,13 +32,19 @@ public:
         out_ += c;
         return *this;
     }
-    JsonWriter& key(const char* k) {
+    // Keys are the program's own words, written as literals: nothing to escape, and their
+    // length known when they compile.
+    template <std::size_t N>
+    JsonWriter& key(const char (&k)[N]) {
         comma();
         newline();
-        // Keys are the program's own words: nothing to escape.
-        out_ += '"';
-        out_ += k;
-        out_ += pretty_ ? "\": " : "\":";
+        char buf[N + 3];
+        buf[0] = '"';
+        std::memcpy(buf + 1, k, N - 1);
+        buf[N] = '"';
+        buf[N + 1] = ':';
+        buf[N + 2] = ' ';
+        out_.append(buf, pretty_ ? N + 3 : N + 2);
         after_key_ = true;
         return *this;
     }
@@ -68,8 +75,8 @@ public:
         out_ += "null";
         return *this;
     }
-    template <typename T>
-    JsonWriter& field(const char* k, const T& v) {
+    template <std::size_t N, typename T>
+    JsonWriter& field(const char (&k)[N], const T& v) {
         key(k);
         return value(v);
     }
