@@ -1,7 +1,7 @@
-// The one JSON writer of the chart library: the document, the record view and batch lines.
-// Text is written as it goes, straight into the string; strings must be UTF-8, and a byte
-// that does not begin or continue a valid UTF-8 sequence becomes U+FFFD, so that what is
-// written is always valid JSON text.
+// The one JSON writer of the chart library and its hosts: the document, the record view and
+// batch lines. Text is written as it goes, straight into the string, with the escapes the
+// common JSON dumps use; a byte of a string that does not begin or continue a well-formed UTF-8
+// sequence becomes U+FFFD, so that what is written is always valid JSON text.
 #pragma once
 
 #include <charconv>
@@ -65,6 +65,13 @@ public:
         out_.append(buf, static_cast<std::size_t>(end - buf));
         return *this;
     }
+    JsonWriter& value(long long v) {
+        before_value();
+        char buf[24];
+        const auto [end, ec] = std::to_chars(buf, buf + sizeof buf, v);
+        out_.append(buf, static_cast<std::size_t>(end - buf));
+        return *this;
+    }
     JsonWriter& value(bool v) {
         before_value();
         out_ += v ? "true" : "false";
@@ -74,6 +81,38 @@ public:
         before_value();
         out_ += "null";
         return *this;
+    }
+    // A whole JSON value that `write` appends to the string itself.
+    template <class Write>
+    JsonWriter& raw(Write write) {
+        before_value();
+        write(out_);
+        return *this;
+    }
+    // A string value of `length` bytes that need no escape (hexadecimal digits, say), which
+    // `fill` writes in place.
+    template <class Fill>
+    JsonWriter& raw_string(Fill fill, std::size_t length) {
+        before_value();
+        out_ += '"';
+        const std::size_t at = out_.size();
+        out_.resize(at + length);
+        fill(out_.data() + at);
+        out_ += '"';
+        return *this;
+    }
+    // Where the first byte of `s` that is not UTF-8 stands, or npos.
+    static std::size_t first_invalid(std::string_view s) {
+        for (std::size_t i = 0; i < s.size();) {
+            if (static_cast<unsigned char>(s[i]) < 0x80) {
+                ++i;
+                continue;
+            }
+            const std::size_t n = utf8_length(s, i);
+            if (n == 0) return i;
+            i += n;
+        }
+        return std::string_view::npos;
     }
     template <std::size_t N, typename T>
     JsonWriter& field(const char (&k)[N], const T& v) {
@@ -113,7 +152,7 @@ private:
             const unsigned char c = static_cast<unsigned char>(s[run]);
             if (c >= 0x80) {
                 const std::size_t n = utf8_length(s, run);
-                if (n == 0) out_ += "\\ufffd";
+                if (n == 0) out_ += "\xEF\xBF\xBD";
                 else out_.append(s.data() + run, n);
                 i = run + (n == 0 ? 1 : n);
                 continue;
@@ -125,6 +164,8 @@ private:
                 case '\n': out_ += "\\n"; break;
                 case '\r': out_ += "\\r"; break;
                 case '\t': out_ += "\\t"; break;
+                case '\b': out_ += "\\b"; break;
+                case '\f': out_ += "\\f"; break;
                 default: {
                     char buf[8];
                     std::snprintf(buf, sizeof buf, "\\u%04x", c);
