@@ -155,6 +155,11 @@ TEST(DispatchTable, ThePublicCallsSayWhatTheDispatchDoes) {
         for (const auto& [code, questions] : kAsking)
             if (code == c) asked = questions;
         EXPECT_EQ(velda_zone_questions(c), asked) << c;
+        // The lines velda_zone_code_range lists take the code exactly when the table has it.
+        int lines = 0;
+        std::int32_t lo = 0, hi = 0;
+        for (std::int32_t i = 0; velda_zone_code_range(i, &lo, &hi); ++i) lines += c >= lo && c <= hi;
+        EXPECT_EQ(lines, civil::dispatch_entry(c) ? 1 : 0) << c;
     }
 }
 
