@@ -14,11 +14,6 @@
 
 namespace veldachart {
 
-std::mutex& compute_mutex() {
-    static std::mutex m;
-    return m;
-}
-
 Computed compute_natal(const Birth& b, const Settings& s) {
     Outcome n = natal_in_memory(b, s);
     return Computed{n.record, std::nullopt, std::move(n.notes)};

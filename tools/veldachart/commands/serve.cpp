@@ -149,8 +149,7 @@ Request natal_request(const Fields& f) {
     try {
         r.settings = parse_settings(SettingArgs{one(f, "method"), one(f, "rat"), one(f, "system"), one(f, "longevity"),
                                                 one(f, "lang")});
-        // The zone clock is process-wide.
-        r.birth = exclusive([&] { return resolve_birth(a, r.notes); });
+        r.birth = resolve_birth(a, r.notes);
     } catch (const Failure& e) {
         throw refusal_of(e);
     }
@@ -174,8 +173,7 @@ ForecastRequest forecast_request(const Fields& f, std::vector<std::string>& note
         if (a.tz.empty()) a.offset = one(f, "offset");
     }
     try {
-        // The zone clock is process-wide.
-        return exclusive([&] { return resolve_forecast(a, notes); });
+        return resolve_forecast(a, notes);
     } catch (const Failure& e) {
         throw refusal_of(e, "forecast-");
     }
