@@ -96,21 +96,10 @@ std::vector<DocStar> report_stars(const Record& r, const std::map<std::string, s
 
 }  // namespace
 
-ChartDocument make_document(const Record& r, const Report* report) {
-    ChartDocument d;
-    d.lang = str_field(r, VELDA_LYS_HOUSE(4) + VELDA_HS_ANIMAL, 15) == "CHAT" ? 33 : 1;
-    d.person.name = latin1_to_utf8(str_field(r, VELDA_LYS_NOM, 15));
-    d.person.first_name = latin1_to_utf8(str_field(r, VELDA_LYS_PRENOM, 15));
-    auto trim = [](std::string& s) {
-        while (!s.empty() && s.back() == ' ') s.pop_back();
-    };
-    trim(d.person.name);
-    trim(d.person.first_name);
-    d.person.sex = i32(r, VELDA_LYS_SEXE);
+namespace {
 
-    const int fb = VELDA_LYS_FORECAST_BLOCK, nb = VELDA_LYS_NATAL_BLOCK;
-    const bool forecast = i32(r, fb + VELDA_DB_YEAR) != 0;
-    auto& b = d.birth;
+ChartDocument::Birth birth_of(const Record& r, bool forecast) {
+    ChartDocument::Birth b;
     b.year = i32(r, VELDA_LYS_ANNEE);
     b.month = i32(r, VELDA_LYS_MOIS);
     b.day = i32(r, VELDA_LYS_JOUR);
@@ -130,7 +119,106 @@ ChartDocument make_document(const Record& r, const Report* report) {
     b.latitude_degrees = i32(r, VELDA_LYS_LAT_DEGREES);
     b.latitude_minutes = i32(r, VELDA_LYS_LAT_MINUTES);
     b.latitude_letter = static_cast<char>(u8(r, VELDA_LYS_LAT_LETTER));
+    return b;
+}
 
+ChartDocument::Settings settings_of(const Record& r) {
+    ChartDocument::Settings s;
+    s.method = i32(r, VELDA_LYS_METHODE);
+    s.rat_hour = i32(r, VELDA_LYS_HEURE_DU_RAT) == 1 ? 0 : 23;
+    s.longevity = i32(r, VELDA_LYS_OPTION_LONGEVITE);
+    s.level = i32(r, VELDA_LYS_NIVEAU);
+    s.system = latin1_to_utf8(str_field(r, VELDA_LYS_HSYST, 15));
+    s.reference_hours = i32(r, VELDA_LYS_HPEK);
+    s.reference_minutes = i32(r, VELDA_LYS_MPEK);
+    return s;
+}
+
+// House h with its stars (the main stars first) and, for a forecast, its marks, moving stars
+// and the report's good and bad stars.
+DocHouse house_of(const Record& r, const ChartDocument& d, int h, bool forecast, const ForecastHouses& fh,
+                  const Report* report) {
+    const int base = VELDA_LYS_HOUSE(h);
+    DocHouse house;
+    house.house = h;
+    house.animal = latin1_to_utf8(str_field(r, base + VELDA_HS_ANIMAL, 15));
+    house.animal_name = animal_name(h, d.lang);
+    house.number = i32(r, base + VELDA_HS_NUMBER);
+    house.name = house_name(house.number, d.lang);
+    house.name_hanzi = house_hanzi(house.number);
+    house.polarity = u8(r, base + VELDA_HS_POLARITY);
+    house.element = u8(r, base + VELDA_HS_ELEMENT);
+    house.first_age = i32(r, base + VELDA_HS_FIRST_AGE);
+    house.last_age = house.first_age + 9;
+    house.life = d.life_house == h;
+    house.body = d.body_house == h;
+    std::vector<DocStar> main, other;
+    for (const PlacedStar& s : house_stars(r, h)) (is_main(s.code) ? main : other).push_back(star_of(r, s.code, s.state));
+    house.stars = std::move(main);
+    house.stars.insert(house.stars.end(), other.begin(), other.end());
+    if (!forecast) return house;
+    if (fh.year == h) house.forecast_marks.push_back("year");
+    if (fh.month == h) house.forecast_marks.push_back("month");
+    if (fh.day == h) house.forecast_marks.push_back("day");
+    if (fh.hour == h) house.forecast_marks.push_back("hour");
+    for (int c = 110; c <= 118; ++c)
+        if (u8(r, VELDA_LYS_STAR(c) + VELDA_SE_HOUSE) == h)
+            house.moving.push_back(star_of(r, c, u8(r, VELDA_LYS_STAR(c) + VELDA_SE_ETAT)));
+    if (report) {
+        house.good = report_stars(r, *report, "Bonnes/KB" + std::to_string(h));
+        house.bad = report_stars(r, *report, "Mauvaises/KM" + std::to_string(h));
+    }
+    return house;
+}
+
+ChartDocument::Forecast forecast_of(const Record& r, int birth_year, const ForecastHouses& fh, const Report* report) {
+    const int fb = VELDA_LYS_FORECAST_BLOCK;
+    ChartDocument::Forecast f;
+    f.year = i32(r, fb + VELDA_DB_YEAR);
+    f.month = i32(r, fb + VELDA_DB_MONTH);
+    f.day = i32(r, fb + VELDA_DB_DAY);
+    f.hour = i32(r, fb + VELDA_DB_HOUR);
+    f.minute = i32(r, fb + VELDA_DB_MINUTE);
+    f.lunar.year_stem = u8(r, fb + VELDA_DB_STEM);
+    f.lunar.year_branch = u8(r, fb + VELDA_DB_BRANCH);
+    f.lunar.month = u8(r, fb + VELDA_DB_LUNAR_MONTH);
+    f.lunar.day = i32(r, fb + VELDA_DB_LUNAR_DAY);
+    f.lunar.hour = u8(r, fb + VELDA_DB_CHINESE_HOUR);
+    f.lunar.found = f.lunar.month >= 1 && f.lunar.month <= 12;
+    f.lunar.leap = f.lunar.found && in_leap_month(r, fb, f.year, f.month, f.day, f.lunar.month, f.lunar.day);
+    f.year_house = fh.year;
+    f.month_house = fh.month;
+    f.day_house = fh.day;
+    f.hour_house = fh.hour;
+    f.start_house = u8(r, VELDA_LYS_FORECAST_START_HOUSE);
+    // In 64 bits: a damaged file may hold any two years.
+    f.age = static_cast<int>(static_cast<std::int64_t>(f.year) - birth_year);
+    for (int c = 110; c <= 118; ++c)
+        f.moving.emplace_back(star_of(r, c, u8(r, VELDA_LYS_STAR(c) + VELDA_SE_ETAT)), u8(r, VELDA_LYS_STAR(c) + VELDA_SE_HOUSE));
+    if (report) {
+        f.has_report = !report->empty();
+        if (auto it = report->find("Milieu/KMil"); it != report->end()) f.report_middle = latin1_to_utf8(it->second);
+    }
+    return f;
+}
+
+}  // namespace
+
+ChartDocument make_document(const Record& r, const Report* report) {
+    ChartDocument d;
+    d.lang = str_field(r, VELDA_LYS_HOUSE(4) + VELDA_HS_ANIMAL, 15) == "CHAT" ? 33 : 1;
+    d.person.name = latin1_to_utf8(str_field(r, VELDA_LYS_NOM, 15));
+    d.person.first_name = latin1_to_utf8(str_field(r, VELDA_LYS_PRENOM, 15));
+    auto trim = [](std::string& s) {
+        while (!s.empty() && s.back() == ' ') s.pop_back();
+    };
+    trim(d.person.name);
+    trim(d.person.first_name);
+    d.person.sex = i32(r, VELDA_LYS_SEXE);
+
+    const int nb = VELDA_LYS_NATAL_BLOCK;
+    const bool forecast = i32(r, VELDA_LYS_FORECAST_BLOCK + VELDA_DB_YEAR) != 0;
+    d.birth = birth_of(r, forecast);
     auto& l = d.lunar;
     l.year_stem = u8(r, nb + VELDA_DB_STEM);
     l.year_branch = u8(r, nb + VELDA_DB_BRANCH);
@@ -138,88 +226,18 @@ ChartDocument make_document(const Record& r, const Report* report) {
     l.day = i32(r, VELDA_LYS_LUNAR_DAY);
     l.hour = u8(r, VELDA_LYS_CHINESE_HOUR);
     l.found = l.month >= 1 && l.month <= 12;
-    l.leap = l.found && in_leap_month(r, nb, b.year, b.month, b.day, l.month, l.day);
+    l.leap = l.found && in_leap_month(r, nb, d.birth.year, d.birth.month, d.birth.day, l.month, l.day);
     d.year_element = u8(r, nb + VELDA_DB_ELEMENT);
     d.year_polarity = u8(r, nb + VELDA_DB_POLARITY);
-
-    d.settings.method = i32(r, VELDA_LYS_METHODE);
-    d.settings.rat_hour = i32(r, VELDA_LYS_HEURE_DU_RAT) == 1 ? 0 : 23;
-    d.settings.longevity = i32(r, VELDA_LYS_OPTION_LONGEVITE);
-    d.settings.level = i32(r, VELDA_LYS_NIVEAU);
-    d.settings.system = latin1_to_utf8(str_field(r, VELDA_LYS_HSYST, 15));
-    d.settings.reference_hours = i32(r, VELDA_LYS_HPEK);
-    d.settings.reference_minutes = i32(r, VELDA_LYS_MPEK);
-
+    d.settings = settings_of(r);
     d.bureau = i32(r, nb + VELDA_DB_BUREAU);
     d.bureau_element = u8(r, nb + VELDA_DB_ELEMENT_BUREAU);
     d.life_house = u8(r, VELDA_LYS_MAISON_VIE);
     d.body_house = u8(r, VELDA_LYS_MAISON_CORPS);
 
     const ForecastHouses fh = forecast_houses(r);
-    for (int h = 1; h <= 12; ++h) {
-        const int base = VELDA_LYS_HOUSE(h);
-        DocHouse house;
-        house.house = h;
-        house.animal = latin1_to_utf8(str_field(r, base + VELDA_HS_ANIMAL, 15));
-        house.animal_name = animal_name(h, d.lang);
-        house.number = i32(r, base + VELDA_HS_NUMBER);
-        house.name = house_name(house.number, d.lang);
-        house.name_hanzi = house_hanzi(house.number);
-        house.polarity = u8(r, base + VELDA_HS_POLARITY);
-        house.element = u8(r, base + VELDA_HS_ELEMENT);
-        house.first_age = i32(r, base + VELDA_HS_FIRST_AGE);
-        house.last_age = house.first_age + 9;
-        house.life = d.life_house == h;
-        house.body = d.body_house == h;
-        std::vector<DocStar> main, other;
-        for (const PlacedStar& s : house_stars(r, h)) (is_main(s.code) ? main : other).push_back(star_of(r, s.code, s.state));
-        house.stars = main;
-        house.stars.insert(house.stars.end(), other.begin(), other.end());
-        if (forecast) {
-            if (fh.year == h) house.forecast_marks.push_back("year");
-            if (fh.month == h) house.forecast_marks.push_back("month");
-            if (fh.day == h) house.forecast_marks.push_back("day");
-            if (fh.hour == h) house.forecast_marks.push_back("hour");
-            for (int c = 110; c <= 118; ++c)
-                if (u8(r, VELDA_LYS_STAR(c) + VELDA_SE_HOUSE) == h)
-                    house.moving.push_back(star_of(r, c, u8(r, VELDA_LYS_STAR(c) + VELDA_SE_ETAT)));
-            if (report) {
-                house.good = report_stars(r, *report, "Bonnes/KB" + std::to_string(h));
-                house.bad = report_stars(r, *report, "Mauvaises/KM" + std::to_string(h));
-            }
-        }
-        d.houses.push_back(std::move(house));
-    }
-
-    if (forecast) {
-        ChartDocument::Forecast f;
-        f.year = i32(r, fb + VELDA_DB_YEAR);
-        f.month = i32(r, fb + VELDA_DB_MONTH);
-        f.day = i32(r, fb + VELDA_DB_DAY);
-        f.hour = i32(r, fb + VELDA_DB_HOUR);
-        f.minute = i32(r, fb + VELDA_DB_MINUTE);
-        f.lunar.year_stem = u8(r, fb + VELDA_DB_STEM);
-        f.lunar.year_branch = u8(r, fb + VELDA_DB_BRANCH);
-        f.lunar.month = u8(r, fb + VELDA_DB_LUNAR_MONTH);
-        f.lunar.day = i32(r, fb + VELDA_DB_LUNAR_DAY);
-        f.lunar.hour = u8(r, fb + VELDA_DB_CHINESE_HOUR);
-        f.lunar.found = f.lunar.month >= 1 && f.lunar.month <= 12;
-        f.lunar.leap = f.lunar.found && in_leap_month(r, fb, f.year, f.month, f.day, f.lunar.month, f.lunar.day);
-        f.year_house = fh.year;
-        f.month_house = fh.month;
-        f.day_house = fh.day;
-        f.hour_house = fh.hour;
-        f.start_house = u8(r, VELDA_LYS_FORECAST_START_HOUSE);
-        // In 64 bits: a damaged file may hold any two years.
-        f.age = static_cast<int>(static_cast<std::int64_t>(f.year) - b.year);
-        for (int c = 110; c <= 118; ++c)
-            f.moving.emplace_back(star_of(r, c, u8(r, VELDA_LYS_STAR(c) + VELDA_SE_ETAT)), u8(r, VELDA_LYS_STAR(c) + VELDA_SE_HOUSE));
-        if (report) {
-            f.has_report = !report->empty();
-            if (auto it = report->find("Milieu/KMil"); it != report->end()) f.report_middle = latin1_to_utf8(it->second);
-        }
-        d.forecast = std::move(f);
-    }
+    for (int h = 1; h <= 12; ++h) d.houses.push_back(house_of(r, d, h, forecast, fh, report));
+    if (forecast) d.forecast = forecast_of(r, d.birth.year, fh, report);
     return d;
 }
 
