@@ -287,25 +287,7 @@ void write_lunar(JsonWriter& w, const DocLunar& l) {
     w.close('}');
 }
 
-}  // namespace
-
-std::string document_json(const ChartDocument& d, bool pretty) {
-    std::string out;
-    document_json(out, d, pretty);
-    return out;
-}
-
-void document_json(std::string& out, const ChartDocument& d, bool pretty) {
-    // A natal document takes about 23 KB, a forecast's more: one allocation in most cases.
-    out.reserve(out.size() + (d.forecast ? 48 : 32) * 1024);
-    JsonWriter w(out, pretty);
-    w.open('{');
-    w.field("document", "veldachart chart").field("version", kDocumentVersion);
-    w.field("kind", d.forecast ? "forecast" : "natal").field("language", d.lang == 33 ? "fr" : "en");
-    w.key("person").open('{').field("name", d.person.name).field("first_name", d.person.first_name);
-    w.field("sex", d.person.sex == 1 ? "female" : "male").close('}');
-
-    const auto& b = d.birth;
+void write_birth(JsonWriter& w, const ChartDocument::Birth& b) {
     w.key("birth").open('{');
     w.field("date", date(b.year, b.month, b.day)).field("time", clock(b.hour, b.minute));
     w.key("utc_offset_minutes");
@@ -330,6 +312,80 @@ void document_json(std::string& out, const ChartDocument& d, bool pretty) {
     w.field("direction", b.latitude_letter == 'S' ? "S" : "N").close('}');
     w.field("zone_code", b.zone_code).close('}');
     w.close('}');
+}
+
+void write_house(JsonWriter& w, const DocHouse& h, bool forecast) {
+    w.open('{').field("house", h.house).field("branch", branch_hanzi(h.house)).field("branch_pinyin", branch_pinyin(h.house));
+    w.field("animal", h.animal).field("animal_name", h.animal_name).field("number", h.number).field("name", h.name);
+    w.field("name_hanzi", h.name_hanzi).field("polarity", polarity_key(h.polarity)).field("element", element_key(h.element));
+    w.key("period").open('{').field("first_age", h.first_age).field("last_age", h.last_age).close('}');
+    w.field("life", h.life).field("body", h.body);
+    w.key("stars").open('[');
+    for (const DocStar& st : h.stars) write_star(w, st, true);
+    w.close(']');
+    if (forecast) {
+        w.key("forecast").open('{');
+        w.key("marks").open('[');
+        for (const auto& m : h.forecast_marks) w.value(m);
+        w.close(']');
+        w.key("moving").open('[');
+        for (const DocStar& st : h.moving) write_star(w, st, false);
+        w.close(']');
+        w.key("good").open('[');
+        for (const DocStar& st : h.good) write_star(w, st, false);
+        w.close(']');
+        w.key("bad").open('[');
+        for (const DocStar& st : h.bad) write_star(w, st, false);
+        w.close(']').close('}');
+    }
+    w.close('}');
+}
+
+void write_forecast(JsonWriter& w, const std::optional<ChartDocument::Forecast>& forecast) {
+    if (!forecast) {
+        w.null();
+    } else {
+        const auto& f = *forecast;
+        w.open('{').field("date", date(f.year, f.month, f.day)).field("time", clock(f.hour, f.minute));
+        w.key("lunar_date");
+        write_lunar(w, f.lunar);
+        w.field("year_house", f.year_house).field("month_house", f.month_house).field("day_house", f.day_house);
+        w.field("hour_house", f.hour_house).field("start_house", f.start_house).field("age", f.age);
+        w.key("moving_stars").open('[');
+        for (const auto& [st, house] : f.moving) {
+            w.open('{').field("code", st.code).field("hanzi", st.hanzi).field("pinyin", st.pinyin).field("ascii", st.ascii);
+            w.field("house", house).field("state", st.state).close('}');
+        }
+        w.close(']');
+        w.key("report");
+        if (!f.has_report) {
+            w.null();
+        } else {
+            w.open('{').field("middle", f.report_middle).close('}');
+        }
+        w.close('}');
+    }
+}
+
+}  // namespace
+
+std::string document_json(const ChartDocument& d, bool pretty) {
+    std::string out;
+    document_json(out, d, pretty);
+    return out;
+}
+
+void document_json(std::string& out, const ChartDocument& d, bool pretty) {
+    // A natal document takes about 23 KB, a forecast's more: one allocation in most cases.
+    out.reserve(out.size() + (d.forecast ? 48 : 32) * 1024);
+    JsonWriter w(out, pretty);
+    w.open('{');
+    w.field("document", "veldachart chart").field("version", kDocumentVersion);
+    w.field("kind", d.forecast ? "forecast" : "natal").field("language", d.lang == 33 ? "fr" : "en");
+    w.key("person").open('{').field("name", d.person.name).field("first_name", d.person.first_name);
+    w.field("sex", d.person.sex == 1 ? "female" : "male").close('}');
+
+    write_birth(w, d.birth);
 
     w.key("lunar_date");
     write_lunar(w, d.lunar);
@@ -351,58 +407,10 @@ void document_json(std::string& out, const ChartDocument& d, bool pretty) {
             "house, 0 where it gives no rating");
 
     w.key("houses").open('[');
-    for (const DocHouse& h : d.houses) {
-        w.open('{').field("house", h.house).field("branch", branch_hanzi(h.house)).field("branch_pinyin", branch_pinyin(h.house));
-        w.field("animal", h.animal).field("animal_name", h.animal_name).field("number", h.number).field("name", h.name);
-        w.field("name_hanzi", h.name_hanzi).field("polarity", polarity_key(h.polarity)).field("element", element_key(h.element));
-        w.key("period").open('{').field("first_age", h.first_age).field("last_age", h.last_age).close('}');
-        w.field("life", h.life).field("body", h.body);
-        w.key("stars").open('[');
-        for (const DocStar& st : h.stars) write_star(w, st, true);
-        w.close(']');
-        if (d.forecast) {
-            w.key("forecast").open('{');
-            w.key("marks").open('[');
-            for (const auto& m : h.forecast_marks) w.value(m);
-            w.close(']');
-            w.key("moving").open('[');
-            for (const DocStar& st : h.moving) write_star(w, st, false);
-            w.close(']');
-            w.key("good").open('[');
-            for (const DocStar& st : h.good) write_star(w, st, false);
-            w.close(']');
-            w.key("bad").open('[');
-            for (const DocStar& st : h.bad) write_star(w, st, false);
-            w.close(']').close('}');
-        }
-        w.close('}');
-    }
+    for (const DocHouse& h : d.houses) write_house(w, h, d.forecast.has_value());
     w.close(']');
-
     w.key("forecast");
-    if (!d.forecast) {
-        w.null();
-    } else {
-        const auto& f = *d.forecast;
-        w.open('{').field("date", date(f.year, f.month, f.day)).field("time", clock(f.hour, f.minute));
-        w.key("lunar_date");
-        write_lunar(w, f.lunar);
-        w.field("year_house", f.year_house).field("month_house", f.month_house).field("day_house", f.day_house);
-        w.field("hour_house", f.hour_house).field("start_house", f.start_house).field("age", f.age);
-        w.key("moving_stars").open('[');
-        for (const auto& [st, house] : f.moving) {
-            w.open('{').field("code", st.code).field("hanzi", st.hanzi).field("pinyin", st.pinyin).field("ascii", st.ascii);
-            w.field("house", house).field("state", st.state).close('}');
-        }
-        w.close(']');
-        w.key("report");
-        if (!f.has_report) {
-            w.null();
-        } else {
-            w.open('{').field("middle", f.report_middle).close('}');
-        }
-        w.close('}');
-    }
+    write_forecast(w, d.forecast);
     w.key("notes").open('[');
     for (const auto& n : d.notes) w.value(n);
     w.close(']');
