@@ -94,12 +94,12 @@ struct Load {
 };
 
 template <class PathOf>
-Load run_load(int requests, PathOf path_of) {
-    std::vector<std::vector<double>> per(kConnections);
+Load run_load(int requests, PathOf path_of, int connections = kConnections) {
+    std::vector<std::vector<double>> per(static_cast<std::size_t>(connections));
     std::atomic<int> next{0}, failures{0};
     const auto start = std::chrono::steady_clock::now();
     std::vector<std::thread> threads;
-    for (int t = 0; t < kConnections; ++t) {
+    for (int t = 0; t < connections; ++t) {
         threads.emplace_back([&, t] {
             httplib::Client c("127.0.0.1", server().port());
             c.set_keep_alive(true);
@@ -131,17 +131,17 @@ double percentile(const std::vector<double>& sorted, double p) {
 }
 
 template <class PathOf>
-void load_benchmark(benchmark::State& st, PathOf path_of) {
+void load_benchmark(benchmark::State& st, PathOf path_of, int connections = kConnections) {
     if (server().port() == 0) {
         st.SkipWithError("the server did not start");
         return;
     }
     // A warm-up brings the server's threads and buffers to their working size first.
-    run_load(1000, path_of);
+    run_load(1000, path_of, connections);
     const double before = server().rss_mb();
     Load l;
     for (auto _ : st) {
-        l = run_load(kRequests, path_of);
+        l = run_load(kRequests, path_of, connections);
         st.SetIterationTime(l.seconds);
     }
     const double after = server().rss_mb();
@@ -157,6 +157,19 @@ void load_benchmark(benchmark::State& st, PathOf path_of) {
 
 void BM_ServeNatal(benchmark::State& st) { load_benchmark(st, natal_path); }
 BENCHMARK(BM_ServeNatal)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// Births by tz name on 1, 8 and 32 connections: the zone lookup takes no process-wide lock, so
+// the requests per second grow with the connections (target: 32 at least four times one).
+std::string natal_tz_path(int i) {
+    static const char* const zones[] = {"Europe/Paris", "Asia/Shanghai", "America/New_York", "Australia/Sydney"};
+    const int day = 1 + i % 28, hour = i % 24, year = 1950 + i % 20;
+    char q[200];
+    std::snprintf(q, sizeof q, "/api/natal?date=%04d-06-%02d&time=%02d:%02d&sex=%c&tz=%s", year, day, hour, (i * 7) % 60,
+                  i % 2 ? 'f' : 'm', zones[i % 4]);
+    return q;
+}
+void BM_ServeNatalByTz(benchmark::State& st) { load_benchmark(st, natal_tz_path, static_cast<int>(st.range(0))); }
+BENCHMARK(BM_ServeNatalByTz)->Arg(1)->Arg(8)->Arg(32)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 // The floor: the same load on the page's style sheet, which the server holds ready.
 void BM_ServeStaticFloor(benchmark::State& st) {
