@@ -119,6 +119,11 @@ std::string document_svg(const ChartDocument& d, bool standalone = true);
 // The picture's style sheet on its own (CSS), for a page that holds several pictures.
 std::string style_sheet();
 
+// The record view: every field of the chart record by the public layout's names, the names a
+// person reads beside them, a forecast's report when given, and the notes when given.
+void record_json(std::string& out, const Record& r, const Report* report, const std::vector<std::string>* notes,
+                 bool pretty);
+
 struct SquareLook {
     bool ascii = false;  // no box characters, no hanzi, tone numbers
     int width = 0;       // terminal columns; 0: the full square
