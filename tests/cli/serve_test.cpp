@@ -4,6 +4,7 @@
 #include <arpa/inet.h>
 #include <gtest/gtest.h>
 #include <netinet/in.h>
+#include <poll.h>
 #include <signal.h>
 #include <sys/socket.h>
 #include <sys/wait.h>
@@ -743,9 +744,11 @@ TEST(ServeHost, AnEmptyHostIsRefusedAndAnOpenOneIsNamed) {
         _exit(127);
     }
     close(err[1]);
+    // The warning comes before the server starts; a server that gives none must not hang the test.
     std::string line;
     char c = 0;
-    while (read(err[0], &c, 1) == 1 && c != '\n') line += c;
+    pollfd pf{err[0], POLLIN, 0};
+    while (poll(&pf, 1, 10000) == 1 && read(err[0], &c, 1) == 1 && c != '\n') line += c;
     kill(pid, SIGINT);
     int st = 0;
     waitpid(pid, &st, 0);
