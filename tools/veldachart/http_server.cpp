@@ -52,9 +52,13 @@ struct Callbacks {
     // The target as the client sent it: the handler reads its query itself, so that a %00 or a
     // second = is seen for what it is.
     static void* on_uri(void*, const char* uri, MHD_Connection*) {
-        auto* p = new HttpServer::Pending;
-        p->request.target = uri ? uri : "";
-        return p;
+        try {
+            auto* p = new HttpServer::Pending;
+            p->request.target = uri ? uri : "";
+            return p;
+        } catch (...) {
+            return nullptr;  // the request is then dropped
+        }
     }
 
     static void on_done(void*, MHD_Connection*, void** req_cls, MHD_RequestTerminationCode) {
@@ -62,8 +66,19 @@ struct Callbacks {
         *req_cls = nullptr;
     }
 
-    static MHD_Result on_request(void* cls, MHD_Connection* c, const char*, const char* method, const char*,
+    // Nothing may be thrown into the library's C: a failure there (out of memory) drops the
+    // connection.
+    static MHD_Result on_request(void* cls, MHD_Connection* c, const char* url, const char* method, const char* version,
                                  const char* upload, size_t* upload_size, void** req_cls) {
+        try {
+            return handle(cls, c, url, method, version, upload, upload_size, req_cls);
+        } catch (...) {
+            return MHD_NO;
+        }
+    }
+
+    static MHD_Result handle(void* cls, MHD_Connection* c, const char*, const char* method, const char*,
+                             const char* upload, size_t* upload_size, void** req_cls) {
         const auto* s = static_cast<HttpServer*>(cls);
         auto* p = static_cast<HttpServer::Pending*>(*req_cls);
         if (!p) return MHD_NO;

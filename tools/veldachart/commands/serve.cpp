@@ -421,8 +421,9 @@ HttpAnswer serve_answer(const HttpRequest& req) {
     HttpAnswer a;
     try {
         a = route(req, parse_target(req.target));
-    } catch (const std::exception&) {
-        // Whatever failed inside is the server's own business: no internal text goes out.
+    } catch (...) {
+        // Whatever failed inside is the server's own business: no internal text goes out, and
+        // nothing is thrown into the HTTP layer's C code.
         a = json_answer(500, json{{"error", {{"field", ""}, {"message", "the server could not answer this request"}, {"exit", kExitFolder}}}});
     }
     bool has_policy = false;
