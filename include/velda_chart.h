@@ -157,6 +157,11 @@ VELDA_CHART_PUBLIC int32_t velda_chart_svg(const velda_chart* chart, const velda
                                            size_t* length, velda_chart_error* error);
 VELDA_CHART_PUBLIC int32_t velda_chart_square(const velda_chart* chart, const velda_chart_view* view,
                                               char** text, size_t* length, velda_chart_error* error);
+/* The record view: every field of the chart record by the names of veldalibd_chart.h, the names
+   a person reads beside them, a forecast's report and the notes, as veldachart --json=record
+   prints them. */
+VELDA_CHART_PUBLIC int32_t velda_chart_record_view(const velda_chart* chart, const velda_chart_view* view,
+                                                   char** text, size_t* length, velda_chart_error* error);
 VELDA_CHART_PUBLIC void velda_chart_text_free(char* text);
 
 /* The picture's style sheet (CSS) on its own, for a page that shows several pictures. */

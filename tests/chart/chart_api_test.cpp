@@ -68,6 +68,7 @@ TEST(ChartLibrary, OneRequestGivesTheGoldenChartAndItsGoldenViews) {
     ascii.ascii = 1;
     EXPECT_EQ(c->square(ascii), golden("natal-wang-ascii.txt"));
     EXPECT_EQ(c->svg(), golden("natal-wang.svg"));
+    EXPECT_EQ(c->record_view(), golden("natal-wang-record.json"));
     // The picture's style sheet on its own is the one the picture holds.
     const std::string sheet = velda_chart_style_sheet();
     EXPECT_NE(sheet.find(".house{"), std::string::npos);
