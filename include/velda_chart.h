@@ -9,8 +9,8 @@
  * object; its views are the JSON document (schema/chart-document.schema.json), the SVG picture
  * and the text square. The calendar data and the star names are compiled in.
  *
- * Every call may be made from any number of threads at once; none throws, aborts or sets a
- * process-wide value. A failure is a status with, when an error value is given, the field of the
+ * Every call may be made from any number of threads at once; none throws or aborts, and none
+ * sets a process-wide value but velda_chart_add_zone_data. A failure is a status with, when an error value is given, the field of the
  * request it concerns and a one-line message in the words of the veldachart command line.
  * Texts are UTF-8. Link with -lvelda_chart (pkg-config velda_chart, or find_package(velda_chart)
  * and velda::velda_chart).
