@@ -317,8 +317,12 @@ VELDA_CHART_PUBLIC int32_t velda_chart_record_view(const velda_chart* chart, con
 VELDA_CHART_PUBLIC void velda_chart_text_free(char* text) { std::free(text); }
 
 VELDA_CHART_PUBLIC const char* velda_chart_style_sheet(void) {
-    static const std::string sheet = velda::chart::style_sheet();
-    return sheet.c_str();
+    try {
+        static const std::string sheet = velda::chart::style_sheet();
+        return sheet.c_str();
+    } catch (...) {
+        return "";  // for want of memory: tried again at the next call
+    }
 }
 
 VELDA_CHART_PUBLIC const char* velda_chart_question_text(int32_t question, const char** yes, const char** no) {
