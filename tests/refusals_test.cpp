@@ -300,5 +300,33 @@ TEST_F(Refusals, ReportPositionsHoldWhateverTheNames) {
     }
 }
 
+// The C++ header on every path: a chart made without traces has empty traces, and a value
+// outside the report's keys, or of a refused forecast, is empty.
+TEST_F(Refusals, CppHeaderIsSafeOnEveryPath) {
+    velda_settings s;
+    velda_profile_settings(&s);
+    const test::LunarTable table = test::lunar_table_of(1984);
+    const memory::NatalChart n = memory::natal(beijing(), s, table.data(), 1);
+    ASSERT_EQ(n.code(), VELDA_OK);
+    EXPECT_TRUE(n.basic_trace().empty());
+    EXPECT_TRUE(n.hour_trace().empty());
+    const test::LunarTable table2024 = test::lunar_table_of(2024);
+    const memory::Forecast f =
+        memory::forecast(n.chart(), velda_moment{2024, 2, 10, 12, 0, -8, 0}, s, table2024.data(), 1);
+    ASSERT_EQ(f.code(), VELDA_OK);
+    EXPECT_FALSE(f.value(0).empty());
+    EXPECT_FALSE(f.value(VELDA_REPORT_KEYS - 1).empty());
+    for (int i : {-1, VELDA_REPORT_KEYS, 1 << 30}) EXPECT_TRUE(f.value(i).empty()) << i;
+    const memory::Forecast refused =
+        memory::forecast(n.chart(), velda_moment{2024, 2, 0, 12, 0, -8, 0}, s, table2024.data(), 1);
+    ASSERT_EQ(refused.code(), VELDA_INVALID_ARGUMENT);
+    for (int i = 0; i < VELDA_REPORT_KEYS; ++i) EXPECT_TRUE(refused.value(i).empty());
+    // A result a host has damaged gives nothing outside its text.
+    refused.result->report.values[3] = {40000, 5};
+    refused.result->report.length = 1u << 20;
+    EXPECT_TRUE(refused.value(3).empty());
+    EXPECT_TRUE(refused.report().empty());
+}
+
 }  // namespace
 }  // namespace velda
