@@ -231,9 +231,9 @@ TEST(TwoWriters, LeftoversOfAnEndedWriterGoAndALiveWritersStay) {
     while (!ended.ended(failures)) {
     }
     ASSERT_EQ(failures, 0);
-    const std::string gone = "42.LYS." + std::to_string(ended.id()) + "-00000000000000a1.tmp";
+    const std::string gone = "42.LYS." + std::to_string(ended.id()) + "-00000000000000a1.velda-tmp";
     test::write_text(gone, "partial");
-    const std::string held = "42.LYS." + std::to_string(ended.id()) + "-00000000000000b2.tmp";
+    const std::string held = "42.LYS." + std::to_string(ended.id()) + "-00000000000000b2.velda-tmp";
     test::write_text(held, "partial");
     // Held open as a writer holds its own, without sharing it.
 #if defined(_WIN32)
