@@ -300,6 +300,82 @@ TEST_F(Refusals, ReportPositionsHoldWhateverTheNames) {
     }
 }
 
+// Both sides of every boundary of what the block carries: a word field takes -32768..32767, a
+// byte field 0..255, and one past either end is refused (901) with the block untouched.
+TEST_F(Refusals, EveryFieldTakesItsWholeRangeAndNothingBeyond) {
+    using Field = std::int32_t velda_birth::*;
+    const Field words[] = {&velda_birth::day,          &velda_birth::month,
+                           &velda_birth::year,         &velda_birth::question,
+                           &velda_birth::reply,        &velda_birth::offset_hours,
+                           &velda_birth::offset_minutes, &velda_birth::zone,
+                           &velda_birth::sim_year};
+    const Field bytes[] = {&velda_birth::sex,         &velda_birth::hour,
+                           &velda_birth::minute,      &velda_birth::sim_lunar_month,
+                           &velda_birth::sim_lunar_day, &velda_birth::sim_chinese_hour,
+                           &velda_birth::lat_degrees, &velda_birth::lat_minutes,
+                           &velda_birth::lng_degrees, &velda_birth::lng_minutes};
+    struct Side {
+        std::int32_t value;
+        bool fits;
+    };
+    const Side word_sides[] = {{-32769, false}, {-32768, true}, {32767, true}, {32768, false}};
+    const Side byte_sides[] = {{-1, false}, {0, true}, {255, true}, {256, false}};
+    int checked = 0;
+    auto check = [&](velda_birth& b, std::int32_t& v, const Side& side) {
+        v = side.value;
+        test::Block block;
+        block.fill(0x5A);
+        const test::Block before = block;
+        EXPECT_EQ(velda_birth_to_block(&b, block.data()), side.fits ? VELDA_OK : VELDA_OUT_OF_RANGE)
+            << "field " << checked << " value " << side.value;
+        if (!side.fits) {
+            EXPECT_EQ(block, before);
+        }
+        ++checked;
+    };
+    for (Field f : words)
+        for (const Side& side : word_sides) {
+            velda_birth b = beijing();
+            check(b, b.*f, side);
+        }
+    for (Field f : bytes)
+        for (const Side& side : byte_sides) {
+            velda_birth b = beijing();
+            check(b, b.*f, side);
+        }
+    for (int i = 0; i < 5; ++i)
+        for (const Side& side : byte_sides) {
+            velda_birth b = beijing();
+            check(b, b.sim_w[i], side);
+        }
+    EXPECT_EQ(checked, 4 * (9 + 10 + 5));
+
+    // A moment's fields are 16 bits without sign, its offset words with sign.
+    velda_settings s;
+    velda_profile_settings(&s);
+    const test::LunarTable table = test::lunar_table_of(1984);
+    auto r = std::make_unique<velda_natal_result>();
+    const velda_birth birth = beijing();
+    ASSERT_EQ(velda_natal(&birth, &s, table.data(), 1, r.get(), nullptr), VELDA_OK);
+    auto f = std::make_unique<velda_forecast_result>();
+    const test::LunarTable table2024 = test::lunar_table_of(2024);
+    const struct {
+        velda_moment when;
+        std::int32_t code;
+    } moments[] = {
+        {{2024, 2, 10, 12, 0, -32768, 0}, VELDA_OK},         {{2024, 2, 10, 12, 0, -32769, 0}, VELDA_OUT_OF_RANGE},
+        {{2024, 2, 10, 12, 0, 0, 32767}, VELDA_OK},          {{2024, 2, 10, 12, 0, 0, 32768}, VELDA_OUT_OF_RANGE},
+        {{65535, 2, 10, 12, 0, -8, 0}, VELDA_OK},            {{65536, 2, 10, 12, 0, -8, 0}, VELDA_OUT_OF_RANGE},
+        {{2024, 2, 10, 12, -1, -8, 0}, VELDA_OUT_OF_RANGE},  {{2024, 2, 10, 65535, 0, -8, 0}, VELDA_INVALID_ARGUMENT},
+    };
+    for (const auto& m : moments) {
+        const std::int32_t code = velda_forecast(r->chart, &m.when, &s, table2024.data(), 1, f.get());
+        // A year outside the table's is no lunar date of it, which is still a forecast.
+        EXPECT_EQ(code == VELDA_LUNAR_NOT_FOUND ? VELDA_OK : code, m.code)
+            << m.when.year << " " << m.when.minute << " " << m.when.offset_hours << " " << m.when.offset_minutes;
+    }
+}
+
 // The C++ header on every path: a chart made without traces has empty traces, and a value
 // outside the report's keys, or of a refused forecast, is empty.
 TEST_F(Refusals, CppHeaderIsSafeOnEveryPath) {
