@@ -19,8 +19,8 @@ std::uint64_t random_number();
 
 // The random part of the name of a writer's `attempt`-th temporary (from 0).
 std::uint64_t draw_temporary(int attempt);
-// Whether the folder that `key` names (the same key for the same folder however it is
-// reached) is to be searched for leftovers now (see kLeftoverSearchSeconds).
+// Whether the folder that `key` names is to be searched for leftovers now (see
+// kLeftoverSearchSeconds).
 // `now_anyway`: a write is blocked (the disk is full), so that a killed writer's leftover
 // taking up its room is removed at once.
 bool leftover_search_due(const std::string& key, bool now_anyway = false);

@@ -129,11 +129,10 @@ bool hold_lock(int fd) {
 // Removes the temporaries that killed writers left in the folder of `path`, when it is due
 // (see kStaleTemporarySeconds), or at once when `blocked`.
 void remove_stale_temporaries(const std::string& path, bool blocked) {
+    // Known by the name it is reached by: a folder reached by two names is searched twice as
+    // often, which costs less than looking at it at every write.
     const std::string folder = folder_of(path);
-    struct stat fst {};
-    if (::stat(folder.c_str(), &fst) != 0 ||
-        !leftover_search_due(std::to_string(fst.st_dev) + ":" + std::to_string(fst.st_ino), blocked))
-        return;
+    if (!leftover_search_due(folder, blocked)) return;
     DIR* dir = ::opendir(folder.c_str());
     if (!dir) return;
     const int dfd = ::dirfd(dir);
