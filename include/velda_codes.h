@@ -19,8 +19,9 @@
 #define VELDA_CHART_OUT_OF_RANGE 901 /* forecast: the chart file's birth year, month or day is
                                         outside -32768..32767 or its hour or minute outside
                                         0..255, its birth date or time is no civil date and
-                                        clock time, or its name or first name holds a carriage
-                                        return or a line feed, which no natal call stores;
+                                        clock time, or its name or first name is longer than
+                                        14 characters or holds a carriage return or a line
+                                        feed, which no natal call stores;
                                         nothing written. natal: a name or first name holding
                                         a carriage return or a line feed, which would break
                                         the report's lines; nothing written.

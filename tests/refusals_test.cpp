@@ -150,6 +150,8 @@ TEST_F(Refusals, ForecastsRefuseUnsoundChartsAndMoments) {
         {"sound chart and moment", -1, 0, 10, 2, 12, VELDA_OK},
         {"CR in the stored first name", VELDA_LYS_PRENOM + 2, '\r', 10, 2, 12, VELDA_CHART_OUT_OF_RANGE},
         {"LF in the stored name", VELDA_LYS_NOM + 1, '\n', 10, 2, 12, VELDA_CHART_OUT_OF_RANGE},
+        {"stored name of 15 characters", VELDA_LYS_NOM, 15, 10, 2, 12, VELDA_CHART_OUT_OF_RANGE},
+        {"stored first name of 255", VELDA_LYS_PRENOM, 255, 10, 2, 12, VELDA_CHART_OUT_OF_RANGE},
         {"stored day 0", VELDA_LYS_JOUR, 0, 10, 2, 12, VELDA_CHART_OUT_OF_RANGE},
         {"stored 31 June", VELDA_LYS_JOUR, 31, 10, 2, 12, VELDA_CHART_OUT_OF_RANGE},
         {"stored hour 24", VELDA_LYS_HEURE, 24, 10, 2, 12, VELDA_CHART_OUT_OF_RANGE},

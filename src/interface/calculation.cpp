@@ -69,7 +69,9 @@ bool breaks_report_line(const PStr<15>& text) {
 }
 
 bool chart_record_sound(const BD_Chin& r) {
-    return civil_moment_exists({get(r, chart::Annee), get(r, chart::Mois), get(r, chart::Jour),
+    const auto text_fits = [&](Str f) { return r.b[f.off] <= f.cap; };
+    return text_fits(chart::Nom) && text_fits(chart::Prenom) &&
+           civil_moment_exists({get(r, chart::Annee), get(r, chart::Mois), get(r, chart::Jour),
                                 get(r, chart::Heure), get(r, chart::Minute)}) &&
            !line_break_in(get_str(r, chart::Nom)) && !line_break_in(get_str(r, chart::Prenom));
 }

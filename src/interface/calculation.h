@@ -40,8 +40,8 @@ bool chart_date_time_in_range(const BD_Chin& r);
 
 // What no chart is made of, refused before anything is computed or written: a birth or a
 // forecast moment that names no civil date and clock time. A name that holds a line break
-// would break the report's lines, so it is refused, and a stored chart holding either is one
-// no natal call wrote (kChartOutOfRange).
+// would break the report's lines, so it is refused, and a stored chart holding either, or a
+// text longer than its field, is one no natal call wrote (kChartOutOfRange).
 inline constexpr std::int16_t kInvalidArgument = -903;
 bool civil_moment_exists(const CivilDateTime& t);
 bool civil_birth_exists(const BirthBlock& blk);
