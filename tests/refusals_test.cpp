@@ -274,12 +274,14 @@ TEST_F(Refusals, ReportPositionsHoldWhateverTheNames) {
     velda_profile_settings(&s);
     const test::LunarTable table = test::lunar_table_of(1984);
     const test::LunarTable table2024 = test::lunar_table_of(2024);
-    const char* names[] = {"ZHANG", "ZH\0NG", "=[Bonnes]=", "", "\t;x=y"};
-    for (const char* name : names) {
+    const std::string_view names[] = {"ZHANG", std::string_view("ZH\0NG", 5), "=[Bonnes]=", "",
+                                      "\t;x=y"};
+    for (const std::string_view given : names) {
+        const char* name = given.data();
         SCOPED_TRACE(name);
         velda_birth b = beijing();
         std::memset(b.first_name, 0, VELDA_TEXT_SIZE);
-        std::memcpy(b.first_name, name, std::strlen(name) + (name[2] == '\0' ? 3 : 0));
+        std::memcpy(b.first_name, given.data(), given.size());
         const memory::NatalChart n = memory::natal(b, s, table.data(), 1);
         ASSERT_EQ(n.code(), VELDA_OK);
         const memory::Forecast f =
