@@ -184,9 +184,11 @@ int create_temporary(const std::string& path, bool durable, std::string& tmp) {
         temporary_stage(TemporaryStage::created, tmp);
         if (!durable) return fd;
         // One who found it an instant before the lock was held may have removed it: then
-        // another name too.
+        // another name too. Where the system has no such locks, nobody removes it in that
+        // instant but by its age.
+        const bool held = hold_lock(fd) || errno != EWOULDBLOCK;
         struct stat own {};
-        if (hold_lock(fd) && ::fstat(fd, &own) == 0 && own.st_nlink > 0) {
+        if (held && ::fstat(fd, &own) == 0 && own.st_nlink > 0) {
             temporary_stage(TemporaryStage::locked, tmp);
             return fd;
         }
