@@ -353,8 +353,10 @@ TEST_F(Refusals, EveryFieldTakesItsWholeRangeAndNothingBeyond) {
             check(b, b.sim_w[i], side);
         }
     EXPECT_EQ(checked, 4 * (9 + 10 + 5));
+}
 
-    // A moment's fields are 16 bits without sign, its offset words with sign.
+// A moment's fields are 16 bits without sign, its offset words with sign.
+TEST_F(Refusals, EveryMomentFieldTakesItsWholeRangeAndNothingBeyond) {
     velda_settings s;
     velda_profile_settings(&s);
     const test::LunarTable table = test::lunar_table_of(1984);
