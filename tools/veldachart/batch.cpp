@@ -7,6 +7,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
 #include <chrono>
@@ -291,6 +292,9 @@ int run_batch(const std::string& csv, const std::string& out_path, int jobs, con
     if (got == LineReader::Got::kTooLong)
         throw Failure{kExitUsage, "batch: the header of " + csv + " is longer than " + std::to_string(kLineLimit) + " bytes"};
     if (header_line.rfind("\xEF\xBB\xBF", 0) == 0) header_line.erase(0, 3);  // a byte-order mark
+    if (header_line.rfind("\xFF\xFE", 0) == 0 || header_line.rfind("\xFE\xFF", 0) == 0 ||
+        header_line.find('\0') != std::string::npos)
+        throw Failure{kExitUsage, "batch: " + csv + " is UTF-16 (or binary) text; save it as UTF-8"};
     // Tab-separated when the header holds a tab: no column name holds one, nor a comma.
     const char delimiter = header_line.find('\t') != std::string::npos ? '\t' : ',';
     std::vector<const Column*> header;
@@ -299,6 +303,9 @@ int run_batch(const std::string& csv, const std::string& out_path, int jobs, con
         for (const Column& k : kColumns)
             if (h == k.name) c = &k;
         if (!c) throw Failure{kExitUsage, "batch: unknown column " + echo(h) + " in the header of " + csv};
+        // Only answers may repeat: of two values for one option, one would be dropped unseen.
+        if (c->field && std::find(header.begin(), header.end(), c) != header.end())
+            throw Failure{kExitUsage, "batch: the column " + echo(h) + " is given twice in the header of " + csv};
         header.push_back(c);
     }
 
