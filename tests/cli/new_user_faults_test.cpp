@@ -107,4 +107,29 @@ TEST_F(NewUserFaults, ABatchHeaderThatCannotBeReadRightIsRefused) {
     }
 }
 
+TEST_F(NewUserFaults, AMachineZoneThatCannotBeReadIsRefusedNotReplaced) {
+    ASSERT_EQ(run(birth("DUPONT", "MARIE")).exit, 0);
+    const std::vector<std::string> forecast = {"forecast", "--person", "5", "--dir", "d", "--date", "2025-03-01", "--time", "12:00"};
+    struct Case {
+        const char* tz;
+        std::vector<std::string> more;
+        int exit;
+        const char* said;  // in the notes or the refusal
+    };
+    const Case cases[] = {
+        {"Invalid/Zone", {}, 2, "TZ: \"Invalid/Zone\" is not a zone"},
+        {"CET-1CEST,M3.5.0,M10.5.0/3", {}, 2, "a POSIX rule is not read"},
+        {"Europe/Paris", {}, 0, "Europe/Paris CET UTC+01:00"},
+        {":Asia/Tokyo", {}, 0, "Asia/Tokyo JST UTC+09:00"},
+        // An offset names the clock: the machine's zone is not asked.
+        {"Invalid/Zone", {"--offset", "+8:00"}, 0, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.tz);
+        const Result r = run(with(forecast, with(c.more, {"--json"})), with_env("TZ=" + quote(c.tz)));
+        EXPECT_EQ(r.exit, c.exit) << r.err;
+        EXPECT_NE((c.exit ? r.err : r.out).find(c.said), std::string::npos) << r.err << r.out.substr(0, 300);
+    }
+}
+
 }  // namespace

@@ -231,6 +231,9 @@ std::string system_zone() {
             check_zone(name);
             return name;
         } catch (const Failure&) {
+            // Another zone's clock in its place would give a wrong hour without a word.
+            throw Failure{kExitUsage, "TZ: " + echo(tz) + " is not a zone of the tz database (a POSIX rule is not read); "
+                                      "give --tz or --offset, or set TZ to a zone name such as Europe/Paris"};
         }
     }
     std::error_code ec;
