@@ -132,4 +132,30 @@ TEST_F(NewUserFaults, AMachineZoneThatCannotBeReadIsRefusedNotReplaced) {
     }
 }
 
+TEST_F(NewUserFaults, AnEmptyNameAndAnUnusedOffsetChoiceAreSaid) {
+    const std::vector<std::string> paris = {"natal", "--date", "1990-06-10", "--time", "12:00", "--sex", "f", "--tz",
+                                            "Europe/Paris", "--dir", "p", "--json"};
+    struct Case {
+        std::vector<std::string> more;
+        int exit;
+        const char* said;  // in the notes or the refusal
+    };
+    const Case cases[] = {
+        {{"--name", ""}, 2, "--name: a name must not be empty"},
+        {{"--name", " "}, 2, "--name: a name must not be empty"},
+        {{"--choose-offset", "+1:00"}, 0, "--choose-offset +1:00 was not used"},
+        // The offset in force chosen: nothing to say.
+        {{"--choose-offset", "+2:00"}, 0, "Europe/Paris CEST UTC+02:00"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.more[1]);
+        const Result r = run(with(paris, c.more));
+        EXPECT_EQ(r.exit, c.exit) << r.err;
+        EXPECT_NE((c.exit ? r.err : r.out).find(c.said), std::string::npos) << r.err;
+        if (c.exit == 0 && c.more[1] == "+2:00") {
+            EXPECT_EQ(r.out.find("was not used"), std::string::npos);
+        }
+    }
+}
+
 }  // namespace

@@ -103,6 +103,9 @@ Birth resolve_birth(const NatalArgs& a, std::vector<std::string>& notes) {
         minutes_east = z.minutes_east;
         notes.push_back(a.tz + " " + z.abbreviation + " " + format_utc_offset(z.minutes_east) + " at " + timestamp(b) +
                         " (tz database)");
+        if (choose && *choose != z.minutes_east)
+            notes.push_back("--choose-offset " + a.choose_offset + " was not used: the clocks neither skipped nor repeated " +
+                            timestamp(b) + ", whose offset is " + format_utc_offset(z.minutes_east));
         if (a.lon.empty()) {
             const auto place = principal_place(a.tz);
             if (!place)

@@ -19,6 +19,7 @@ struct NatalOptions {
     std::string dir = ".";
     bool folder_settings = false, replace = false;
     CLI::Option* person = nullptr;
+    CLI::Option* name = nullptr;
 };
 
 void add_birth_options(CLI::App* c, NatalArgs& a) {
@@ -83,6 +84,9 @@ int run(const NatalOptions& o) {
     std::vector<std::string> notes;
     // Given empty, the number would fall back to person 1 and replace that chart.
     if (o.person->count() > 0 && o.birth.person.empty()) throw refuse("--person", "", "a person number from 0 to 2147483647");
+    // Given empty, the name would fall back to the default one, where a space is refused.
+    if (o.name->count() > 0 && o.birth.name.empty())
+        throw Failure{kExitUsage, "--name: a name must not be empty or begin with a space"};
     Settings s = parse_settings(o.settings);
     if (o.folder_settings) {
         if (!o.settings.method.empty() || !o.settings.rat.empty() || !o.settings.system.empty() ||
@@ -114,6 +118,7 @@ Command add_natal(CLI::App& program) {
     add_birth_options(c, o->birth);
     add_setting_options(c, o->settings);
     o->person = c->get_option("--person");
+    o->name = c->get_option("--name");
     c->add_flag("--folder-settings", o->folder_settings,
                 "use the THM.INI and TMP.INI (or CARTE.INI) of --dir as they stand, not the defaults");
     c->add_option("--dir", o->dir, "folder of the chart file <person>.LYS (default .)");
