@@ -92,6 +92,7 @@ TEST_F(NewUserFaults, ABatchHeaderThatCannotBeReadRightIsRefused) {
         {"answers may repeat", "date,time,sex,offset,lon,lat,answer,answer\n", 0, ""},
         {"UTF-16, little end first", std::string("\xFF\xFE" "d\0a\0t\0e\0", 10) + "\n", 2, "UTF-16"},
         {"UTF-16 without its mark", std::string("d\0a\0t\0e\0", 8) + "\n", 2, "UTF-16"},
+        {"a name that is not UTF-8", "d\xFFte,time,sex,offset,lon,lat,offset\n", 2, "unknown column \"d\\xFFte\""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -102,6 +103,8 @@ TEST_F(NewUserFaults, ABatchHeaderThatCannotBeReadRightIsRefused) {
         if (c.exit == 2) {
             EXPECT_NE(r.err.find(c.said), std::string::npos) << r.err;
             EXPECT_FALSE(fs::exists(root_ / "out.jsonl"));
+            // Nothing but text reaches the terminal.
+            EXPECT_EQ(r.err.find('\xFF'), std::string::npos);
         }
         fs::remove(root_ / "out.jsonl");
     }
