@@ -146,7 +146,7 @@ TEST_F(NewUserFaults, AnEmptyNameAndAnUnusedOffsetChoiceAreSaid) {
     const Case cases[] = {
         {{"--name", ""}, 2, "--name: a name must not be empty"},
         {{"--name", " "}, 2, "--name: a name must not be empty"},
-        {{"--choose-offset", "+1:00"}, 0, "--choose-offset +1:00 was not used"},
+        {{"--choose-offset", "+1:00"}, 0, "--choose-offset +01:00 was not used"},
         // The offset in force chosen: nothing to say.
         {{"--choose-offset", "+2:00"}, 0, "Europe/Paris CEST UTC+02:00"},
     };

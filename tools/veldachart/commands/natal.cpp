@@ -106,7 +106,7 @@ int run(const NatalOptions& o) {
                   << " was replaced (--replace), and its forecast report removed\n";
     }
     notes.insert(notes.end(), out.notes.begin(), out.notes.end());
-    show_chart(out.record, nullptr, o.output, notes, [&](ChartDocument& d) { note_offset_source(d, o.birth); });
+    show_chart(out.record, nullptr, o.output, notes, [&](ChartDocument& d) { note_offset_source(d, offset_source_of(o.birth), o.birth.tz); });
     return kExitOk;
 }
 
