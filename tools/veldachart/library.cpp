@@ -48,7 +48,7 @@ public:
             if (!mkdtemp(pattern.data())) throw Failure{kExitFolder, "cannot write into the folder " + parent_.string()};
             path_ = pattern;
             lock_ = ::open(path_.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-            if (lock_ >= 0 && !lock_own(lock_, path_)) {
+            if (lock_ >= 0 && !lock_own(lock_, path_, true)) {
                 ::close(lock_);
                 lock_ = -1;
             }

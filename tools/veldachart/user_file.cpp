@@ -61,8 +61,8 @@ void clear_leftovers(const fs::path& target) {
 
 }  // namespace
 
-bool lock_own(int fd, const fs::path& path) {
-    if (::flock(fd, LOCK_EX | LOCK_NB) != 0) return false;
+bool lock_own(int fd, const fs::path& path, bool owner) {
+    if (::flock(fd, LOCK_EX | LOCK_NB) != 0 && (!owner || errno == EWOULDBLOCK || errno == EINTR)) return false;
     struct stat mine {}, named {};
     return ::fstat(fd, &mine) == 0 && ::lstat(path.c_str(), &named) == 0 && mine.st_dev == named.st_dev &&
            mine.st_ino == named.st_ino;
@@ -93,7 +93,7 @@ UserFile::UserFile(const fs::path& path, const std::string& option, const std::s
         temp_ = target_.parent_path() / ("." + target_.filename().string() + name);
         fd_ = ::open(temp_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
         if (fd_ < 0 && errno != EEXIST) break;
-        if (fd_ >= 0 && !lock_own(fd_, temp_)) {
+        if (fd_ >= 0 && !lock_own(fd_, temp_, true)) {
             ::close(fd_);
             fd_ = -1;
         }

@@ -36,7 +36,8 @@ void write_user_file(const std::filesystem::path& path, const std::string& bytes
 // A folder's entries made durable (after a rename into it).
 void sync_folder(const std::filesystem::path& folder);
 // Whether `fd` was locked without waiting and still names `path` (a remover may have taken its
-// name between the two).
-bool lock_own(int fd, const std::filesystem::path& path);
+// name between the two). A writer takes its own file unlocked where the file system has no locks
+// (`owner`); a remover never removes what it could not lock.
+bool lock_own(int fd, const std::filesystem::path& path, bool owner = false);
 
 }  // namespace veldachart
