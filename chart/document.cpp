@@ -84,7 +84,7 @@ void attach_transformations(std::vector<DocStar>& stars, int year_stem) {
         for (DocStar& s : stars)
             if (s.code == target && target != 0) {
                 t.transforms = target;
-                s.transformed_by.push_back(t.code);
+                s.transformed_by.push_back({t.code, t.state});
             }
     }
 }
@@ -425,9 +425,9 @@ void write_star(JsonWriter& w, const DocStar& s, bool attributes) {
         if (s.transforms) w.value(s.transforms);
         else w.null();
         w.key("transformed_by").open('[');
-        for (int c : s.transformed_by) {
-            const StarName* n = star_name(c);
-            w.open('{').field("code", c).field("hanzi", n ? n->hanzi : "").close('}');
+        for (const DocTransformation& t : s.transformed_by) {
+            const StarName* n = star_name(t.code);
+            w.open('{').field("code", t.code).field("hanzi", n ? n->hanzi : "").field("state", t.state).close('}');
         }
         w.close(']');
     }

@@ -20,6 +20,11 @@ namespace velda::chart {
 // The version of the JSON document's layout, named in the document and in its schema.
 inline constexpr const char* kDocumentVersion = "2";
 
+// A transformation as the star it sits with takes it: its code and its own state value.
+struct DocTransformation {
+    int code = 0, state = 0;
+};
+
 struct DocStar {
     int code = 0;
     std::string hanzi, pinyin, ascii;  // pinyin with tone marks; ascii with tone numbers
@@ -30,7 +35,7 @@ struct DocStar {
     // A name another star shares: the series' mark that tells them apart ("岁", ascii "Y").
     std::string series_mark, series_mark_ascii;
     int transforms = 0;                // a transformation: the star it sits with
-    std::vector<int> transformed_by;   // the transformations sitting with this star
+    std::vector<DocTransformation> transformed_by;  // the transformations sitting with this star
     int rating = 0;                    // a forecast's report: 1 good, 2 bad, 0 neither
 };
 

@@ -157,13 +157,13 @@ std::string star_text(const DocStar& s, const Layout& k) {
     else if (k.full) t = s.pinyin + " " + s.hanzi + (s.series_mark.empty() ? "" : "·" + s.series_mark);
     else t = s.pinyin + (s.series_mark.empty() ? "" : "·" + s.series_mark);
     t += " " + std::to_string(s.state);
-    for (int c : s.transformed_by) {
-        const StarName* n = star_name(c);
-        // "Hua4lu4" is written "[Lu4]", as the hanzi drop the 化.
+    // Each transformation with its own state value: "禄1"; "Hua4lu4" as "[Lu4]1", as the hanzi
+    // drop the 化.
+    for (const DocTransformation& x : s.transformed_by) {
+        const StarName* n = star_name(x.code);
         std::string p = n ? n->pinyin : "";
         if (p.rfind("Hua4", 0) == 0 && p.size() > 4) p = std::string(1, static_cast<char>(p[4] - 'a' + 'A')) + p.substr(5);
-        if (k.ascii) t += " [" + p + "]";
-        else t += " " + transformation_hanzi(c);
+        t += (k.ascii ? " [" + p + "]" : " " + transformation_hanzi(x.code)) + std::to_string(x.state);
     }
     return t;
 }

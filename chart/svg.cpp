@@ -123,17 +123,21 @@ private:
 // smaller figure; a forecast's rating before it, the transformations it takes after it.
 std::string star_body(const DocStar& s, double size, double width) {
     const std::string state = std::to_string(s.state);
-    std::string after;
-    for (int t : s.transformed_by) after += transformation_hanzi(t);
+    std::string after, after_text;  // the transformations, each with its own state value
+    for (const DocTransformation& t : s.transformed_by) {
+        after += "<tspan class=\"transformation\" dx=\"4\">" + transformation_hanzi(t.code) + "</tspan><tspan class=\"state\" dx=\"1\">" +
+                 std::to_string(t.state) + "</tspan>";
+        after_text += " " + transformation_hanzi(t.code) + std::to_string(t.state);
+    }
     const std::string rating = s.rating == 1 ? "+" : s.rating == 2 ? "−" : "";
-    const double side_w = text_width(" " + state, size * 0.8) + (after.empty() ? 0 : text_width(" " + after, size)) +
+    const double side_w = text_width(" " + state, size * 0.8) + (after.empty() ? 0 : text_width(after_text, size)) +
                           (rating.empty() ? 0 : text_width(rating + " ", size));
     const std::string mark = s.series_mark.empty() ? "" : "·" + s.series_mark;
     const std::string name = fit(s.hanzi + mark + " " + s.pinyin, size, width - side_w);
     std::string out;
     if (!rating.empty()) out += std::string("<tspan class=\"") + (s.rating == 1 ? "good" : "bad") + "\">" + rating + "</tspan> ";
     out += escape(name) + "<tspan class=\"state\" dx=\"2\">" + state + "</tspan>";
-    if (!after.empty()) out += "<tspan class=\"transformation\" dx=\"4\">" + after + "</tspan>";
+    out += after;
     return out;
 }
 

@@ -71,27 +71,30 @@ TEST_F(Cli, EachTransformationIsTiedToItsStarInEveryView) {
                 if (!t["transformation"]) continue;
                 ++seen;
                 const std::string kind = t["hanzi"], at = std::string(c.date) + " " + kind;
-                int sharing = 0;
-                for (const json& s : h["stars"]) sharing += std::count(may.begin(), may.end(), s["code"].get<int>());
-                EXPECT_GE(sharing, 2) << at << ": the house leaves no doubt to settle";
+                std::size_t sharing = 0;
+                for (const json& s : h["stars"]) sharing += static_cast<std::size_t>(std::count(may.begin(), may.end(), s["code"].get<int>()));
+                EXPECT_GE(sharing, 2u) << at << ": the house leaves no doubt to settle";
                 const json* target = nullptr;
                 for (const json& s : h["stars"])
                     if (s["code"] == t["transforms"]) target = &s;
                 ASSERT_NE(target, nullptr) << at;
                 EXPECT_EQ((*target)["hanzi"], want.at(kind)) << at;
                 EXPECT_EQ((*target)["transformed_by"][0]["code"], t["code"]) << at;
-                // Drawn beside its star: in the picture after the star's state, in the square after
-                // the star's state value; not on a line of its own.
+                // Drawn beside its star with its own state value, after the star's, in the picture
+                // and in the square; not on a line of its own.
                 const std::string short_kind = kind.substr(std::string("化").size());
                 const std::string star = (*target)["hanzi"];
                 const bool drawn = std::any_of(texts.begin(), texts.end(), [&](const std::string& e) {
-                    return plain(e).rfind(star, 0) == 0 && has(e, "<tspan class=\"transformation\" dx=\"4\">" + short_kind + "</tspan>");
+                    return plain(e).rfind(star, 0) == 0 &&
+                           has(e, "<tspan class=\"transformation\" dx=\"4\">" + short_kind + "</tspan><tspan class=\"state\" dx=\"1\">" +
+                                      std::to_string(t["state"].get<int>()) + "</tspan>");
                 });
                 EXPECT_TRUE(drawn) << at << "\n" << svg.out;
                 EXPECT_FALSE(std::any_of(texts.begin(), texts.end(), [&](const std::string& e) { return plain(e).rfind(kind, 0) == 0; }))
                     << at;
                 const std::string in_square = (*target)["pinyin"].get<std::string>() + " " + star + " " +
-                                              std::to_string((*target)["state"].get<int>()) + " " + short_kind;
+                                              std::to_string((*target)["state"].get<int>()) + " " + short_kind +
+                                              std::to_string(t["state"].get<int>());
                 EXPECT_TRUE(has(sq.out, in_square)) << at << ": " << in_square << "\n" << sq.out;
                 EXPECT_FALSE(has(sq.out, " " + kind + " ")) << at;
             }
@@ -244,7 +247,9 @@ TEST_F(Cli, TheForecastSquareAndDrawingListTheSameStarsAndMarks) {
                 // A star the report lists as good or bad is rated so.
                 for (const char* list : {"good", "bad"})
                     for (const json& r : h["forecast"][list])
-                        if (r["code"] == s["code"]) EXPECT_EQ(ratings[i], list) << at << " " << name;
+                        if (r["code"] == s["code"]) {
+                            EXPECT_EQ(ratings[i], list) << at << " " << name;
+                        }
             }
             // The drawing: the star lines of the house, each with its mark before it.
             std::multiset<std::pair<std::string, std::string>> drawn;

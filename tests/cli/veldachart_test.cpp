@@ -738,7 +738,7 @@ TEST_F(Cli, DocumentOfTheGoldenBirthHoldsTheChartFilesValues) {
                 for (const json& x : h["stars"])
                     if (x["code"] == st["transforms"]) {
                         target = x["hanzi"];
-                        EXPECT_EQ(x["transformed_by"], json::array({json{{"code", st["code"]}, {"hanzi", st["hanzi"]}}}));
+                        EXPECT_EQ(x["transformed_by"], json::array({json{{"code", st["code"]}, {"hanzi", st["hanzi"]}, {"state", st["state"]}}}));
                     }
                 EXPECT_EQ(target, on.at(st["hanzi"].get<std::string>()));
             }
@@ -878,7 +878,7 @@ TEST_F(Cli, SquareFitsTheWidthAndShowsEveryStar) {
                     for (unsigned char ch : r.out) ASSERT_LT(ch, 0x80) << at;
                 }
                 // Each star as often as the document holds it, with its series' mark, its state and
-                // the transformations it takes (a transformation shows only there). The full square
+                // the transformations it takes with theirs (a transformation shows only there). The full square
                 // (from 117 columns) gives a star its hanzi too.
                 const bool with_hanzi = !ascii && width >= 117;
                 auto token = [&](const json& st, const json& house) {
@@ -893,7 +893,8 @@ TEST_F(Cli, SquareFitsTheWidthAndShowsEveryStar) {
                                 // "Hua4lu4" shows as "[Lu4]", "化禄" as "禄".
                                 std::string a = x["ascii"].get<std::string>().substr(4);
                                 a[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(a[0])));
-                                t += ascii ? " [" + a + "]" : " " + x["hanzi"].get<std::string>().substr(3);
+                                t += (ascii ? " [" + a + "]" : " " + x["hanzi"].get<std::string>().substr(3)) +
+                                     std::to_string(x["state"].get<int>());
                             }
                     return t;
                 };
