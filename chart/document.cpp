@@ -418,18 +418,18 @@ void write_star(JsonWriter& w, const DocStar& s, bool attributes) {
     if (attributes) {
         w.field("class", s.star_class).field("element", element_key(s.element)).field("polarity", polarity_key(s.polarity));
         w.field("main", s.main).field("transformation", s.transformation);
-        w.key("series_mark");
-        if (s.series_mark.empty()) w.null();
-        else w.open('{').field("hanzi", s.series_mark).field("ascii", s.series_mark_ascii).close('}');
-        w.key("transforms");
-        if (s.transforms) w.value(s.transforms);
-        else w.null();
-        w.key("transformed_by").open('[');
-        for (const DocTransformation& t : s.transformed_by) {
-            const StarName* n = star_name(t.code);
-            w.open('{').field("code", t.code).field("hanzi", n ? n->hanzi : "").field("state", t.state).close('}');
+        // Written only where they hold something: a hundred stars a chart, few of them marked.
+        if (!s.series_mark.empty())
+            w.key("series_mark").open('{').field("hanzi", s.series_mark).field("ascii", s.series_mark_ascii).close('}');
+        if (s.transforms) w.field("transforms", s.transforms);
+        if (!s.transformed_by.empty()) {
+            w.key("transformed_by").open('[');
+            for (const DocTransformation& t : s.transformed_by) {
+                const StarName* n = star_name(t.code);
+                w.open('{').field("code", t.code).field("hanzi", n ? n->hanzi : "").field("state", t.state).close('}');
+            }
+            w.close(']');
         }
-        w.close(']');
     }
     w.close('}');
 }

@@ -76,10 +76,10 @@ TEST_F(Cli, EachTransformationIsTiedToItsStarInEveryView) {
                 EXPECT_GE(sharing, 2u) << at << ": the house leaves no doubt to settle";
                 const json* target = nullptr;
                 for (const json& s : h["stars"])
-                    if (s["code"] == t["transforms"]) target = &s;
+                    if (s["code"] == t.value("transforms", 0)) target = &s;
                 ASSERT_NE(target, nullptr) << at;
                 EXPECT_EQ((*target)["hanzi"], want.at(kind)) << at;
-                EXPECT_EQ((*target)["transformed_by"][0]["code"], t["code"]) << at;
+                EXPECT_EQ(target->at("transformed_by").at(0)["code"], t["code"]) << at;
                 // Drawn beside its star with its own state value, after the star's, in the picture
                 // and in the square; not on a line of its own.
                 const std::string short_kind = kind.substr(std::string("化").size());
@@ -240,9 +240,9 @@ TEST_F(Cli, TheForecastSquareAndDrawingListTheSameStarsAndMarks) {
             ASSERT_EQ(ratings.size(), h["stars"].size()) << at;
             for (std::size_t i = 0; i < h["stars"].size(); ++i) {
                 const json& s = h["stars"][i];
-                if (!s["transforms"].is_null()) continue;  // drawn beside its star
+                if (s.contains("transforms")) continue;  // drawn beside its star
                 std::string name = s["hanzi"];
-                if (!s["series_mark"].is_null()) name += "·" + s["series_mark"]["hanzi"].get<std::string>();
+                if (s.contains("series_mark")) name += "·" + s["series_mark"]["hanzi"].get<std::string>();
                 want.insert({name, ratings[i]});
                 // A star the report lists as good or bad is rated so.
                 for (const char* list : {"good", "bad"})

@@ -736,9 +736,9 @@ TEST_F(Cli, DocumentOfTheGoldenBirthHoldsTheChartFilesValues) {
                 EXPECT_EQ(st["group"], "transformation");
                 std::string target;
                 for (const json& x : h["stars"])
-                    if (x["code"] == st["transforms"]) {
+                    if (x["code"] == st.value("transforms", 0)) {
                         target = x["hanzi"];
-                        EXPECT_EQ(x["transformed_by"], json::array({json{{"code", st["code"]}, {"hanzi", st["hanzi"]}, {"state", st["state"]}}}));
+                        EXPECT_EQ(x.at("transformed_by"), json::array({json{{"code", st["code"]}, {"hanzi", st["hanzi"]}, {"state", st["state"]}}}));
                     }
                 EXPECT_EQ(target, on.at(st["hanzi"].get<std::string>()));
             }
@@ -884,10 +884,10 @@ TEST_F(Cli, SquareFitsTheWidthAndShowsEveryStar) {
                 auto token = [&](const json& st, const json& house) {
                     std::string t = st[ascii ? "ascii" : "pinyin"].get<std::string>() +
                                     (with_hanzi ? " " + st["hanzi"].get<std::string>() : "");
-                    if (!st["series_mark"].is_null())
+                    if (st.contains("series_mark"))
                         t += ascii ? "(" + st["series_mark"]["ascii"].get<std::string>() + ")" : "·" + st["series_mark"]["hanzi"].get<std::string>();
                     t += " " + std::to_string(st["state"].get<int>());
-                    for (const json& by : st["transformed_by"])
+                    for (const json& by : st.value("transformed_by", json::array()))
                         for (const json& x : house["stars"])
                             if (x["code"] == by["code"]) {
                                 // "Hua4lu4" shows as "[Lu4]", "化禄" as "禄".
@@ -901,7 +901,7 @@ TEST_F(Cli, SquareFitsTheWidthAndShowsEveryStar) {
                 std::map<std::string, std::size_t> want;
                 for (const json& h : d["houses"])
                     for (const json& st : h["stars"])
-                        if (st["transforms"].is_null()) ++want[token(st, h)];
+                        if (!st.contains("transforms")) ++want[token(st, h)];
                 ASSERT_FALSE(want.empty());
                 // A star with its transformation wider than a narrow house (less a forecast's "+ "
                 // lead) is set on two lines.

@@ -164,7 +164,7 @@ await check('a forecast and a step of a year mark the houses the forecast docume
   for (const house of later.houses) {
     const want = [];
     house.stars.forEach((s, i) => {
-      if (s.transforms === null) want.push(sign[house.forecast.ratings[i]] + s.hanzi + (s.series_mark ? `·${s.series_mark.hanzi}` : ''));
+      if (s.transforms === undefined) want.push(sign[house.forecast.ratings[i]] + s.hanzi + (s.series_mark ? `·${s.series_mark.hanzi}` : ''));
     });
     const g = `#chart g[data-house="${house.house}"]`;
     const drawn = await page.$$eval(`${g} text.main, ${g} text.mutagen, ${g} text.minor, ${g} text.empty`,

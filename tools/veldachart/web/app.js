@@ -242,7 +242,7 @@ function starTable(title, stars, withAttributes, ratings) {
       cell(tr, s.element);
       cell(tr, s.polarity);
       cell(tr, s.series_mark ? s.series_mark.hanzi : '');
-      cell(tr, s.transformed_by.map((t) => t.hanzi).join(' ') || (s.transforms ? `→ ${starHanzi(stars, s.transforms)}` : ''));
+      cell(tr, (s.transformed_by || []).map((t) => t.hanzi).join(' ') || (s.transforms ? `→ ${starHanzi(stars, s.transforms)}` : ''));
     }
     if (rated) cell(tr, { good: '+', bad: '−', none: '' }[ratings[i]] ?? '');
     t.appendChild(tr);
