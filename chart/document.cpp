@@ -45,6 +45,17 @@ bool name_shared(int code) {
     return code >= 1 && code <= VELDA_STAR_COUNT && shared[code];
 }
 
+// The marked pinyin of each star, made once for the process (a document takes a hundred).
+const std::string& marked_pinyin(int code) {
+    static const auto marked = [] {
+        std::array<std::string, VELDA_STAR_COUNT + 1> out;
+        for (int c = 1; c <= VELDA_STAR_COUNT; ++c)
+            if (const StarName* n = star_name(c)) out[static_cast<std::size_t>(c)] = pinyin_marks(n->pinyin);
+        return out;
+    }();
+    return marked[static_cast<std::size_t>(code)];
+}
+
 DocStar star_of(const Record& r, int code, int state) {
     DocStar s;
     s.code = code;
@@ -52,7 +63,7 @@ DocStar star_of(const Record& r, int code, int state) {
     if (const StarName* n = star_name(code)) {
         s.hanzi = n->hanzi;
         s.ascii = n->pinyin;
-        s.pinyin = pinyin_marks(n->pinyin);
+        s.pinyin = marked_pinyin(code);
         s.group = n->group;
     } else {
         // Not reached for the codes the construction places (the names test holds the table).
