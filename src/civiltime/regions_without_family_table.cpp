@@ -60,8 +60,8 @@ constexpr CodeRow kRows1601[] = {
 
 // ---- Codes 1651 to 1699 and 1801 to 1809 -----------------------------------------------------
 
-// 1988: double summer time, two hours behind the standard offset, from 3 April to 30 October (at
-// 0:01, the hour of the changes there); the country's rule gave one hour from 3 April.
+// 1988: double summer time, two hours ahead of the standard offset, from 3 April to 30 October
+// (at 0:01, the hour of the changes there), in place of the country's one hour that year.
 constexpr PeriodLine kDoubleSummer1988[] = {
     line(only(1988), at(3, Apr, 0), at(30, Oct, 0), standard_plus_hours(-2)),
 };
@@ -95,8 +95,9 @@ constexpr TableUse kPeriods1651[] = {
     use(k1918),
     use(kYearly1651),
     use(kLateRule, years(1962, 1965)),
-    use(kLateRule, from(1967)),
+    use(kLateRule, years(1967, 1987)),
     use(kDoubleSummer1988),
+    use(kLateRule, from(1989)),
 };
 
 // ---- Codes 1801 to 1809 ---------------------------------------------------------------------
@@ -127,8 +128,9 @@ constexpr TableUse kPeriods1801[] = {
     // War time began on 11 May 1942 (the date of codes 1651 to 1699), not on 2 February.
     use(kWarTime).instead(only(1942), at(11, May, 0), keep),
     use(kYearly1801),
-    use(kLateRule, from(1962)),
+    use(kLateRule, years(1962, 1987)),
     use(kDoubleSummer1988),
+    use(kLateRule, from(1989)),
 };
 // Code 1801: 1917; 1919 to 1935 at 23 h; 1936 to 1941 at 0 h. 1933 ended on Sunday 29 October
 // (not Friday 29 September) and 1940 on Monday 7 October (not Thursday 17), as the other years did.
