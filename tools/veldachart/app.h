@@ -115,6 +115,11 @@ struct ZoneResult {
 // The offset of `zone` at a local date-time; refuses a skipped or repeated local time unless
 // `choose` names one of the two offsets.
 ZoneResult zone_offset(const std::string& zone, const Birth& b, std::optional<int> choose);
+// The version the tz database's zone files name ("2026f", from the "# version" line of their
+// tzdata.zi), or "" when they name none.
+std::string tz_database_version();
+// "tz database 2026f", or "tz database" when the version is not named.
+std::string tz_database_label();
 struct Place {
     std::string zone, comment, table;  // table: the zone table that names it
     Angle lng, lat;

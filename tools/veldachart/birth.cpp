@@ -101,7 +101,7 @@ Birth resolve_birth(const NatalArgs& a, std::vector<std::string>& notes) {
         const ZoneResult z = zone_offset(a.tz, b, choose);
         minutes_east = z.minutes_east;
         notes.push_back(a.tz + " " + z.abbreviation + " " + format_utc_offset(z.minutes_east) + " at " + timestamp(b) +
-                        " (tz database)");
+                        " (" + tz_database_label() + ")");
         if (a.lon.empty()) {
             const auto place = principal_place(a.tz);
             if (!place)

@@ -28,6 +28,27 @@ std::string tz_dir() {
     return d && *d ? d : "/usr/share/zoneinfo";
 }
 
+}  // namespace
+
+std::string tz_database_version() {
+    std::ifstream f(tz_dir() + "/tzdata.zi");
+    std::string line;
+    if (!std::getline(f, line) || line.rfind("# version ", 0) != 0) return "";
+    std::string v = line.substr(10);
+    while (!v.empty() && std::isspace(static_cast<unsigned char>(v.back()))) v.pop_back();
+    const bool plain = !v.empty() && v.size() <= 32 && std::all_of(v.begin(), v.end(), [](char c) {
+        return std::isalnum(static_cast<unsigned char>(c)) || c == '.' || c == '-';
+    });
+    return plain ? v : "";
+}
+
+std::string tz_database_label() {
+    const std::string v = tz_database_version();
+    return v.empty() ? "tz database" : "tz database " + v;
+}
+
+namespace {
+
 Failure unknown_zone(const std::string& name) {
     return Failure{kExitUsage, "--tz: unknown time zone " + echo(name) +
                                    " (an IANA name such as Europe/Paris or Asia/Shanghai)"};
@@ -287,18 +308,18 @@ constexpr ZoneCodeInfo kZoneCodes[] = {
     {207, 207, "Australia: a state or territory on ten hours, summer time"},
     {208, 208, "Australia: one of the two on nine and a half hours, none after 1944"},
     {1113, 1499, "an eastern region (standard time by longitude, 68 W)"},
-    {1501, 1549, "a region, standard 7 h west"},
+    {1501, 1549, "a region, standard 7 h west; 6 h all year from November 2026"},
     {1551, 1599, "local mean time of the longitude"},
-    {1601, 1649, "a region, standard 8 h west"},
+    {1601, 1649, "a region, standard 8 h west; 7 h all year from November 2026"},
     {1651, 1699, "a region, standard 3 h 30 min west"},
-    {1701, 1749, "a region, standard 6 h west"},
+    {1701, 1749, "a region, standard 6 h west; 5 h all year from November 2026"},
     {1751, 1799, "a region, standard 4 h west"},
     {1801, 1809, "a region, standard 3 h 30 min west"},
     {1811, 1849, "a region, standard time by longitude (85, 102, 120 W)"},
     {1851, 1899, "a region, standard 4 h west"},
-    {1901, 2399, "a region, standard time by longitude (90 W)"},
+    {1901, 2399, "a region, standard time by longitude (90 W); west of it 5 h all year from November 2026"},
     {2401, 2499, "a region, standard 4 h west"},
-    {2501, 2999, "a region, standard 7 h west"},
+    {2501, 2999, "a region, standard 7 h west; 6 h all year from November 2026"},
     {3001, 3009, "a region, standard 9 h west"},
 };
 
