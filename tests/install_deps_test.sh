@@ -73,7 +73,7 @@ check "no package manager names the packages" 1 "" "libcli11-dev nlohmann-json3-
   env PATH=/nonexistent "$BASH" "$script" --for chart
 check "an older tzdata is upgraded, for the chart too" 0 "tzdata" "tzdata 1 is older than the archive's 2026f-0+deb12u1: upgrade" -- \
   env VELDA_DPKG_ADMINDIR="$chart_only" FAKE_TZDATA_CANDIDATE=2026f-0+deb12u1 "$script" --for chart --list
-check "an older tzdata after the missing packages" 0 "make${nl}libcli11-dev${nl}nlohmann-json3-dev${nl}pkg-config${nl}libcpp-httplib-dev${nl}tzdata" "upgrade" -- \
+check "an older tzdata after the missing packages" 0 "make${nl}libcli11-dev${nl}nlohmann-json3-dev${nl}pkg-config${nl}libcpp-httplib-dev${nl}libmicrohttpd-dev${nl}tzdata" "upgrade" -- \
   env VELDA_DPKG_ADMINDIR="$some" FAKE_TZDATA_CANDIDATE=2026f-0+deb12u1 "$script" --for chart --list
 check "the archive's tzdata no newer" 0 "" "" -- \
   env VELDA_DPKG_ADMINDIR="$chart_only" FAKE_TZDATA_CANDIDATE=0.9 "$script" --for chart --list
