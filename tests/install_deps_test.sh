@@ -48,7 +48,7 @@ check() {
   fi
 }
 
-chart_all="cmake make g++ libcli11-dev nlohmann-json3-dev tzdata pkg-config libcpp-httplib-dev libmicrohttpd-dev"
+chart_all="cmake make g++ libcli11-dev nlohmann-json3-dev tzdata pkg-config libcpp-httplib-dev libmicrohttpd-dev libcctz-dev"
 tests_all="googletest libgtest-dev g++-mingw-w64-i686 wine wine32:i386 librsvg2-bin libxml2-utils python3 python3-jsonschema fonts-noto-cjk chromium nodejs"
 # shellcheck disable=SC2086
 full=$(database $chart_all $tests_all)
@@ -60,7 +60,7 @@ nl=$'\n'
 
 check "nothing missing for the tests" 0 "" "" -- env VELDA_DPKG_ADMINDIR="$full" "$script" --for tests --list
 check "a fresh machine, the chart" 0 "${chart_all// /$nl}" "" -- env VELDA_DPKG_ADMINDIR="$empty" "$script" --for chart --list
-check "only what is missing, in order" 0 "make${nl}libcli11-dev${nl}nlohmann-json3-dev${nl}pkg-config${nl}libcpp-httplib-dev${nl}libmicrohttpd-dev" "" -- \
+check "only what is missing, in order" 0 "make${nl}libcli11-dev${nl}nlohmann-json3-dev${nl}pkg-config${nl}libcpp-httplib-dev${nl}libmicrohttpd-dev${nl}libcctz-dev" "" -- \
   env VELDA_DPKG_ADMINDIR="$some" "$script" --for chart --list
 check "the tests on a machine with the chart's packages" 0 "${tests_all// /$nl}" "i386 architecture" -- \
   env VELDA_DPKG_ADMINDIR="$chart_only" "$script" --for tests --list
@@ -73,7 +73,9 @@ check "no package manager names the packages" 1 "" "libcli11-dev nlohmann-json3-
   env PATH=/nonexistent "$BASH" "$script" --for chart
 check "an older tzdata is upgraded, for the chart too" 0 "tzdata" "tzdata 1 is older than the archive's 2026f-0+deb12u1: upgrade" -- \
   env VELDA_DPKG_ADMINDIR="$chart_only" FAKE_TZDATA_CANDIDATE=2026f-0+deb12u1 "$script" --for chart --list
-check "an older tzdata after the missing packages" 0 "make${nl}libcli11-dev${nl}nlohmann-json3-dev${nl}pkg-config${nl}libcpp-httplib-dev${nl}libmicrohttpd-dev${nl}tzdata" "upgrade" -- \
+# The packages the chart lacks there, as listed above, then the upgrade.
+missing_some=$(env VELDA_DPKG_ADMINDIR="$some" "$script" --for chart --list 2>/dev/null)
+check "an older tzdata after the missing packages" 0 "${missing_some}${nl}tzdata" "upgrade" -- \
   env VELDA_DPKG_ADMINDIR="$some" FAKE_TZDATA_CANDIDATE=2026f-0+deb12u1 "$script" --for chart --list
 check "the archive's tzdata no newer" 0 "" "" -- \
   env VELDA_DPKG_ADMINDIR="$chart_only" FAKE_TZDATA_CANDIDATE=0.9 "$script" --for chart --list
