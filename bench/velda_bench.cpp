@@ -333,7 +333,7 @@ void BM_JourJulien(benchmark::State& st) {
     for (auto _ : st) {
         std::int32_t cy, cm;
         velda::CorrigerAnneeMois(cy, cm, 1984, 2);
-        long double jd, jd0;
+        velda::Extended jd, jd0;
         velda::JourJulien(jd, jd0, 1984, 2, cy, cm, day, 12, 12);
         benchmark::DoNotOptimize(jd);
         day = day % 28 + 1;
