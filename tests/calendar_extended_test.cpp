@@ -24,9 +24,6 @@ std::string text(const Image& i) {
                   static_cast<unsigned long long>(i.significand));
     return buf;
 }
-bool same(const Image& a, const Image& b) {
-    return a.negative == b.negative && a.exponent == b.exponent && a.significand == b.significand;
-}
 
 // Values of every platform, written independently of the type: whole numbers, halves, and the
 // formula's constants as their 64-bit images, nearest to the decimal.
@@ -64,6 +61,10 @@ TEST(Extended, KnownImages) {
 }
 
 #if (defined(__x86_64__) || defined(__i386__)) && LDBL_MANT_DIG == 64
+
+bool same(const Image& a, const Image& b) {
+    return a.negative == b.negative && a.exponent == b.exponent && a.significand == b.significand;
+}
 
 Image image(long double x) {
     unsigned char b[sizeof(long double)] = {};
