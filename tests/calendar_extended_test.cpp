@@ -55,6 +55,8 @@ TEST(Extended, KnownImages) {
     EXPECT_EQ((Extended::whole(7) + third).truncated(), 7);
     EXPECT_EQ((Extended::whole(-7) - third).truncated(), -7);
     EXPECT_EQ(third.truncated(), 0);
+    EXPECT_EQ(Extended::whole(INT64_MIN).truncated(), INT64_MIN);
+    EXPECT_EQ((Extended::whole(INT64_MAX) * Extended::whole(4)).truncated(), INT64_MIN);  // x87 indefinite
     EXPECT_EQ((Extended::whole(1) / Extended::whole(4)).to_double(), 0.25);
     EXPECT_EQ(third.to_double(), 1.0 / 3.0);
     EXPECT_EQ(Extended::from_bits(false, 0x4003, 0xF4CD013A92A30553u).to_double(), 30.6001);

@@ -112,9 +112,11 @@ public:
         return round_pack(neg, a.exp_ - b.exp_ - 65, q, !rem.zero());
     }
 
-    // Toward zero, as a C cast of the x87 value; the value must lie within 64 bits.
+    // Toward zero, as a C cast of the x87 value; beyond 64 bits the x87's "integer
+    // indefinite", the lowest value.
     constexpr std::int64_t truncated() const {
         if (sig_ == 0 || exp_ < 0) return 0;
+        if (exp_ > 62) return INT64_MIN;
         const auto m = static_cast<std::int64_t>(sig_ >> (63 - exp_));
         return neg_ ? -m : m;
     }
