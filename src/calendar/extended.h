@@ -6,6 +6,7 @@
 // infinity or NaN here; the exponent is held wide.
 #pragma once
 
+#include <bit>
 #include <cmath>
 #include <cstdint>
 
@@ -24,11 +25,8 @@ struct U128 {
     constexpr bool zero() const { return hi == 0 && lo == 0; }
     // Index of the highest set bit; -1 for zero.
     constexpr int top_bit() const {
-        const std::uint64_t w = hi ? hi : lo;
-        if (w == 0) return -1;
-        int n = 63;
-        while (!(w >> n)) --n;
-        return hi ? n + 64 : n;
+        if (hi) return 127 - std::countl_zero(hi);
+        return lo ? 63 - std::countl_zero(lo) : -1;
     }
     constexpr U128 shl(int n) const {
         if (n == 0) return *this;
@@ -97,6 +95,18 @@ public:
     friend constexpr Extended operator/(const Extended& a, const Extended& b) {
         const bool neg = a.neg_ != b.neg_;
         if (a.sig_ == 0) return signed_zero(neg);
+        if ((b.sig_ & 0xFFFFFFFFu) == 0) {
+            // A divisor of 32 significant bits (the calendar's 60 and 24): sig_a * 2^64 by it in
+            // 32-bit digits, each step within 64 bits.
+            const std::uint64_t d = b.sig_ >> 32;
+            std::uint64_t rem = 0, digits[4] = {a.sig_ >> 32, a.sig_ & 0xFFFFFFFFu, 0, 0}, q[4] = {};
+            for (int i = 0; i < 4; ++i) {
+                const std::uint64_t cur = rem << 32 | digits[i];
+                q[i] = cur / d;
+                rem = cur % d;
+            }
+            return round_pack(neg, a.exp_ - b.exp_ - 96, {q[0] << 32 | q[1], q[2] << 32 | q[3]}, rem != 0);
+        }
         // 66 quotient bits of sig_a / sig_b by long division, then the remainder as sticky.
         U128 rem{0, a.sig_};
         const U128 d{0, b.sig_};
