@@ -131,6 +131,35 @@ bool parse(const std::string& line, Case& c) {
     return f.ok();
 }
 
+// What one case gives: its codes, and every byte of its results in the digest.
+struct Outputs {
+    std::unique_ptr<velda_natal_result> natal = std::make_unique<velda_natal_result>();
+    std::unique_ptr<velda_traces> traces = std::make_unique<velda_traces>();
+    std::unique_ptr<velda_forecast_result> forecast = std::make_unique<velda_forecast_result>();
+};
+
+void run(const Case& c, Outputs& o, Digest& d, std::int32_t& natal_code, std::int32_t& forecast_code) {
+    std::memset(o.natal.get(), 0, sizeof *o.natal);
+    std::memset(o.traces.get(), 0, sizeof *o.traces);
+    natal_code = velda_natal(&c.birth, &c.settings, c.table, c.passe, o.natal.get(), o.traces.get());
+    d.word(natal_code), d.word(o.natal->question), d.word(o.natal->reply), d.word(o.natal->stored);
+    d.bytes(o.natal->chart, sizeof o.natal->chart);
+    d.word(static_cast<std::int64_t>(o.traces->basic_length));
+    d.bytes(o.traces->basic, o.traces->basic_length);
+    d.word(o.traces->hour_written), d.word(static_cast<std::int64_t>(o.traces->hour_length));
+    d.bytes(o.traces->hour, o.traces->hour_length);
+    forecast_code = -1;  // no chart to forecast
+    if (natal_code != VELDA_OK || !o.natal->stored) return;
+    std::memset(o.forecast.get(), 0, sizeof *o.forecast);
+    forecast_code = velda_forecast(o.natal->chart, &c.moment, &c.settings, c.forecast_table, c.forecast_passe,
+                                   o.forecast.get());
+    d.word(forecast_code), d.word(o.forecast->stored);
+    d.bytes(o.forecast->chart, sizeof o.forecast->chart);
+    d.word(static_cast<std::int64_t>(o.forecast->report.length));
+    d.bytes(o.forecast->report.text, o.forecast->report.length);
+    for (const auto& v : o.forecast->report.values) d.word(v.offset), d.word(v.length);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -150,9 +179,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "%s: cannot open %s\n", argv[0], argv[1]);
         return 2;
     }
-    auto natal = std::make_unique<velda_natal_result>();
-    auto traces = std::make_unique<velda_traces>();
-    auto forecast = std::make_unique<velda_forecast_result>();
+    Outputs outputs;
     Digest all;
     std::string line;
     long n = 0;
@@ -169,26 +196,8 @@ int main(int argc, char** argv) {
         line.clear();
         ++n;
         Digest d;
-        std::memset(natal.get(), 0, sizeof *natal);
-        std::memset(traces.get(), 0, sizeof *traces);
-        const std::int32_t natal_code = velda_natal(&c.birth, &c.settings, c.table, c.passe, natal.get(), traces.get());
-        d.word(natal_code), d.word(natal->question), d.word(natal->reply), d.word(natal->stored);
-        d.bytes(natal->chart, sizeof natal->chart);
-        d.word(static_cast<std::int64_t>(traces->basic_length));
-        d.bytes(traces->basic, traces->basic_length);
-        d.word(traces->hour_written), d.word(static_cast<std::int64_t>(traces->hour_length));
-        d.bytes(traces->hour, traces->hour_length);
-        std::int32_t forecast_code = -1;
-        if (natal_code == VELDA_OK && natal->stored) {
-            std::memset(forecast.get(), 0, sizeof *forecast);
-            forecast_code = velda_forecast(natal->chart, &c.moment, &c.settings, c.forecast_table, c.forecast_passe,
-                                           forecast.get());
-            d.word(forecast_code), d.word(forecast->stored);
-            d.bytes(forecast->chart, sizeof forecast->chart);
-            d.word(static_cast<std::int64_t>(forecast->report.length));
-            d.bytes(forecast->report.text, forecast->report.length);
-            for (const auto& v : forecast->report.values) d.word(v.offset), d.word(v.length);
-        }
+        std::int32_t natal_code, forecast_code;
+        run(c, outputs, d, natal_code, forecast_code);
         std::printf("%ld %d %d %016" PRIx64 "\n", n, natal_code, forecast_code, d.value());
         all.word(static_cast<std::int64_t>(d.value()));
     }
