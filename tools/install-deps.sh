@@ -3,7 +3,7 @@
 #   tools/install-deps.sh [--for chart|tests|ci] [--list]
 # chart: what building veldachart needs; tests: that and what ./run-tests.sh needs (the Win32
 # build and Wine among them); ci: that and the extra stages of .ci/run (sanitizers, fuzzing,
-# benchmarks). --list prints the missing packages, one a line, and installs nothing.
+# benchmarks, arm64, WebAssembly). --list prints the missing packages, one a line, and installs nothing.
 # VELDA_DPKG_ADMINDIR names another dpkg database to check against (the tests use it).
 set -euo pipefail
 
@@ -25,7 +25,9 @@ chart=(cmake make g++ libcli11-dev nlohmann-json3-dev tzdata pkg-config libcpp-h
 # documents are validated by Debian's python3 with jsonschema.
 tests=(googletest libgtest-dev g++-mingw-w64-i686 wine wine32:i386 librsvg2-bin libxml2-utils
        python3 python3-jsonschema fonts-noto-cjk chromium nodejs)
-ci=(clang libclang-rt-14-dev libbenchmark-dev)
+# The arm64 stage cross-builds and runs under qemu-user; the WebAssembly stage builds with
+# emscripten, whose optimiser needs Node's acorn.
+ci=(clang libclang-rt-14-dev libbenchmark-dev g++-aarch64-linux-gnu qemu-user emscripten node-acorn)
 case "$task" in
   chart) wanted=("${chart[@]}") ;;
   tests) wanted=("${chart[@]}" "${tests[@]}") ;;

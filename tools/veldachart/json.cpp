@@ -1,9 +1,11 @@
 // The chart file decoded field by field with the names of the public layout, plus the names a
 // person reads; and the lunar table of a year word by word.
 #include <cstring>
+#include <limits>
 
 #include <nlohmann/json.hpp>
 
+#include "calendar/extended.h"
 #include "chart_json.h"
 #include "names.h"
 
@@ -27,6 +29,21 @@ std::string hex(const Record& r, int off, int width) {
 template <std::size_t N>
 json decode(const Record& r, const velda_field (&fields)[N], int base);
 
+// A 10-byte x87 real (significand, then sign and exponent, little-endian) read by hand, so that
+// every platform decodes it alike whatever its long double.
+double extended_value(const Record& r, int off) {
+    std::uint64_t significand = 0;
+    for (int i = 7; i >= 0; --i) significand = significand << 8 | r[static_cast<std::size_t>(off + i)];
+    const unsigned top = r[static_cast<std::size_t>(off + 8)] | r[static_cast<std::size_t>(off + 9)] << 8;
+    const bool negative = (top & 0x8000u) != 0;
+    const auto exponent = static_cast<std::uint16_t>(top & 0x7FFFu);
+    if (exponent == 0x7FFF) {
+        if ((significand << 1) != 0) return std::numeric_limits<double>::quiet_NaN();
+        return negative ? -std::numeric_limits<double>::infinity() : std::numeric_limits<double>::infinity();
+    }
+    return velda::Extended::from_bits(negative, exponent, significand).to_double();
+}
+
 json decode_field(const Record& r, const velda_field& f, int base) {
     const int off = base + f.offset;
     switch (f.kind) {
@@ -39,10 +56,7 @@ json decode_field(const Record& r, const velda_field& f, int base) {
             return json{{"length", u8(r, off)}, {"text", latin1_to_utf8(text)}, {"hex", hex(r, off, f.width)}};
         }
         case VELDA_FIELD_EXT: {
-            long double v = 0;
-            static_assert(sizeof(long double) >= 10);
-            std::memcpy(&v, &r[static_cast<std::size_t>(off)], 10);
-            return json{{"value", static_cast<double>(v)}, {"hex", hex(r, off, 10)}};
+            return json{{"value", extended_value(r, off)}, {"hex", hex(r, off, 10)}};
         }
         case VELDA_FIELD_RAW: return hex(r, off, f.width);
         case VELDA_FIELD_DATE_BLOCK: return decode(r, velda_date_block_fields, off);
