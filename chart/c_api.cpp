@@ -301,11 +301,28 @@ VELDA_CHART_PUBLIC int32_t velda_chart_square(const velda_chart* chart, const ve
     });
 }
 
+VELDA_CHART_PUBLIC int32_t velda_chart_record_view(const velda_chart* chart, const velda_chart_view* view, char** text,
+                                                   size_t* length, velda_chart_error* error) {
+    using namespace velda::chart;
+    const velda_chart_view v = within_size(view);
+    return velda::chart::view(chart, text, length, error, [&](const Chart& c) {
+        std::vector<std::string> notes = c.notes;
+        notes.push_back(rat_rule_note(c.record));
+        std::string out;
+        record_json(out, c.record, c.report ? &*c.report : nullptr, &notes, !v.compact);
+        return out;
+    });
+}
+
 VELDA_CHART_PUBLIC void velda_chart_text_free(char* text) { std::free(text); }
 
 VELDA_CHART_PUBLIC const char* velda_chart_style_sheet(void) {
-    static const std::string sheet = velda::chart::style_sheet();
-    return sheet.c_str();
+    try {
+        static const std::string sheet = velda::chart::style_sheet();
+        return sheet.c_str();
+    } catch (...) {
+        return "";  // for want of memory: tried again at the next call
+    }
 }
 
 VELDA_CHART_PUBLIC const char* velda_chart_question_text(int32_t question, const char** yes, const char** no) {

@@ -10,6 +10,7 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "chart.h"
@@ -115,9 +116,17 @@ void document_json(std::string& out, const ChartDocument& d, bool pretty);
 
 // The drawn chart as an SVG document; without `standalone`, the <svg> element alone (no XML
 // declaration), to be placed inside an HTML page.
-std::string document_svg(const ChartDocument& d, bool standalone = true);
-// The picture's style sheet on its own (CSS), for a page that holds several pictures.
+std::string document_svg(const ChartDocument& d, bool standalone = true, bool styled = true);
+// The rules of the drawing's <style> element (without `styled`, the drawing carries none).
+std::string_view drawing_style_rules();
+// The picture's style sheet on its own (CSS, the rules without their indent), for a page that
+// holds several pictures.
 std::string style_sheet();
+
+// The record view: every field of the chart record by the public layout's names, the names a
+// person reads beside them, a forecast's report when given, and the notes when given.
+void record_json(std::string& out, const Record& r, const Report* report, const std::vector<std::string>* notes,
+                 bool pretty);
 
 struct SquareLook {
     bool ascii = false;  // no box characters, no hanzi, tone numbers

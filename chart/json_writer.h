@@ -5,6 +5,7 @@
 #pragma once
 
 #include <charconv>
+#include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
@@ -80,6 +81,24 @@ public:
     JsonWriter& null() {
         before_value();
         out_ += "null";
+        return *this;
+    }
+    // A key that is not a literal (the names of a layout's table): the program's own words too.
+    JsonWriter& name(std::string_view k) {
+        comma();
+        newline();
+        out_ += '"';
+        out_.append(k);
+        out_.append(pretty_ ? "\": " : "\":");
+        after_key_ = true;
+        return *this;
+    }
+    // A number as the common JSON dumps write a double: the shortest digits that read back as
+    // the same value, with ".0" for a whole number, an exponent of two digits at least outside
+    // 1e-5 .. 1e15, and null for what JSON cannot hold (NaN, infinities).
+    JsonWriter& number(double v) {
+        before_value();
+        write_double(v);
         return *this;
     }
     // A whole JSON value that `write` appends to the string itself.
@@ -188,6 +207,53 @@ private:
             (c == 0xF4 && b(1) > 0x8F))
             return 0;
         return n;
+    }
+    void write_double(double v) {
+        if (!std::isfinite(v)) {
+            out_ += "null";
+            return;
+        }
+        if (v == 0) {
+            out_ += std::signbit(v) ? "-0.0" : "0.0";
+            return;
+        }
+        // The shortest digits, from the scientific form d.ddde+x.
+        char sci[40];
+        const auto [end, ec] = std::to_chars(sci, sci + sizeof sci, v, std::chars_format::scientific);
+        std::string_view t(sci, static_cast<std::size_t>(end - sci));
+        if (t.front() == '-') {
+            out_ += '-';
+            t.remove_prefix(1);
+        }
+        const std::size_t e_at = t.find('e');
+        std::string digits(1, t[0]);
+        if (e_at > 1) digits.append(t.substr(2, e_at - 2));
+        int exponent = 0;
+        std::from_chars(t.data() + e_at + (t[e_at + 1] == '+' ? 2 : 1), t.data() + t.size(), exponent);
+        const int k = static_cast<int>(digits.size()), n = exponent + 1;  // the point after n digits
+        if (k <= n && n <= 15) {
+            out_ += digits;
+            out_.append(static_cast<std::size_t>(n - k), '0');
+            out_ += ".0";
+        } else if (0 < n && n <= 15) {
+            out_.append(digits, 0, static_cast<std::size_t>(n));
+            out_ += '.';
+            out_.append(digits, static_cast<std::size_t>(n));
+        } else if (-4 < n && n <= 0) {
+            out_ += "0.";
+            out_.append(static_cast<std::size_t>(-n), '0');
+            out_ += digits;
+        } else {
+            out_ += digits[0];
+            if (k > 1) {
+                out_ += '.';
+                out_.append(digits, 1);
+            }
+            const int e = n - 1;
+            char buf[16];
+            std::snprintf(buf, sizeof buf, "e%c%02d", e < 0 ? '-' : '+', e < 0 ? -e : e);
+            out_ += buf;
+        }
     }
     static bool plain(unsigned char c) { return c >= 0x20 && c < 0x80 && c != '"' && c != '\\'; }
     bool pretty_;

@@ -9,8 +9,8 @@
  * object; its views are the JSON document (schema/chart-document.schema.json), the SVG picture
  * and the text square. The calendar data and the star names are compiled in.
  *
- * Every call may be made from any number of threads at once; none throws, aborts or sets a
- * process-wide value. A failure is a status with, when an error value is given, the field of the
+ * Every call may be made from any number of threads at once; none throws or aborts, and none
+ * sets a process-wide value but velda_chart_add_zone_data. A failure is a status with, when an error value is given, the field of the
  * request it concerns and a one-line message in the words of the veldachart command line.
  * Texts are UTF-8. Link with -lvelda_chart (pkg-config velda_chart, or find_package(velda_chart)
  * and velda::velda_chart).
@@ -157,6 +157,11 @@ VELDA_CHART_PUBLIC int32_t velda_chart_svg(const velda_chart* chart, const velda
                                            size_t* length, velda_chart_error* error);
 VELDA_CHART_PUBLIC int32_t velda_chart_square(const velda_chart* chart, const velda_chart_view* view,
                                               char** text, size_t* length, velda_chart_error* error);
+/* The record view: every field of the chart record by the names of veldalibd_chart.h, the names
+   a person reads beside them, a forecast's report and the notes, as veldachart --json=record
+   prints them. */
+VELDA_CHART_PUBLIC int32_t velda_chart_record_view(const velda_chart* chart, const velda_chart_view* view,
+                                                   char** text, size_t* length, velda_chart_error* error);
 VELDA_CHART_PUBLIC void velda_chart_text_free(char* text);
 
 /* The picture's style sheet (CSS) on its own, for a page that shows several pictures. */

@@ -60,6 +60,9 @@ public:
     std::string square(const velda_chart_view& view = VELDA_CHART_VIEW_INIT, ChartError* error = nullptr) const {
         return text(velda_chart_square, view, error);
     }
+    std::string record_view(const velda_chart_view& view = VELDA_CHART_VIEW_INIT, ChartError* error = nullptr) const {
+        return text(velda_chart_record_view, view, error);
+    }
     const velda_chart* get() const { return chart_.get(); }
 
 private:

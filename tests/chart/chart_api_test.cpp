@@ -68,6 +68,7 @@ TEST(ChartLibrary, OneRequestGivesTheGoldenChartAndItsGoldenViews) {
     ascii.ascii = 1;
     EXPECT_EQ(c->square(ascii), golden("natal-wang-ascii.txt"));
     EXPECT_EQ(c->svg(), golden("natal-wang.svg"));
+    EXPECT_EQ(c->record_view(), golden("natal-wang-record.json"));
     // The picture's style sheet on its own is the one the picture holds.
     const std::string sheet = velda_chart_style_sheet();
     EXPECT_NE(sheet.find(".house{"), std::string::npos);
@@ -175,6 +176,40 @@ TEST(ChartLibrary, AnAnsweredQuestionGivesTheChartAndSaysSo) {
     // On 1 July 1941 both zones were two hours ahead of Greenwich (the other zone from 4 May).
     EXPECT_NE(yes->document().find("\"universal_time\": \"12:35\""), std::string::npos);
     EXPECT_NE(no->document().find("\"universal_time\": \"12:35\""), std::string::npos);
+}
+
+TEST(ChartLibrary, AForecastBeforeTheLunarNewYearTakesTheYearBeforesTable) {
+    // 5 February 2024 lies before the lunar new year (10 February): the second pass.
+    velda_chart_request by_offset = wang();
+    by_offset.forecast = 1;
+    by_offset.forecast_year = 2024, by_offset.forecast_month = 2, by_offset.forecast_day = 5;
+    by_offset.forecast_hour = 9, by_offset.forecast_minute = 5;
+    by_offset.forecast_offset_minutes_east = 480;
+    velda_chart_request by_zone = by_offset;
+    by_zone.forecast_tz = "Asia/Shanghai";
+    velda::ChartError e;
+    const auto a = velda::Chart::compute(by_offset, &e);
+    ASSERT_TRUE(a) << e.message;
+    const auto b = velda::Chart::compute(by_zone, &e);
+    ASSERT_TRUE(b) << e.message;
+    EXPECT_EQ(a->record(), b->record());
+    const auto notes = b->notes();
+    EXPECT_NE(std::find(notes.begin(), notes.end(), "forecast clock: Asia/Shanghai CST UTC+08:00"), notes.end());
+    EXPECT_NE(std::find(notes.begin(), notes.end(),
+                        "before the lunar new year of 2024: the table of lunar year 2023 was used (Passe 2)"),
+              notes.end());
+    const std::string doc = a->document();
+    EXPECT_NE(doc.find("\"kind\": \"forecast\""), std::string::npos);
+    EXPECT_NE(doc.find("\"date\": \"2024-02-05\""), std::string::npos);
+    EXPECT_NE(doc.find("\"age\": 34"), std::string::npos);
+    EXPECT_NE(doc.find("\"report\": {"), std::string::npos);
+    // A forecast moment the clocks skipped is refused by its own field.
+    velda_chart_request skipped = by_offset;
+    skipped.forecast_tz = "Europe/Paris";
+    skipped.forecast_month = 3, skipped.forecast_day = 31, skipped.forecast_hour = 2, skipped.forecast_minute = 30;
+    EXPECT_FALSE(velda::Chart::compute(skipped, &e));
+    EXPECT_EQ(e.status, VELDA_STATUS_REFUSED);
+    EXPECT_NE(e.message.find("was skipped by the clocks"), std::string::npos) << e.message;
 }
 
 TEST(ChartLibrary, AStoredRecordIsCheckedBeforeItBecomesAChart) {
