@@ -28,6 +28,10 @@ tests=(googletest libgtest-dev g++-mingw-w64-i686 wine wine32:i386 librsvg2-bin 
 # The arm64 stage cross-builds and runs under qemu-user; the WebAssembly stage builds with
 # emscripten, whose optimiser needs Node's acorn.
 ci=(clang libclang-rt-14-dev libbenchmark-dev g++-aarch64-linux-gnu qemu-user emscripten node-acorn)
+# The Python package's stage: it builds with pybind11 into a venv, is tested with pytest, with
+# pandas, and on a local Dask cluster.
+ci+=(python3-pybind11 python3-setuptools python3-wheel python3-venv python3-pytest python3-pandas
+     python3-dask python3-distributed)
 case "$task" in
   chart) wanted=("${chart[@]}") ;;
   tests) wanted=("${chart[@]}" "${tests[@]}") ;;
