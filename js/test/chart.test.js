@@ -185,6 +185,41 @@ test('1,000 random births give the native records, byte for byte', () => {
   assert.ok(charts > 900, `${charts} charts`);
 });
 
+// Native records of births by the command line's batch: the lines, in order.
+function nativeBatch(births) {
+  const rows = ['date,time,sex,tz,offset,zone-code,lon,lat,answer'];
+  for (const b of births) {
+    rows.push([b.date, b.time, b.sex, b.tz || '', b.offset || '', b.zone_code || '', b.longitude || '', b.latitude || '',
+      (b.answers || [''])[0]].join(','));
+  }
+  const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'velda-js-'));
+  fs.writeFileSync(path.join(dir, 'b.csv'), rows.join('\n') + '\n');
+  spawnSync(veldachart, ['batch', 'b.csv', '--out', 'o.jsonl', '--jobs', '4'], { cwd: dir });
+  const lines = fs.readFileSync(path.join(dir, 'o.jsonl'), 'utf8').trim().split('\n').map((l) => JSON.parse(l));
+  fs.rmSync(dir, { recursive: true, force: true });
+  return lines;
+}
+
+test('every zone of zone1970.tab gives the native offsets, before and past its last transition', () => {
+  const zones = fs.readFileSync('/usr/share/zoneinfo/zone1970.tab', 'utf8').split('\n')
+    .filter((l) => l && l[0] !== '#').map((l) => l.split('\t')[2]);
+  const moments = [['1890-06-15', '12:00'], ['1942-03-01', '03:30'], ['1975-07-01', '00:30'], ['2021-03-28', '02:30'],
+    ['2021-10-31', '01:30'], ['2055-03-28', '02:30'], ['2077-10-31', '02:15'], ['2099-12-31', '23:59']];
+  const births = zones.flatMap((tz) => moments.map(([date, time]) => ({ date, time, sex: 'f', tz })));
+  const lines = nativeBatch(births);
+  let skippedOrRepeated = 0;
+  births.forEach((b, i) => {
+    let got;
+    try { got = velda.natal({ ...b, person: lines[i].line }); } catch (e) { got = e; }
+    if (lines[i].ok) assert.strictEqual(Buffer.from(got.record).toString('hex'), lines[i].lys, JSON.stringify(b));
+    else assert.strictEqual(got.message, lines[i].error, JSON.stringify(b));
+    skippedOrRepeated += !lines[i].ok && / (was skipped by the clocks|happened twice): /.test(lines[i].error);
+  });
+  // About 17 zones (Europe's) skip 02:30 on the last Sunday of March, by the table in 2021 and by
+  // the footer's rule in 2055, and repeat a time on the last Sunday of October 2021 and 2077.
+  assert.ok(zones.length > 300 && skippedOrRepeated > 60, `${zones.length} zones, ${skippedOrRepeated} refused times`);
+});
+
 test('npm pack gives a package that installs and draws the same chart', () => {
   const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'velda-pack-'));
   const name = execFileSync('npm', ['pack', '--silent', '--pack-destination', dir, packageDir], { encoding: 'utf8' }).trim().split('\n').pop();
