@@ -135,15 +135,25 @@
     [r.year, r.month, r.day] = v.date(b.date ?? '');
     [r.hour, r.minute] = v.time(b.time ?? '');
     r.sex = v.sex(b.sex ?? '');
+    // A NUL would cut the text the C surface reads, a line end the request's lines: refused as
+    // the library refuses a control byte in a name or an unknown zone.
     for (const k of ['name', 'first_name']) {
       if (b[k]) {
-        if (/[\n\r=]/.test(String(b[k]))) throw v.refuse('--' + k.replace('_', '-'), String(b[k]), 'letters', k);
+        const bad = /[\0\n]/.exec(String(b[k]));
+        if (bad) {
+          throw new v.VeldaError(k, `--${k.replace('_', '-')}: holds the control byte \\x${bad[0] === '\0' ? '00' : '0A'}, ` +
+            'which a chart cannot store', 2, k);
+        }
         r[k] = String(b[k]);
       }
     }
     r.person = b.person !== undefined && b.person !== null && b.person !== '' ? v.person(b.person) : 1;
     r.answers = v.answers(b.answers);
-    if (typeof b.tz === 'string' && /[\n=]/.test(b.tz)) throw v.refuse('--tz', b.tz, 'an IANA name such as Europe/Paris', 'tz');
+    for (const k of ['tz', 'forecast_tz']) {
+      if (typeof b[k] === 'string' && /[\0\n]/.test(b[k])) {
+        throw new v.VeldaError('tz', `--tz: unknown time zone ${v.shown(b[k])} (an IANA name such as Europe/Paris or Asia/Shanghai)`, 2, k);
+      }
+    }
     place(r, b);
     Object.assign(r, v.settings(b));
     return r;

@@ -167,5 +167,5 @@
     return out;
   }
 
-  return { VeldaError, QuestionError, refuse, date, time, offset, angle, sex, person, zoneCode, answers, settings };
+  return { VeldaError, QuestionError, shown, refuse, date, time, offset, angle, sex, person, zoneCode, answers, settings };
 });

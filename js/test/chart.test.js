@@ -132,6 +132,19 @@ test('bad input gives the command line\'s field and message', () => {
   }
 });
 
+test('a NUL or a line end is refused, not cut or read as another key', () => {
+  const birth = { date: '1990-05-17', time: '14:30', sex: 'f', tz: 'Europe/Paris' };
+  const cases = [
+    [{ name: 'A\0B' }, 'name', '--name: holds the control byte \\x00, which a chart cannot store'],
+    [{ name: 'A\nplace=3' }, 'name', '--name: holds the control byte \\x0A, which a chart cannot store'],
+    [{ tz: 'Europe/Paris\nyear=1600' }, 'tz',
+      '--tz: unknown time zone "Europe/Paris\\x0Ayear=1600" (an IANA name such as Europe/Paris or Asia/Shanghai)'],
+  ];
+  for (const [change, field, message] of cases) {
+    assert.throws(() => velda.natal({ ...birth, ...change }), (e) => e.field === field && e.message === message);
+  }
+});
+
 test('an open question names itself and its answers', () => {
   const birth = { date: '1900-07-01', time: '12:00', sex: 'm', zone_code: 1, longitude: '2E20', latitude: '48N52' };
   assert.throws(() => velda.natal(birth), (e) => e instanceof velda.QuestionError && e.question === 1 &&

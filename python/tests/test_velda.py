@@ -158,6 +158,19 @@ def test_bad_input_gives_the_command_lines_field_and_message(veldachart, tmp_pat
     assert isinstance(e, velda.RefusedError) == (status == 2)
 
 
+@pytest.mark.parametrize("keywords,field,message", [
+    ({"name": "A\0B"}, "name", "--name: holds the control byte \\x00, which a chart cannot store"),
+    ({"first_name": "\0"}, "first_name", "--first-name: holds the control byte \\x00, which a chart cannot store"),
+    ({"tz": "Europe/Paris\0x"}, "tz",
+     '--tz: unknown time zone "Europe/Paris\\x00x" (an IANA name such as Europe/Paris or Asia/Shanghai)'),
+])
+def test_a_nul_is_refused_not_cut(keywords, field, message):
+    # The C surface reads texts up to a NUL: "A\0B" must not become the name "A".
+    with pytest.raises(velda.RefusedError) as caught:
+        velda.natal(**{"date": "1990-05-17", "time": "14:30", "sex": "f", "tz": "Europe/Paris", **keywords})
+    assert (caught.value.field, caught.value.message) == (field, message)
+
+
 def test_an_open_question_names_itself_and_its_answers(veldachart, tmp_path):
     options = ["--date", "1900-07-01", "--time", "12:00", "--sex", "m", "--zone-code", "1", "--lon", "2E20",
                "--lat", "48N52"]

@@ -144,6 +144,18 @@ def _place(request: Dict[str, Any], tz: Optional[str], zone_code: Any, offset: A
         request.update(place=_PLACE_OFFSET, has_offset=1)
 
 
+def _no_nul(name: Any, first_name: Any, tz: Any) -> None:
+    """A NUL would cut the text the C surface reads: refused as the library refuses the value."""
+    for option, value in (("--name", name), ("--first-name", first_name)):
+        if isinstance(value, str) and "\0" in value:
+            raise RefusedError(option[2:].replace("-", "_"),
+                               f"{option}: holds the control byte \\x00, which a chart cannot store",
+                               argument=option[2:].replace("-", "_"))
+    if isinstance(tz, str) and "\0" in tz:
+        raise RefusedError("tz", f"--tz: unknown time zone {v._shown(tz)} (an IANA name such as Europe/Paris or "
+                                 "Asia/Shanghai)", argument="tz")
+
+
 def request(date: v.DateLike, time: v.TimeLike, *, sex: Any, tz: Optional[str] = None, zone_code: Any = None,
             offset: v.OffsetLike = None, longitude: v.AngleLike = None, latitude: v.AngleLike = None,
             choose_offset: v.OffsetLike = None, answers: v.Answers = None, name: Optional[str] = None,
@@ -152,6 +164,7 @@ def request(date: v.DateLike, time: v.TimeLike, *, sex: Any, tz: Optional[str] =
     unknown = set(settings) - {"method", "rat", "system", "longevity", "lang"}
     if unknown:
         raise TypeError(f"unexpected keyword argument {sorted(unknown)[0]!r}")
+    _no_nul(name, first_name, tz)
     r: Dict[str, Any] = {}
     r["year"], r["month"], r["day"] = v.date_of(date)
     r["hour"], r["minute"] = v.time_of(time)
@@ -176,6 +189,7 @@ def _forecast_moment(r: Dict[str, Any], on: v.DateLike, at: v.TimeLike, forecast
         r["forecast_offset_minutes_east"] = v.offset_of(forecast_offset, "--offset", _FORECAST_OFFSET_FORM,
                                                         "forecast_offset")
     elif forecast_tz or birth_tz:
+        _no_nul(None, None, forecast_tz)
         r["forecast_tz"] = str(forecast_tz or birth_tz)
     else:
         raise RefusedError("tz", "--tz: the forecast's clock is needed: give forecast_tz or forecast_offset",
