@@ -69,9 +69,14 @@ bool plain_name(const std::string& name) {
     return ok;
 }
 
+// CCTZ loads a zone once for the process and finds it again under a lock of its own; each
+// thread keeps the zones it used, so that a lookup takes no lock once a thread has its zone.
 cctz::time_zone load_zone(const std::string& name) {
+    thread_local std::map<std::string, cctz::time_zone, std::less<>> used;
+    if (const auto it = used.find(name); it != used.end()) return it->second;
     cctz::time_zone tz;
     if (!plain_name(name) || !cctz::load_time_zone(name, &tz)) throw unknown_zone(name);
+    if (used.size() < 1024) used.emplace(name, tz);
     return tz;
 }
 
@@ -160,8 +165,9 @@ const std::vector<Place>& zone_places() {
     return places;
 }
 
-std::optional<Place> principal_place(const std::string& zone) {
-    load_zone(zone);
+namespace {
+
+std::optional<Place> place_in_tables(const std::string& zone) {
     // A link (Asia/Calcutta) names its target's row: the system's links are symbolic links.
     std::string target = zone;
     std::error_code ec;
@@ -174,6 +180,18 @@ std::optional<Place> principal_place(const std::string& zone) {
         for (const Place& p : zone_places())
             if (p.zone == wanted) return p;
     return std::nullopt;
+}
+
+}  // namespace
+
+std::optional<Place> principal_place(const std::string& zone) {
+    load_zone(zone);
+    // Each thread keeps the places it found: finding a link's target asks the file system.
+    thread_local std::map<std::string, std::optional<Place>, std::less<>> found;
+    if (const auto it = found.find(zone); it != found.end()) return it->second;
+    std::optional<Place> p = place_in_tables(zone);
+    if (found.size() < 1024) found.emplace(zone, p);
+    return p;
 }
 
 }  // namespace velda::chart
