@@ -134,12 +134,12 @@
     const pairs = Array.isArray(value)
       ? value.map((t) => { const s = String(t), eq = s.indexOf('='); return [eq < 0 ? s : s.slice(0, eq), eq < 0 ? '' : s.slice(eq + 1), s]; })
       : Object.entries(value).map(([q, a]) => [q, a, `${q}=${a}`]);
-    const form = 'N=yes or N=no (y, n, in any case)';
+    const form = 'N=yes or N=no (y, n, oui, o, non, in any case)';
     for (const [number, reply, text] of pairs) {
       const q = digits(number, 2);
       if (!q) throw refuse('--answer', text, form, 'answers');
-      const r = reply === true ? 1 : reply === false ? 2 : ['yes', 'y'].includes(String(reply).toLowerCase()) ? 1
-        : ['no', 'n'].includes(String(reply).toLowerCase()) ? 2 : 0;
+      const r = reply === true ? 1 : reply === false ? 2 : ['yes', 'y', 'oui', 'o'].includes(String(reply).toLowerCase()) ? 1
+        : ['no', 'n', 'non'].includes(String(reply).toLowerCase()) ? 2 : 0;
       if (!r) throw refuse('--answer', text, form, 'answers');
       if (out[q] !== undefined && out[q] !== r)
         throw new VeldaError('answer', `--answer: question ${q} is answered both yes and no`, 2, 'answers');

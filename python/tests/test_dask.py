@@ -52,3 +52,16 @@ def test_two_workers_write_the_command_lines_batch(veldachart, tmp_path):
     expected = (tmp_path / "expected.jsonl").read_bytes()
     assert expected.count(b"\n") == 10_000
     assert (tmp_path / "got.jsonl").read_bytes() == expected
+
+
+@pytest.mark.parametrize("header", [b"date,time,sex,when\n", b"date,time,sex,tz,tz\n", b"\xff\xfed\x00a\x00\n",
+                                    b"date,ti\x00me\n", b""])
+def test_a_header_the_command_line_refuses_is_refused_in_its_words(veldachart, tmp_path, header):
+    import velda
+
+    (tmp_path / "b.csv").write_bytes(header + b"1990-05-17,14:30,f,Europe/Paris\n" if header else b"")
+    r = veldachart(["batch", "b.csv", "--out", "o.jsonl"], tmp_path)
+    assert r.returncode == 2
+    with pytest.raises(velda.RefusedError) as caught:
+        velda.read_rows((tmp_path / "b.csv").read_bytes(), "b.csv")
+    assert caught.value.message == r.stderr.removeprefix("veldachart: ").rstrip("\n")

@@ -66,12 +66,17 @@ def read_rows(data: bytes, name: str = "the file") -> Tuple[List[str], List[Row]
         raise RefusedError("", f"batch: {name} is empty (a header row is needed)")
     if len(lines[0]) > LINE_LIMIT:
         raise RefusedError("", f"batch: the header of {name} is longer than {LINE_LIMIT} bytes")
-    head = lines[0].removeprefix(b"\xef\xbb\xbf").decode("utf-8", "surrogateescape")
+    first = lines[0].removeprefix(b"\xef\xbb\xbf")
+    if first.startswith((b"\xff\xfe", b"\xfe\xff")) or b"\0" in first:
+        raise RefusedError("", f"batch: {name} is UTF-16 (or binary) text; save it as UTF-8")
+    head = first.decode("utf-8", "surrogateescape")
     delimiter = "\t" if "\t" in head else ","
     header = split_fields(head, delimiter)
-    for h in header:
+    for i, h in enumerate(header):
         if h not in COLUMNS:
             raise RefusedError("", f"batch: unknown column {_shown(h)} in the header of {name}")
+        if h != "answer" and h in header[:i]:  # of two values for one option, one would be lost
+            raise RefusedError("", f"batch: the column {_shown(h)} is given twice in the header of {name}")
     rows = [_row(raw, i + 1, header, delimiter) for i, raw in enumerate(lines) if i > 0 and raw]
     return header, rows
 

@@ -14,15 +14,36 @@ AngleLike = Union[float, int, str]
 Answers = Union[Mapping[int, Union[bool, str]], Iterable[str], None]
 
 
+def _utf8_length(raw: bytes, i: int) -> int:
+    """The length of the UTF-8 character at i, or 0 where the bytes are not one."""
+    for n in (1, 2, 3, 4):
+        try:
+            raw[i:i + n].decode("utf-8")
+            return n
+        except UnicodeDecodeError as e:
+            if e.reason != "unexpected end of data":
+                return 0
+    return 0
+
+
 def _shown(value: str) -> str:
-    """A value as a message shows it: control characters spelt out, a long value cut."""
-    raw = value.encode("utf-8", "surrogateescape")
+    """A value as a message shows it: control bytes and bytes that are not UTF-8 text spelt out
+    as \\xNN, a long value cut at a character."""
+    # Bytes a file name or a CSV cell kept as they were (surrogateescape) are bytes again.
+    raw = b"".join(bytes([ord(c) - 0xDC00]) if 0xDC80 <= ord(c) <= 0xDCFF else c.encode("utf-8", "surrogatepass")
+                   for c in value)
 
     def spell(b: bytes) -> str:
-        out = bytearray()
-        for c in b:
-            out += b"\\x%02X" % c if c < 0x20 or c == 0x7F else bytes([c])
-        return out.decode("utf-8", "replace")
+        out, i = [], 0
+        while i < len(b):
+            n = _utf8_length(b, i)
+            if n == 0 or b[i] < 0x20 or b[i] == 0x7F:
+                out.append("\\x%02X" % b[i])
+                i += 1
+            else:
+                out.append(b[i:i + n].decode("utf-8"))
+                i += n
+        return "".join(out)
 
     if len(raw) <= 64:
         return '"' + spell(raw) + '"'
@@ -139,17 +160,20 @@ def zone_code_of(value: Union[int, str]) -> int:
     raise refuse("--zone-code", s, "a zone code of the library (veldachart zones)", "zone_code")
 
 
+_ANSWER_FORM = "N=yes or N=no (y, n, oui, o, non, in any case)"
+
+
 def _reply(value: Union[bool, str], text: str) -> int:
     if value is True:
         return 1
     if value is False:
         return 2
     v = str(value).lower()
-    if v in ("yes", "y"):
+    if v in ("yes", "y", "oui", "o"):
         return 1
-    if v in ("no", "n"):
+    if v in ("no", "n", "non"):
         return 2
-    raise refuse("--answer", text, "N=yes or N=no (y, n, in any case)", "answers")
+    raise refuse("--answer", text, _ANSWER_FORM, "answers")
 
 
 def answers_of(value: Answers) -> Dict[int, int]:
@@ -168,7 +192,7 @@ def answers_of(value: Answers) -> Dict[int, int]:
     for number, reply, text in pairs:
         q = _digits(number, 2)
         if not q:
-            raise refuse("--answer", text, "N=yes or N=no (y, n, in any case)", "answers")
+            raise refuse("--answer", text, _ANSWER_FORM, "answers")
         r = _reply(reply, text)
         if out.get(q, r) != r:
             raise RefusedError("answer", f"--answer: question {q} is answered both yes and no", argument="answers")
