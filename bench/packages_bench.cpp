@@ -97,6 +97,15 @@ void BM_PythonBatch(benchmark::State& st) {
 }
 BENCHMARK(BM_PythonBatch)->ArgName("threads")->Arg(1)->Arg(4)->UseManualTime()->Iterations(5)->Unit(benchmark::kMicrosecond);
 
+// The same with each document's text (written on the batch's threads) instead of its dict.
+void BM_PythonBatchText(benchmark::State& st) {
+    const std::string threads = std::to_string(st.range(0));
+    per_chart(st, 4 * kCharts, [&] {
+        return kPython + " " + kScripts + "/python_natal.py " + threads + " " + std::to_string(4 * kCharts) + " text";
+    });
+}
+BENCHMARK(BM_PythonBatchText)->ArgName("threads")->Arg(1)->Arg(4)->UseManualTime()->Iterations(5)->Unit(benchmark::kMicrosecond);
+
 void BM_NodeNatal(benchmark::State& st) {
     per_chart(st, kCharts, [] { return "node " + kScripts + "/node_natal.js " + kPackage + "/index.js " + std::to_string(kCharts); });
 }

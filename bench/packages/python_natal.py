@@ -7,6 +7,7 @@ import time
 import velda
 
 mode, count = sys.argv[1], int(sys.argv[2])
+what = sys.argv[3] if len(sys.argv) > 3 else "dict"  # the document as a dict, or its text
 births = [{"date": f"19{50 + i % 50}-0{1 + i % 9}-1{i % 10}", "time": f"{i % 24:02d}:{i % 60:02d}", "sex": "mf"[i % 2],
            "tz": ("Europe/Paris", "Asia/Shanghai", "America/New_York")[i % 3]} for i in range(count)]
 start = time.perf_counter_ns()
@@ -16,5 +17,5 @@ if mode == "natal":
 else:
     for at in range(0, count, 1000):
         for chart in velda.batch(births[at:at + 1000], threads=int(mode)):
-            chart.document
+            chart.document if what == "dict" else chart.json(indent=False)
 print(time.perf_counter_ns() - start)
