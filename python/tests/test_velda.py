@@ -267,3 +267,17 @@ def test_batch_takes_a_data_frame_with_the_command_lines_columns():
              "answer": (b.get("answers") or [""])[0]} for b in births]
     frame = pandas.DataFrame(rows)
     assert [outcome(r) for r in velda.batch(frame, threads=3)] == [outcome(r) for r in velda.batch(births)]
+
+
+def test_batch_computes_forecasts_as_forecast_does():
+    births = [{**b, "on": f"20{10 + i % 30}-0{1 + i % 9}-15", "at": "09:30"} for i, b in enumerate(random_births(200, 38))
+              if "tz" in b]
+    expected = []
+    for i, b in enumerate(births):
+        try:
+            expected.append(velda.forecast(**{**b, "person": i + 1}))
+        except velda.VeldaError as e:
+            expected.append(e)
+    got = velda.batch(births, threads=4)
+    assert [outcome(r) for r in got] == [outcome(r) for r in expected]
+    assert all(r.kind == "forecast" for r in got if isinstance(r, velda.Chart))
