@@ -53,7 +53,7 @@ native = Extension(
     sources=["velda/_native.cpp"],
     include_dirs=[pybind11.get_include(), str(ROOT / "include")],
     libraries=["velda_chart"],
-    extra_compile_args=["-std=c++17", "-O2", "-fvisibility=hidden"],
+    extra_compile_args=["-std=c++17", "-O2", "-g0", "-fvisibility=hidden"],
     extra_link_args=["-Wl,-rpath,$ORIGIN"],
     language="c++",
 )
