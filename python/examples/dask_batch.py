@@ -12,15 +12,18 @@ from __future__ import annotations
 import argparse
 import os
 import sys
-from typing import List, Optional, Sequence
+from typing import List, Optional, Sequence, Tuple
 
 from distributed import Client, LocalCluster
 
 import velda
 
 
-def compute_partition(header: Sequence[str], rows: list, threads: int, settings: dict) -> List[str]:
-    return velda.batch_lines(header, rows, threads=threads, **settings)
+def compute_partition(header: Sequence[str], rows: list, threads: int, settings: dict) -> Tuple[str, int]:
+    """The partition's lines as one text (one object to send back, not one per row), and how
+    many of its rows were refused."""
+    lines = velda.batch_lines(header, rows, threads=threads, **settings)
+    return "".join(line + "\n" for line in lines), sum('"ok":false' in line[:40] for line in lines)
 
 
 def run(csv: str, out: str, client: Client, partition_rows: int, threads: int, settings: dict) -> int:
@@ -33,9 +36,10 @@ def run(csv: str, out: str, client: Client, partition_rows: int, threads: int, s
     refused = 0
     with open(temporary, "w", encoding="utf-8", newline="\n") as f:
         for future in futures:  # in the input's order, each as it is ready
-            for line in future.result():
-                refused += '"ok":false' in line[:40]
-                f.write(line + "\n")
+            text, refused_here = future.result()
+            f.write(text)
+            refused += refused_here
+            future.release()
     os.replace(temporary, out)
     print(f"{len(rows) - refused} chart(s) written to {out}, {refused} row(s) refused", file=sys.stderr)
     return 7 if refused else 0

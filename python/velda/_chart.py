@@ -3,6 +3,7 @@ from __future__ import annotations
 
 import json
 import os
+import sys
 from dataclasses import dataclass
 from typing import Any, Dict, Iterable, List, Mapping, Optional, Sequence, Tuple, Union
 
@@ -238,10 +239,8 @@ Result = Union[Chart, VeldaError]
 
 
 def _rows(births: Any) -> List[Mapping[str, Any]]:
-    try:
-        import pandas  # noqa: F401  (a DataFrame's rows, when pandas is there)
-    except ImportError:
-        pandas = None
+    # A DataFrame comes from a pandas already imported: no import here to find out.
+    pandas = sys.modules.get("pandas")
     if pandas is not None and isinstance(births, pandas.DataFrame):
         frame = births.astype(object).where(births.notna(), None)
         return [dict(zip(frame.columns, row)) for row in frame.itertuples(index=False, name=None)]
