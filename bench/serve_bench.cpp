@@ -1,7 +1,9 @@
-// veldachart serve under load: 20,000 natal charts asked over 32 concurrent loopback
-// connections, beside the floor of the same load on a file of the page (the HTTP server alone).
-// Reports requests per second, the 50th and 99th percentile latencies and the server's resident
-// memory before and after. Targets: p99 under 10 ms, memory flat within 10 MB.
+// veldachart serve under load: natal charts by time-zone name and by offset over 1, 8, 32 and
+// 128 concurrent loopback connections, kept alive or one per request, each beside the floor of
+// the same load on a file of the page (the HTTP server alone). Reports requests per second, the
+// 50th, 90th and 99th percentile latencies and the server's resident memory before and after.
+// Targets: p99 under 10 ms at 32 connections and under 50 ms at 128; by zone, 32 connections at
+// least 4 times one; memory flat within 10 MB.
 #include <benchmark/benchmark.h>
 #include <signal.h>
 #include <sys/wait.h>
@@ -20,8 +22,8 @@
 
 namespace {
 
-constexpr int kRequests = 20000;
-constexpr int kConnections = 32;
+// Fewer without keep-alive: each request leaves a connection waiting out its close.
+constexpr int kRequests = 10000, kRequestsOnePerConnection = 3000;
 
 class Server {
 public:
@@ -87,6 +89,16 @@ std::string natal_path(int i) {
     return q;
 }
 
+// The same births by the zone of their place, whose offset the server looks up.
+std::string zone_path(int i) {
+    static const char* const zones[] = {"Asia/Shanghai", "Europe/Paris", "America/New_York", "Asia/Tokyo", "Europe/London"};
+    const int day = 1 + i % 28, hour = i % 24, year = 1950 + i % 20;
+    char q[200];
+    std::snprintf(q, sizeof q, "/api/natal?date=%04d-06-%02d&time=%02d:%02d&sex=%c&tz=%s", year, day, hour, (i * 7) % 60,
+                  i % 2 ? 'f' : 'm', zones[i % 5]);
+    return q;
+}
+
 struct Load {
     double seconds = 0;
     std::vector<double> latencies_ms;
@@ -94,15 +106,15 @@ struct Load {
 };
 
 template <class PathOf>
-Load run_load(int requests, PathOf path_of) {
-    std::vector<std::vector<double>> per(kConnections);
+Load run_load(int requests, int connections, bool keep_alive, PathOf path_of) {
+    std::vector<std::vector<double>> per(static_cast<std::size_t>(connections));
     std::atomic<int> next{0}, failures{0};
     const auto start = std::chrono::steady_clock::now();
     std::vector<std::thread> threads;
-    for (int t = 0; t < kConnections; ++t) {
+    for (int t = 0; t < connections; ++t) {
         threads.emplace_back([&, t] {
             httplib::Client c("127.0.0.1", server().port());
-            c.set_keep_alive(true);
+            c.set_keep_alive(keep_alive);
             c.set_tcp_nodelay(true);
             c.set_read_timeout(30, 0);
             for (int i = next++; i < requests; i = next++) {
@@ -136,17 +148,21 @@ void load_benchmark(benchmark::State& st, PathOf path_of) {
         st.SkipWithError("the server did not start");
         return;
     }
+    const int connections = static_cast<int>(st.range(0));
+    const bool keep_alive = st.range(1) != 0;
+    const int requests = keep_alive ? kRequests : kRequestsOnePerConnection;
     // A warm-up brings the server's threads and buffers to their working size first.
-    run_load(1000, path_of);
+    run_load(500, connections, keep_alive, path_of);
     const double before = server().rss_mb();
     Load l;
     for (auto _ : st) {
-        l = run_load(kRequests, path_of);
+        l = run_load(requests, connections, keep_alive, path_of);
         st.SetIterationTime(l.seconds);
     }
     const double after = server().rss_mb();
-    st.counters["requests_per_s"] = static_cast<double>(kRequests) / l.seconds;
+    st.counters["requests_per_s"] = static_cast<double>(requests) / l.seconds;
     st.counters["p50_ms"] = percentile(l.latencies_ms, 0.50);
+    st.counters["p90_ms"] = percentile(l.latencies_ms, 0.90);
     st.counters["p99_ms"] = percentile(l.latencies_ms, 0.99);
     st.counters["failures"] = l.failures;
     st.counters["rss_before_MB"] = before;
@@ -155,14 +171,22 @@ void load_benchmark(benchmark::State& st, PathOf path_of) {
     if (l.failures) st.SkipWithError("some requests failed");
 }
 
+void loads(benchmark::internal::Benchmark* b) {
+    b->ArgNames({"connections", "keep_alive"})->ArgsProduct({{1, 8, 32, 128}, {1, 0}});
+    b->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+}
+
+void BM_ServeNatalByZone(benchmark::State& st) { load_benchmark(st, zone_path); }
+BENCHMARK(BM_ServeNatalByZone)->Apply(loads);
+
 void BM_ServeNatal(benchmark::State& st) { load_benchmark(st, natal_path); }
-BENCHMARK(BM_ServeNatal)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ServeNatal)->Apply(loads);
 
 // The floor: the same load on the page's style sheet, which the server holds ready.
 void BM_ServeStaticFloor(benchmark::State& st) {
     load_benchmark(st, [](int) { return std::string("/style.css"); });
 }
-BENCHMARK(BM_ServeStaticFloor)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ServeStaticFloor)->Apply(loads);
 
 }  // namespace
 

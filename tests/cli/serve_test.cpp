@@ -4,11 +4,14 @@
 #include <arpa/inet.h>
 #include <gtest/gtest.h>
 #include <netinet/in.h>
+#include <poll.h>
 #include <signal.h>
 #include <sys/socket.h>
 #include <sys/wait.h>
+#include <fcntl.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -516,3 +519,239 @@ TEST_F(Serve, ClientsThatSendNothingDoNotHoldOthersUp) {
 }
 
 }  // namespace
+
+namespace {
+
+int connect_to(int port) {
+    const int s = socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in a{};
+    a.sin_family = AF_INET;
+    a.sin_port = htons(static_cast<std::uint16_t>(port));
+    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    if (connect(s, reinterpret_cast<sockaddr*>(&a), sizeof a) != 0) {
+        close(s);
+        return -1;
+    }
+    return s;
+}
+
+struct RawAnswer {
+    int status = 0;
+    std::string head, body;
+};
+
+// One request as bytes; the answer read to its length (or the connection's end), waiting at
+// most `wait` seconds for each part of it.
+RawAnswer over_socket(int port, const std::string& request, bool half_close = false, int wait = 5) {
+    RawAnswer r;
+    const int s = connect_to(port);
+    if (s < 0) return r;
+    timeval tv{wait, 0};
+    setsockopt(s, SOL_SOCKET, SO_RCVTIMEO, &tv, sizeof tv);
+    for (std::size_t at = 0; at < request.size();) {
+        const ssize_t n = send(s, request.data() + at, request.size() - at, MSG_NOSIGNAL);
+        if (n <= 0) break;  // the server may answer and close before the rest is sent
+        at += static_cast<std::size_t>(n);
+    }
+    if (half_close) shutdown(s, SHUT_WR);
+    std::string got;
+    char buf[65536];
+    std::size_t need = std::string::npos;
+    for (ssize_t n; got.size() < need && (n = recv(s, buf, sizeof buf, 0)) > 0;) {
+        got.append(buf, static_cast<std::size_t>(n));
+        const std::size_t end = got.find("\r\n\r\n");
+        if (end != std::string::npos && need == std::string::npos) {
+            std::smatch m;
+            const std::string head = got.substr(0, end);
+            if (std::regex_search(head, m, std::regex("\r\nContent-Length: ([0-9]+)", std::regex::icase)))
+                need = end + 4 + std::stoul(m[1]);
+        }
+    }
+    close(s);
+    const std::size_t end = got.find("\r\n\r\n");
+    if (got.rfind("HTTP/1.1 ", 0) != 0 || end == std::string::npos) return r;
+    r.status = std::stoi(got.substr(9, 3));
+    r.head = got.substr(0, end);
+    r.body = got.substr(end + 4);
+    return r;
+}
+
+const std::string kNatalFields[] = {"date", "time", "sex", "tz", "offset", "zone-code", "lon", "lat", "name",
+                                    "first-name", "person", "answer", "choose-offset", "method", "rat", "system",
+                                    "longevity", "lang", "format"};
+const std::string kForecastOnly[] = {"forecast-date", "forecast-time", "forecast-tz", "forecast-offset",
+                                     "forecast-choose-offset"};
+
+}  // namespace
+
+// A byte that is not UTF-8, or a control byte, in any name or value, from the address or the
+// body, is refused as a 400 naming the field: never a 500, never an internal text, never echoed.
+TEST_F(Serve, EveryFieldRefusesBytesThatAreNotPrintableText) {
+    const std::string birth = "date=1990-09-05&time=14:35&sex=f&offset=%2B8:00&lon=116E23&lat=39N54";
+    std::vector<std::pair<std::string, std::string>> cases;  // path, the field named
+    for (const std::string bad : {"%FE", "%00", "Europe%2FParis%00", "%1B%5B31m", "%C0%AF", "%ED%A0%80", "%C2%85"}) {
+        for (const std::string& f : kNatalFields) cases.emplace_back("/api/natal?" + birth + "&" + f + "=" + bad, f);
+        for (const std::string& f : kForecastOnly)
+            cases.emplace_back("/api/forecast?" + birth + "&forecast-date=2026-01-01&" + f + "=" + bad, f);
+        cases.emplace_back("/api/places?q=" + bad, "q");
+    }
+    cases.emplace_back("/api/natal?%FE=1&" + birth, "%FE");
+    cases.emplace_back("/api/natal?" + birth + "&t%00z=UTC", "t%00z");
+    cases.emplace_back("/api/zones?%FF", "%FF");
+    for (const auto& [path, field] : cases) {
+        SCOPED_TRACE(path);
+        const RawAnswer a = over_socket(port_, "GET " + path + " HTTP/1.1\r\nHost: x\r\nConnection: close\r\n\r\n");
+        ASSERT_EQ(a.status, 400) << a.head << a.body;
+        const json j = json::parse(a.body);
+        EXPECT_EQ(j["error"]["field"], field);
+        EXPECT_EQ(a.head.find("EXCEPTION"), std::string::npos) << a.head;
+        EXPECT_EQ(j["error"]["message"].get<std::string>().find("exception"), std::string::npos);
+    }
+    // The same bytes in a JSON body, as escapes.
+    for (const std::string body : {R"({"tz": "Europe/Paris\u0000"})", R"({"name": "A\u001bB"})", R"({"answer": ["1=yes\u0007"]})"}) {
+        SCOPED_TRACE(body);
+        const auto res = client().Post("/api/natal", body, "application/json");
+        ASSERT_TRUE(res);
+        EXPECT_EQ(res->status, 400);
+        const std::string field = json::parse(body).begin().key();
+        EXPECT_EQ(json::parse(res->body)["error"]["field"], field);
+    }
+    // Printable text beyond ASCII still reaches the fields that judge it.
+    const auto accented = get("/api/natal?" + birth + "&name=%C3%89LO%C3%8FSE");
+    ASSERT_TRUE(accented);
+    EXPECT_EQ(accented->status, 200) << accented->body;
+}
+
+// The refusals of the HTTP layer: each a 400-family answer in JSON, and the server still serves.
+TEST_F(Serve, HostileRequestsGetTheirRefusalAndTheServerGoesOn) {
+    const std::string natal = "/api/natal?" + kWang;
+    std::string many_ranges = "bytes=0-0";
+    for (int i = 1; i < 1300; ++i) many_ranges += "," + std::to_string(i * 2) + "-" + std::to_string(i * 2);
+    const RawAnswer whole = over_socket(port_, "GET " + natal + " HTTP/1.1\r\nHost: x\r\nConnection: close\r\n\r\n");
+    ASSERT_EQ(whole.status, 200);
+    // A Range is not honoured: the whole answer, once.
+    const RawAnswer ranged = over_socket(port_, "GET " + natal + " HTTP/1.1\r\nHost: x\r\nRange: " + many_ranges + "\r\nConnection: close\r\n\r\n");
+    EXPECT_EQ(ranged.status, 200);
+    EXPECT_EQ(ranged.head.find("Content-Range"), std::string::npos);
+    EXPECT_EQ(ranged.body, whole.body);
+
+    auto chunked = [](std::size_t total) {
+        std::string r = "POST /api/natal HTTP/1.1\r\nHost: x\r\nContent-Type: application/json\r\nTransfer-Encoding: chunked\r\n\r\n";
+        const std::string body = R"({"name": ")" + std::string(total, 'A') + R"("})";
+        for (std::size_t at = 0; at < body.size(); at += 1000) {
+            const std::string part = body.substr(at, 1000);
+            char size[16];
+            std::snprintf(size, sizeof size, "%zx\r\n", part.size());
+            r += size + part + "\r\n";
+        }
+        return r + "0\r\n\r\n";
+    };
+    std::string headers_100k = "GET /api/zones HTTP/1.1\r\nHost: x\r\n";
+    for (int i = 0; i < 100000; ++i) headers_100k += "X-" + std::to_string(i) + ": y\r\n";
+    std::string headers_200 = "GET /api/zones HTTP/1.1\r\nHost: x\r\n";
+    for (int i = 0; i < 200; ++i) headers_200 += "X-" + std::to_string(i) + ": y\r\n";
+    struct Case {
+        std::string name, request;
+        int status;
+        bool json_body;
+    };
+    const std::vector<Case> cases = {
+        {"a chunked body over the limit", chunked(20000), 413, true},
+        {"a chunked body within it is read", chunked(2000), 400, true},
+        {"200 headers", headers_200 + "\r\n", 431, true},
+        {"100,000 headers", headers_100k + "\r\n", 431, false},
+        {"a header of 20 KB", "GET /api/zones HTTP/1.1\r\nHost: x\r\nX-Big: " + std::string(20000, 'b') + "\r\n\r\n", 431, true},
+        // Answered without waiting for the body announced.
+        {"PUT without its body", "PUT /api/natal HTTP/1.1\r\nHost: x\r\nContent-Length: 100\r\n\r\n", 405, true},
+        {"PATCH without its body", "PATCH /api/forecast HTTP/1.1\r\nHost: x\r\nContent-Length: 100\r\n\r\n", 405, true},
+        {"a length over the limit", "POST /api/natal HTTP/1.1\r\nHost: x\r\nContent-Length: 100000\r\n\r\n", 413, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const RawAnswer a = over_socket(port_, c.request, false, 3);
+        EXPECT_EQ(a.status, c.status) << a.head;
+        if (c.json_body && a.status == c.status) {
+            EXPECT_NE(a.head.find("Content-Type: application/json"), std::string::npos) << a.head;
+            EXPECT_TRUE(json::parse(a.body)["error"].is_object()) << a.body;
+        }
+    }
+    // A client that half-closes after its request still gets its answer.
+    const RawAnswer half = over_socket(port_, "GET " + natal + " HTTP/1.1\r\nHost: x\r\n\r\n", true, 3);
+    EXPECT_EQ(half.status, 200);
+    EXPECT_EQ(half.body, whole.body);
+    const auto after = get(natal);
+    ASSERT_TRUE(after);
+    EXPECT_EQ(after->status, 200);
+}
+
+// 200 clients each sending a byte of a request a second for ten seconds hold a connection each;
+// a normal client asking twice a second is served each time in its usual time.
+TEST_F(Serve, SlowClientsHoldNoOneUp) {
+    std::vector<int> slow;
+    for (int i = 0; i < 200; ++i) {
+        const int s = connect_to(port_);
+        ASSERT_GE(s, 0);
+        slow.push_back(s);
+    }
+    const std::string dribble = "GET /api/natal?date=1990-09-05&time=14:35&sex=f HTTP/1.1\r\nHost: x\r\nX-Slow: ";
+    std::atomic<bool> done{false};
+    std::thread sender([&] {
+        for (std::size_t i = 0; !done; ++i) {
+            for (const int s : slow) send(s, &dribble[std::min(i, dribble.size() - 1)], 1, MSG_NOSIGNAL);
+            std::this_thread::sleep_for(std::chrono::seconds(1));
+        }
+    });
+    auto c = client();
+    std::vector<double> ms;
+    const auto start = std::chrono::steady_clock::now();
+    while (std::chrono::steady_clock::now() - start < std::chrono::seconds(10)) {
+        const auto t = std::chrono::steady_clock::now();
+        const auto res = c.Get(("/api/natal?" + kWang).c_str());
+        ms.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t).count());
+        ASSERT_TRUE(res);
+        EXPECT_EQ(res->status, 200);
+        std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    }
+    done = true;
+    sender.join();
+    EXPECT_GE(ms.size(), 15u);
+    for (std::size_t i = 0; i < ms.size(); ++i) EXPECT_LT(ms[i], 100.0) << "request " << i;
+    for (const int s : slow) close(s);
+}
+
+// An empty address is refused; one other machines can reach is named in a warning.
+TEST(ServeHost, AnEmptyHostIsRefusedAndAnOpenOneIsNamed) {
+    const std::string empty = std::string(VELDACHART) + " serve --host '' --port 0 2>&1";
+    FILE* p = popen(empty.c_str(), "r");
+    ASSERT_NE(p, nullptr);
+    std::string said;
+    char buf[512];
+    for (std::size_t n; (n = fread(buf, 1, sizeof buf, p)) > 0;) said.append(buf, n);
+    const int status = pclose(p);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 2) << said;
+    EXPECT_NE(said.find("--host: give an address"), std::string::npos) << said;
+
+    int err[2];
+    ASSERT_EQ(pipe(err), 0);
+    const pid_t pid = fork();
+    if (pid == 0) {
+        dup2(err[1], 2);
+        close(err[0]);
+        close(err[1]);
+        const int null = open("/dev/null", O_WRONLY);
+        dup2(null, 1);
+        execl(VELDACHART, VELDACHART, "serve", "--host", "0", "--port", "0", static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    close(err[1]);
+    // The warning comes before the server starts; a server that gives none must not hang the test.
+    std::string line;
+    char c = 0;
+    pollfd pf{err[0], POLLIN, 0};
+    while (poll(&pf, 1, 10000) == 1 && read(err[0], &c, 1) == 1 && c != '\n') line += c;
+    kill(pid, SIGINT);
+    int st = 0;
+    waitpid(pid, &st, 0);
+    close(err[0]);
+    EXPECT_NE(line.find("warning: listening on 0.0.0.0 (--host 0)"), std::string::npos) << line;
+}

@@ -1,7 +1,8 @@
 // The page of veldachart serve in the system's Chromium, driven by puppeteer-core: a known birth
 // entered in the form, its square against the chart document the API gives, a forecast step, a
-// refused date, a question answered, a bookmarked address. Writes a screenshot.
-//   node page_test.mjs VELDACHART OUT_DIR [README_SCREENSHOT]
+// refused date, a question answered, a bookmarked address; the page on a phone, a tablet and a
+// laptop. Writes screenshots (into SHOTS_DIR too when given: the README's).
+//   node page_test.mjs VELDACHART OUT_DIR [SHOTS_DIR]
 // Exit 0: passed; 1: failed; 77: Chromium or puppeteer-core missing (skipped).
 import { spawn } from 'node:child_process';
 import { existsSync, mkdtempSync, mkdirSync, readdirSync, rmSync } from 'node:fs';
@@ -9,10 +10,10 @@ import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import assert from 'node:assert/strict';
 
-const [veldachart, outDir, readmeShot] = process.argv.slice(2);
+const [veldachart, outDir, shotsDir] = process.argv.slice(2);
 const chromium = process.env.CHROMIUM || '/usr/bin/chromium';
 if (!veldachart || !outDir) {
-  console.error('usage: node page_test.mjs VELDACHART OUT_DIR [README_SCREENSHOT]');
+  console.error('usage: node page_test.mjs VELDACHART OUT_DIR [SHOTS_DIR]');
   process.exit(2);
 }
 let puppeteer;
@@ -47,7 +48,7 @@ async function api(path) {
 }
 
 const profile = mkdtempSync(join(tmpdir(), 'veldachart-chromium-'));
-const args = ['--headless=new', '--disable-gpu', '--no-first-run', '--disable-background-networking',
+const args = ['--headless=new', '--disable-gpu', '--disable-quic', '--no-first-run', '--disable-background-networking',
   '--disable-component-update', '--disable-sync', `--user-data-dir=${profile}`, '--window-size=1400,1100'];
 if (process.getuid && process.getuid() === 0) args.push('--no-sandbox');
 const browser = await puppeteer.launch({ executablePath: chromium, headless: 'new', args });
@@ -159,33 +160,49 @@ await check('a forecast and a step of a year mark the houses the forecast docume
   const marked = (await housesOfPage()).filter((h) => h.cls.split(' ').includes('mark-hour')).map((h) => h.house);
   assert.deepEqual(marked, [later.forecast.hour_house]);
   await page.screenshot({ path: join(outDir, 'page-forecast.png'), fullPage: true });
-  if (readmeShot) await page.screenshot({ path: readmeShot, fullPage: true });
+  if (shotsDir) await page.screenshot({ path: join(shotsDir, 'serve-page.png'), fullPage: true });
 });
 
 await check('the downloads give the shown forecast as its document, its drawing and its chart file', async () => {
-  const links = await page.$$eval('#downloads a', (as) => as.map((a) => [a.getAttribute('download'), a.href]));
+  const links = await page.$$eval('#downloads a', (as) => as.map((a) => [a.id, a.href]));
   const got = {};
   for (const [name, href] of links) {
     const res = await fetch(href);
     got[name] = { type: res.headers.get('content-type'), body: Buffer.from(await res.arrayBuffer()) };
   }
-  assert.equal(got['chart.json'].type, 'application/json');
-  const doc = JSON.parse(got['chart.json'].body.toString());
+  assert.equal(got['dl-json'].type, 'application/json');
+  const doc = JSON.parse(got['dl-json'].body.toString());
   assert.equal(doc.kind, 'forecast');
   assert.equal(doc.forecast.date, '2027-12-25');
   assert.equal(doc.forecast.time, '14:00');
-  assert.equal(got['chart.svg'].type, 'image/svg+xml');
-  assert.match(got['chart.svg'].body.toString(), /^<\?xml[^]*<svg/);
-  assert.equal(got['1.LYS'].type, 'application/octet-stream');
-  assert.equal(got['1.LYS'].body.length, 4760);
+  assert.equal(got['dl-svg'].type, 'image/svg+xml; charset=utf-8'.split(';')[0]);
+  assert.match(got['dl-svg'].body.toString(), /^<\?xml[^]*<svg/);
+  assert.equal(got['dl-lys'].type, 'application/octet-stream');
+  assert.equal(got['dl-lys'].body.length, 4760);
 });
 
-await check('a date that does not exist shows the CLI message beside the date field', async () => {
+await check('the drawing opened by its link renders with its own style, not as a black square', async () => {
+  const href = await page.$eval('#dl-svg', (a) => a.href);
+  const tab = await browser.newPage();
+  const refused = [];
+  tab.on('console', (m) => { if (/Content Security Policy|Refused to/.test(m.text())) refused.push(m.text()); });
+  await tab.goto(href, { waitUntil: 'load' });
+  // The houses' fill is the drawing's (#fffdf7), which only its style element gives.
+  const fill = await tab.$eval('#box-h1', (r) => getComputedStyle(r).fill);
+  assert.equal(fill, 'rgb(255, 253, 247)');
+  assert.deepEqual(refused, []);
+  await tab.close();
+});
+
+await check('a date that does not exist shows the message in the page\'s words beside the date field', async () => {
+  // The form folded away once the chart was shown; opened again by its summary.
+  assert.equal(await page.$eval('#form-fold', (d) => d.open), false);
+  await page.click('#form-fold > summary');
   await fill({ date: '1990-02-30' });
   await page.click('#submit');
   await page.waitForFunction(() => document.querySelector('.error[data-for="date"]').textContent !== '');
   const msg = await page.$eval('.error[data-for="date"]', (e) => e.textContent);
-  assert.equal(msg, '--date: "1990-02-30" is not accepted; expected a calendar date YYYY-MM-DD');
+  assert.equal(msg, 'Date: "1990-02-30" is not accepted; expected a calendar date YYYY-MM-DD');
   const sameRow = await page.$eval('.error[data-for="date"]', (e) => e.parentElement.contains(document.getElementById('date')));
   assert.ok(sameRow);
   assert.equal(await page.$eval('#error-general', (e) => e.textContent), '');
@@ -219,6 +236,70 @@ await check('a place search fills the zone, longitude and latitude', async () =>
   assert.equal(await page.$eval('#lon', (i) => i.value), '2E20');
   assert.equal(await page.$eval('#lat', (i) => i.value), '48N52');
 });
+
+await check('the command line\'s words become the page\'s, and a bookmark\'s forecast error is shown', async () => {
+  // A time the clocks repeated, answered with the option that chooses: named by its field here.
+  await page.goto(`${base}?date=2021-10-31&time=02:30&sex=m&tz=Europe/Paris`, { waitUntil: 'networkidle0' });
+  await page.waitForFunction(() => document.querySelector('.error[data-for="time"]').textContent !== '');
+  const msg = await page.$eval('.error[data-for="time"]', (e) => e.textContent);
+  assert.match(msg, /^Time: /);
+  assert.match(msg, /"Offset chosen"/);
+  assert.doesNotMatch(msg, /--|veldachart/);
+  await page.goto(`${base}?${wangQuery}&forecast-date=2101-01-01`, { waitUntil: 'networkidle0' });
+  await page.waitForFunction(() => document.getElementById('error-general').textContent !== '');
+  assert.match(await page.$eval('#error-general', (e) => e.textContent), /^Forecast date: the year 2101/);
+  assert.ok(await page.$eval('#error-general', (e) => e.offsetHeight > 0));
+});
+
+await check('the settings name the defaults the server applies', async () => {
+  assert.equal(await page.$eval('#rat option[value=""]', (o) => o.textContent), 'default (from 23:00)');
+  assert.equal(await page.$eval('link[rel="icon"]', (l) => l.getAttribute('href')), '/favicon.svg');
+  assert.equal((await fetch(new URL('/favicon.svg', base))).status, 200);
+});
+
+// A phone, a tablet and a laptop: the chart first and nearly the screen's width, a house opened
+// by a tap and from the keyboard, and at the laptop's size the smallest star text readable.
+for (const [name, width, height, mobile] of [['phone', 390, 844, true], ['tablet', 768, 1024, true], ['laptop', 1366, 900, false]]) {
+  await check(`the page on a ${name} (${width}x${height})`, async () => {
+    const p = await browser.newPage();
+    await p.setViewport({ width, height, isMobile: mobile, hasTouch: mobile, deviceScaleFactor: 1 });
+    await p.goto(`${base}?${wangQuery}&forecast-date=2027-12-25&forecast-time=12:00`, { waitUntil: 'networkidle0' });
+    await p.waitForSelector('#chart g[data-house]');
+    const m = await p.evaluate(() => {
+      const svg = document.querySelector('#chart svg');
+      const r = svg.getBoundingClientRect();
+      const scale = r.width / svg.viewBox.baseVal.width;
+      const minor = document.querySelector('#chart text.minor');
+      return { width: r.width, top: r.top, page: document.documentElement.scrollWidth,
+        minor: parseFloat(getComputedStyle(minor).fontSize) * scale, form: document.getElementById('form-fold').open };
+    });
+    assert.ok(m.width >= 0.9 * width, `chart ${m.width} px of ${width}`);
+    assert.ok(m.page <= width, `the page is ${m.page} px wide`);
+    assert.ok(m.top < 150, `the chart starts ${m.top} px down`);
+    assert.equal(m.form, false);
+    if (name === 'laptop') assert.ok(m.minor >= 10, `minor stars at ${m.minor} px`);
+    const houseShown = () => p.$eval('#house-detail', (d) => d.dataset.house);
+    if (mobile) await p.tap('#chart g[data-house="9"] rect.house');
+    else await p.click('#chart g[data-house="9"] rect.house');
+    assert.equal(await houseShown(), '9');
+    // From the keyboard: every house is in the tab order, and Enter opens the one focused.
+    assert.deepEqual(await p.$$eval('#chart g[data-house]', (gs) => gs.map((g) => g.getAttribute('tabindex'))), Array(12).fill('0'));
+    await p.$eval('#chart g[data-house="4"]', (g) => g.focus());
+    await p.keyboard.press('Enter');
+    assert.equal(await houseShown(), '4');
+    await p.keyboard.press('Tab');
+    const next = await p.evaluate(() => document.activeElement.dataset.house);
+    assert.ok(next && next !== '4', `Tab went to ${next}`);
+    await p.keyboard.press(' ');
+    assert.equal(await houseShown(), next);
+    // No list of stars is an empty table.
+    assert.equal(await p.$$eval('#house-detail table', (ts) => ts.filter((t) => !t.querySelector('tr[data-star]')).length), 0);
+    await p.evaluate(() => window.scrollTo(0, 0));
+    await p.screenshot({ path: join(outDir, `page-${name}.png`), fullPage: false });
+    if (shotsDir) await p.screenshot({ path: join(shotsDir, `serve-page-${name}.png`), fullPage: false });
+    await p.close();
+  });
+}
 
 await check('the page runs under its security policy without a refusal', async () => {
   assert.deepEqual(policyErrors, [], policyErrors.join('\n'));

@@ -10,6 +10,7 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "app.h"
@@ -114,7 +115,9 @@ void document_json(std::string& out, const ChartDocument& d, bool pretty);
 
 // The drawn chart as an SVG document; without `standalone`, the <svg> element alone (no XML
 // declaration), to be placed inside an HTML page.
-std::string document_svg(const ChartDocument& d, bool standalone = true);
+std::string document_svg(const ChartDocument& d, bool standalone = true, bool styled = true);
+// The rules of the drawing's <style> element (without `styled`, the drawing carries none).
+std::string_view drawing_style_rules();
 
 struct SquareLook {
     bool ascii = false;  // no box characters, no hanzi, tone numbers

@@ -269,7 +269,25 @@ std::vector<CentreRow> centre_rows(const ChartDocument& d) {
 
 }  // namespace
 
-std::string document_svg(const ChartDocument& d, bool standalone) {
+// The drawing's style sheet, one rule set a line; the page of veldachart serve serves it as a
+// file of its own, as its policy allows no style written in the page.
+std::string_view drawing_style_rules() {
+    return
+        "    text{font-family:'Noto Sans CJK SC','Noto Sans SC','Source Han Sans SC','WenQuanYi Micro Hei',"
+        "'Microsoft YaHei','PingFang SC','Hiragino Sans GB','Noto Sans CJK JP','DejaVu Sans',sans-serif;fill:#2b2b2b}\n"
+        "    .house{fill:#fffdf7;stroke:#6b5a45;stroke-width:1.5}.house.life{fill:#fff4e0}\n"
+        "    .centre{fill:#f6f0e2;stroke:#6b5a45;stroke-width:1.5}\n"
+        "    .title{font-size:17px;font-weight:bold;fill:#6b1d1d}.branch{font-size:11.5px;fill:#6b5a45}\n"
+        "    .mark{font-size:10.5px;font-weight:bold;fill:#a0522d}\n"
+        "    .main{font-size:16px;font-weight:bold;fill:#a31515}.mutagen{font-size:16px;font-weight:bold;fill:#5b2a86}\n"
+        "    .minor{font-size:11px;fill:#333}.empty{font-size:11px;fill:#999;font-style:italic}\n"
+        "    .moving{font-size:11px;fill:#0b6e6e}.state{font-size:0.8em;fill:#777;font-weight:normal}\n"
+        "    .age{font-size:10.5px;fill:#555}.nature{font-size:10.5px;fill:#777}\n"
+        "    .who{font-size:20px;font-weight:bold;fill:#6b1d1d}.label{font-weight:bold;fill:#6b5a45}\n"
+        "    .note{fill:#555}.legend{fill:#6b5a45;font-style:italic}\n";
+}
+
+std::string document_svg(const ChartDocument& d, bool standalone, bool styled) {
     const bool fr = d.lang == 33;
     // Every house as tall as the fullest one, so that the square stays a square of equal rows.
     double need = 0;
@@ -318,20 +336,7 @@ std::string document_svg(const ChartDocument& d, bool standalone) {
     if (standalone) p.raw("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n");
     p.raw("<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" + Picture::num(W + 2) +
           "\" height=\"" + Picture::num(Hh + 2) + "\" viewBox=\"-1 -1 " + Picture::num(W + 2) + " " + Picture::num(Hh + 2) + "\">\n");
-    p.raw("  <style>\n"
-          "    text{font-family:'Noto Sans CJK SC','Noto Sans SC','Source Han Sans SC','WenQuanYi Micro Hei',"
-          "'Microsoft YaHei','PingFang SC','Hiragino Sans GB','Noto Sans CJK JP','DejaVu Sans',sans-serif;fill:#2b2b2b}\n"
-          "    .house{fill:#fffdf7;stroke:#6b5a45;stroke-width:1.5}.house.life{fill:#fff4e0}\n"
-          "    .centre{fill:#f6f0e2;stroke:#6b5a45;stroke-width:1.5}\n"
-          "    .title{font-size:17px;font-weight:bold;fill:#6b1d1d}.branch{font-size:11.5px;fill:#6b5a45}\n"
-          "    .mark{font-size:10.5px;font-weight:bold;fill:#a0522d}\n"
-          "    .main{font-size:16px;font-weight:bold;fill:#a31515}.mutagen{font-size:16px;font-weight:bold;fill:#5b2a86}\n"
-          "    .minor{font-size:11px;fill:#333}.empty{font-size:11px;fill:#999;font-style:italic}\n"
-          "    .moving{font-size:11px;fill:#0b6e6e}.state{font-size:0.8em;fill:#777;font-weight:normal}\n"
-          "    .age{font-size:10.5px;fill:#555}.nature{font-size:10.5px;fill:#777}\n"
-          "    .who{font-size:20px;font-weight:bold;fill:#6b1d1d}.label{font-weight:bold;fill:#6b5a45}\n"
-          "    .note{fill:#555}.legend{fill:#6b5a45;font-style:italic}\n"
-          "  </style>\n");
+    if (styled) p.raw("  <style>\n" + std::string(drawing_style_rules()) + "  </style>\n");
     for (const DocHouse& h : d.houses) {
         const Cell c = house_cell(h.house);
         draw_house(p, d, h, Box{"h" + std::to_string(h.house), c.col * kCellW, c.row * row_h, kCellW, row_h});

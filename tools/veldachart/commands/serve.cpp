@@ -13,11 +13,13 @@
 #include <thread>
 #include <vector>
 
-#include <httplib.h>
 #include <nlohmann/json.hpp>
 
 #include "chart_service.h"
 #include "commands.h"
+#include "document.h"
+#include "http_server.h"
+#include "serve_request.h"
 #include "web_assets.h"
 
 namespace veldachart {
@@ -28,7 +30,6 @@ using json = nlohmann::ordered_json;
 
 // A birth with every option is far below this; a request above it is refused unread.
 constexpr std::size_t kBodyLimit = 16 * 1024;
-constexpr int kWorkers = 64;
 
 constexpr const char* kSecurityPolicy =
     "default-src 'none'; script-src 'self'; style-src 'self'; img-src 'self' data:; connect-src 'self'; "
@@ -75,35 +76,69 @@ Refusal refusal_of(const Failure& f, const std::string& prefix = "") {
     return Refusal{status_of(f.code), field, f.message, f.code, f.question};
 }
 
-Fields read_fields(const httplib::Request& req, bool forecast) {
-    Fields f;
-    if (req.method == "POST" && !req.body.empty()) {
-        const json body = json::parse(req.body, nullptr, false);
-        if (body.is_discarded() || !body.is_object())
-            throw Refusal{400, "", "the request body is not a JSON object of the chart's fields"};
-        for (const auto& [k, v] : body.items()) {
-            if (v.is_string()) {
-                f[k].push_back(v.get<std::string>());
-            } else if (k == "answer" && v.is_array()) {
-                for (const auto& a : v) {
-                    if (!a.is_string()) throw Refusal{400, k, "--answer: expected a list of texts N=yes or N=no"};
-                    f[k].push_back(a.get<std::string>());
-                }
-            } else {
-                throw Refusal{400, k, "--" + k + ": expected a text value"};
-            }
+// A field name as a message may show it: bytes that are not printable UTF-8 written %XX.
+std::string shown_name(const std::string& k) {
+    if (printable_utf8(k)) return k;
+    static const char* hex = "0123456789ABCDEF";
+    std::string out;
+    for (const unsigned char c : k) {
+        if (c >= 0x20 && c < 0x7F && c != '%') {
+            out += static_cast<char>(c);
+        } else {
+            out += '%';
+            out += hex[c >> 4];
+            out += hex[c & 15];
         }
     }
-    // An address written by hand reads its + as a space and drops what follows a second =, so
-    // "offset=+8:00" arrives as " 8:00" and "answer=1=yes" as "yes". No offset begins with a
-    // space: its sign is put back. An answer without its number cannot be mended: say how to
-    // write it.
-    for (const auto& [k, v] : req.params) {
-        std::string value = v;
-        if (kOffsetFields.count(k) && !value.empty() && value[0] == ' ') value[0] = '+';
-        if (k == "answer" && value.find('=') == std::string::npos)
-            throw Refusal{400, k, "--answer: \"" + value + "\" is not accepted; expected N=yes or N=no, the = written %3D in an address (answer=1%3Dyes)"};
-        f[k].push_back(value);
+    return out;
+}
+
+// Every name and value, from the address or the body, is printable UTF-8 before anything reads
+// it: a NUL or a stray byte would otherwise be echoed into the document and its drawing.
+void check_field(const std::string& k, const std::string& v) {
+    if (!printable_utf8(k)) throw Refusal{400, shown_name(k), shown_name(k) + ": not a field of this request (a field name is printable UTF-8 text)"};
+    if (!printable_utf8(v))
+        throw Refusal{400, k, "--" + k + ": the value holds a control character or a byte that is not UTF-8 text"};
+}
+
+void add_field(Fields& f, const std::string& k, std::string v) {
+    check_field(k, v);
+    f[k].push_back(std::move(v));
+}
+
+void read_body(Fields& f, const std::string& text) {
+    const json body = json::parse(text, nullptr, false);
+    if (body.is_discarded() || !body.is_object())
+        throw Refusal{400, "", "the request body is not a JSON object of the chart's fields"};
+    for (const auto& [k, v] : body.items()) {
+        if (v.is_string()) {
+            add_field(f, k, v.get<std::string>());
+        } else if (k == "answer" && v.is_array()) {
+            for (const auto& a : v) {
+                if (!a.is_string()) throw Refusal{400, k, "--answer: expected a list of texts N=yes or N=no"};
+                add_field(f, k, a.get<std::string>());
+            }
+        } else {
+            check_field(k, "");
+            throw Refusal{400, k, "--" + k + ": expected a text value"};
+        }
+    }
+}
+
+Fields read_fields(const HttpRequest& req, const Query& query, bool forecast) {
+    Fields f;
+    if (req.method == "POST" && !req.body.empty()) read_body(f, req.body);
+    // An address written by hand reads its + as a space and its answer's = as the end of the
+    // value, so "offset=+8:00" arrives as " 8:00" and "answer=1=yes" with a second =. No offset
+    // begins with a space: its sign is put back. An answer must say how to write it.
+    for (const QueryField& q : query) {
+        std::string value = q.value;
+        if (kOffsetFields.count(q.name) && !value.empty() && value[0] == ' ') value[0] = '+';
+        if (q.name == "answer" && (q.raw_equals || value.find('=') == std::string::npos)) {
+            check_field(q.name, value);
+            throw Refusal{400, q.name, "--answer: \"" + value + "\" is not accepted; expected N=yes or N=no, the = written %3D in an address (answer=1%3Dyes)"};
+        }
+        add_field(f, q.name, std::move(value));
     }
     for (const auto& [k, v] : f) {
         if (!kNatalFields.count(k) && !(forecast && kForecastFields.count(k)))
@@ -143,7 +178,8 @@ Request natal_request(const Fields& f) {
     a.choose_offset = one(f, "choose-offset");
     if (const auto it = f.find("answer"); it != f.end()) a.answers = it->second;
     if (const std::string fmt = one(f, "format"); !fmt.empty()) {
-        if (fmt != "json" && fmt != "svg" && fmt != "lys") throw refusal_of(refuse("--format", fmt, "json, svg or lys"));
+        if (fmt != "json" && fmt != "svg" && fmt != "lys" && fmt != "page")
+            throw refusal_of(refuse("--format", fmt, "json, svg or lys (page: the document and its drawing in one)"));
         r.format = fmt;
     }
     try {
@@ -181,29 +217,46 @@ ForecastRequest forecast_request(const Fields& f, std::vector<std::string>& note
     }
 }
 
-// The chart document, its drawing or the chart file; a natal document says where its offset
-// came from, as the natal subcommand's does.
-void send_chart(httplib::Response& res, const Computed& c, const Request& r) {
+void set_security(HttpAnswer& a, const char* policy = kSecurityPolicy) {
+    a.headers.insert(a.headers.begin(), {{"Content-Security-Policy", policy},
+                                         {"X-Content-Type-Options", "nosniff"},
+                                         {"Referrer-Policy", "no-referrer"},
+                                         {"X-Frame-Options", "DENY"},
+                                         {"Cache-Control", "no-store"}});
+}
+
+// A drawing opened by itself needs its own style element, and runs no script.
+constexpr const char* kDrawingPolicy = "default-src 'none'; style-src 'unsafe-inline'; frame-ancestors 'none'";
+
+std::string dump(const json& j) { return j.dump(-1, ' ', false, json::error_handler_t::replace); }
+
+HttpAnswer json_answer(int status, const json& j) { return HttpAnswer{status, "application/json", dump(j), {}}; }
+
+// The chart document, its drawing, both at once for the page, or the chart file; a natal
+// document says where its offset came from, as the natal subcommand's does.
+HttpAnswer chart_answer(const Computed& c, const Request& r) {
     const ForecastOutcome* f = c.forecast ? &*c.forecast : nullptr;
     const ChartDocument d = shown_document(c.record, f, c.notes, [&](ChartDocument& doc) {
         if (!f) note_offset_source(doc, r.args);
     });
+    HttpAnswer a;
     if (r.format == "svg") {
-        res.set_content(document_svg(d), "image/svg+xml");
+        a = HttpAnswer{200, "image/svg+xml", document_svg(d), {}};
+        set_security(a, kDrawingPolicy);
     } else if (r.format == "lys") {
-        res.set_content(std::string(c.record.begin(), c.record.end()), "application/octet-stream");
-        res.set_header("Content-Disposition", "attachment; filename=\"" + std::to_string(r.birth.person) + ".LYS\"");
+        a = HttpAnswer{200, "application/octet-stream", std::string(c.record.begin(), c.record.end()), {}};
+        a.headers.emplace_back("Content-Disposition", "attachment; filename=\"" + std::to_string(r.birth.person) + ".LYS\"");
+    } else if (r.format == "page") {
+        // One answer per chart shown: the document and the drawing, whose style is /chart.css.
+        a = HttpAnswer{200, "application/json",
+                       "{\"document\":" + document_text(d, c.record) + ",\"svg\":" + dump(document_svg(d, false, false)) + "}", {}};
     } else {
-        res.set_content(document_text(d, c.record), "application/json");
+        a = HttpAnswer{200, "application/json", document_text(d, c.record), {}};
     }
+    return a;
 }
 
-void send_json(httplib::Response& res, int status, const json& j) {
-    res.status = status;
-    res.set_content(j.dump(), "application/json");
-}
-
-void send_refusal(httplib::Response& res, const Refusal& r) {
+HttpAnswer refusal_answer(const Refusal& r) {
     json err{{"field", r.field}, {"message", r.message}, {"exit", r.exit}};
     json body{{"error", err}};
     if (r.question) {
@@ -215,40 +268,21 @@ void send_refusal(httplib::Response& res, const Refusal& r) {
         }
         body["question"] = q;
     }
-    send_json(res, r.status, body);
+    return json_answer(r.status, body);
 }
 
-// Every API answer goes through here: a refusal becomes its JSON body, and nothing escapes.
-template <class F>
-httplib::Server::Handler api(F&& f) {
-    return [f](const httplib::Request& req, httplib::Response& res) {
-        try {
-            f(req, res);
-        } catch (const Refusal& r) {
-            send_refusal(res, r);
-        } catch (const Failure& e) {
-            send_refusal(res, refusal_of(e));
-        } catch (const ForecastRefusal& e) {
-            send_refusal(res, refusal_of(e.failure, "forecast-"));
-        } catch (const std::exception& e) {
-            send_refusal(res, Refusal{500, "", std::string("the server failed: ") + e.what(), kExitFolder});
-        }
-    };
-}
-
-void chart(const httplib::Request& req, httplib::Response& res, bool forecast) {
-    const Fields f = read_fields(req, forecast);
+HttpAnswer chart(const HttpRequest& req, const Query& query, bool forecast) {
+    const Fields f = read_fields(req, query, forecast);
     Request r = natal_request(f);
+    Computed c;
     if (forecast) {
         const ForecastRequest fr = forecast_request(f, r.notes);
-        Computed c = compute_forecast(r.birth, r.settings, fr);
-        c.notes.insert(c.notes.begin(), r.notes.begin(), r.notes.end());
-        send_chart(res, c, r);
+        c = compute_forecast(r.birth, r.settings, fr);
     } else {
-        Computed c = compute_natal(r.birth, r.settings);
-        c.notes.insert(c.notes.begin(), r.notes.begin(), r.notes.end());
-        send_chart(res, c, r);
+        c = compute_natal(r.birth, r.settings);
     }
+    c.notes.insert(c.notes.begin(), r.notes.begin(), r.notes.end());
+    return chart_answer(c, r);
 }
 
 std::string lower(std::string s) {
@@ -256,10 +290,18 @@ std::string lower(std::string s) {
     return s;
 }
 
-void places(const httplib::Request& req, httplib::Response& res) {
-    for (const auto& [k, v] : req.params)
-        if (k != "q") throw Refusal{400, k, k + ": not a field of this request"};
-    const std::string q = lower(req.get_param_value("q"));
+void only_fields(const Query& query, const std::set<std::string>& names) {
+    for (const QueryField& q : query) {
+        check_field(q.name, q.value);
+        if (!names.count(q.name)) throw Refusal{400, q.name, q.name + ": not a field of this request"};
+    }
+}
+
+HttpAnswer places(const Query& query) {
+    only_fields(query, {"q"});
+    std::string raw;
+    for (const QueryField& f : query) raw = f.value;
+    const std::string q = lower(raw);
     if (q.empty() || q.size() > 64) throw Refusal{400, "q", "q: give one to 64 characters of a place or zone name"};
     // Places whose own name starts with the text first, then those that hold it anywhere.
     json first = json::array(), then = json::array();
@@ -273,69 +315,41 @@ void places(const httplib::Request& req, httplib::Response& res) {
     }
     for (auto& r : then) first.push_back(r);
     if (first.size() > 30) first.erase(first.begin() + 30, first.end());
-    send_json(res, 200, first);
+    return json_answer(200, first);
 }
 
-void zones(const httplib::Request& req, httplib::Response& res) {
-    if (!req.params.empty()) throw Refusal{400, req.params.begin()->first, req.params.begin()->first + ": not a field of this request"};
+HttpAnswer zones(const Query& query) {
+    only_fields(query, {});
     json a = json::array();
     for (const ZoneCodeRow& z : zone_code_rows())
         a.push_back({{"first", z.info->lo}, {"last", z.info->hi}, {"place", z.info->place}, {"status", z.status},
                      {"questions", z.questions}});
-    send_json(res, 200, a);
+    return json_answer(200, a);
 }
 
-// The drawing's own style sheet, which the page's policy keeps from applying inline: its rules,
-// each held to the page's chart, as a file of the page. Taken from a drawing, so that it is the
-// drawing's whatever it holds.
-std::string drawing_style() {
-    Birth b;
-    b.year = 1990;
-    b.month = 9;
-    b.day = 5;
-    b.hour = 14;
-    b.minute = 35;
-    b.offset_hours = -8;
-    b.lng_degrees = 116;
-    b.lng_minutes = 23;
-    b.lat_degrees = 39;
-    b.lat_minutes = 54;
-    const Computed c = compute_natal(b, Settings{});
-    const std::string svg = document_svg(shown_document(c.record, nullptr, {}));
-    const std::size_t open = svg.find("<style>"), close = svg.find("</style>");
-    if (open == std::string::npos || close == std::string::npos) return "";
-    const std::string sheet = svg.substr(open + 7, close - open - 7);
+// The drawing's rules, each held to the page's chart.
+std::string chart_css() {
+    const std::string_view sheet = drawing_style_rules();
     std::string out;
     std::size_t at = 0;
     while (at < sheet.size()) {
         const std::size_t brace = sheet.find('{', at), end = sheet.find('}', brace);
         if (brace == std::string::npos || end == std::string::npos) break;
-        std::string selectors = sheet.substr(at, brace - at), scoped;
+        const std::string selectors(sheet.substr(at, brace - at));
+        std::string scoped;
         std::size_t from = 0;
         while (from <= selectors.size()) {
             std::size_t comma = selectors.find(',', from);
             if (comma == std::string::npos) comma = selectors.size();
-            std::string one_selector = selectors.substr(from, comma - from);
+            const std::string one_selector = selectors.substr(from, comma - from);
             const std::size_t a = one_selector.find_first_not_of(" \n\t"), z = one_selector.find_last_not_of(" \n\t");
             if (a != std::string::npos) scoped += (scoped.empty() ? "" : ",") + ("#chart " + one_selector.substr(a, z - a + 1));
             from = comma + 1;
         }
-        out += scoped + sheet.substr(brace, end - brace + 1) + "\n";
+        out += scoped + std::string(sheet.substr(brace, end - brace + 1)) + "\n";
         at = end + 1;
     }
     return out;
-}
-
-void not_allowed(httplib::Server& svr, const std::string& path, const std::string& allow) {
-    const auto refuse_method = [allow](const httplib::Request&, httplib::Response& res) {
-        res.set_header("Allow", allow);
-        send_json(res, 405, json{{"error", {{"field", ""}, {"message", "method not allowed; use " + allow}, {"exit", kExitUsage}}}});
-    };
-    if (allow.find("POST") == std::string::npos) svr.Post(path, refuse_method);
-    svr.Put(path, refuse_method);
-    svr.Delete(path, refuse_method);
-    svr.Patch(path, refuse_method);
-    svr.Options(path, refuse_method);
 }
 
 const char* reason(int status) {
@@ -345,11 +359,89 @@ const char* reason(int status) {
         case 405: return "method not allowed";
         case 413: return "request larger than the server takes (16 KiB)";
         case 414: return "request address too long";
+        case 431: return "request headers too many or too large";
         default: return "the request failed";
     }
 }
 
+HttpAnswer plain_refusal(int status, bool api) {
+    if (api) return json_answer(status, json{{"error", {{"field", ""}, {"message", reason(status)}, {"exit", kExitUsage}}}});
+    return HttpAnswer{status, "text/plain", std::string(reason(status)) + "\n", {}};
+}
+
+const WebAsset* asset(const std::string& path) {
+    static const std::string css = chart_css();
+    static const WebAsset chart_sheet{"/chart.css", "text/css; charset=utf-8", css};
+    if (path == "/chart.css") return &chart_sheet;
+    const std::string& p = path == "/favicon.ico" ? std::string("/favicon.svg") : path;
+    for (const WebAsset& w : web_assets())
+        if (w.url == p) return &w;
+    return nullptr;
+}
+
+// The methods of a path; empty: no such path.
+std::string allowed(const std::string& path) {
+    if (path == "/api/natal" || path == "/api/forecast") return "GET, HEAD, POST";
+    if (path == "/api/zones" || path == "/api/places" || asset(path)) return "GET, HEAD";
+    return "";
+}
+
+bool allows(const std::string& allow, const std::string& method) {
+    return method == "GET" || method == "HEAD" || (method == "POST" && allow.find("POST") != std::string::npos);
+}
+
+HttpAnswer route(const HttpRequest& req, const Target& t) {
+    const std::string allow = allowed(t.path);
+    const bool api = t.path.rfind("/api/", 0) == 0;
+    if (allow.empty()) return plain_refusal(404, api);
+    if (!allows(allow, req.method)) {
+        HttpAnswer a = json_answer(405, json{{"error", {{"field", ""}, {"message", "method not allowed; use " + allow}, {"exit", kExitUsage}}}});
+        a.headers.emplace_back("Allow", allow);
+        return a;
+    }
+    try {
+        if (t.path == "/api/natal") return chart(req, t.query, false);
+        if (t.path == "/api/forecast") return chart(req, t.query, true);
+        if (t.path == "/api/zones") return zones(t.query);
+        if (t.path == "/api/places") return places(t.query);
+    } catch (const Refusal& r) {
+        return refusal_answer(r);
+    } catch (const Failure& e) {
+        return refusal_answer(refusal_of(e));
+    } catch (const ForecastRefusal& e) {
+        return refusal_answer(refusal_of(e.failure, "forecast-"));
+    }
+    const WebAsset* w = asset(t.path);
+    return HttpAnswer{200, std::string(w->content_type), std::string(w->body), {}};
+}
+
 }  // namespace
+
+HttpAnswer serve_answer(const HttpRequest& req) {
+    HttpAnswer a;
+    try {
+        a = route(req, parse_target(req.target));
+    } catch (...) {
+        // Whatever failed inside is the server's own business: no internal text goes out, and
+        // nothing is thrown into the HTTP layer's C code.
+        a = json_answer(500, json{{"error", {{"field", ""}, {"message", "the server could not answer this request"}, {"exit", kExitFolder}}}});
+    }
+    bool has_policy = false;
+    for (const auto& h : a.headers) has_policy = has_policy || h.first == "Content-Security-Policy";
+    if (!has_policy) set_security(a);
+    return a;
+}
+
+bool serve_refused_at_once(const std::string& method, const std::string& target) {
+    const std::string allow = allowed(parse_target(target).path);
+    return allow.empty() || !allows(allow, method);
+}
+
+HttpAnswer serve_refusal(int status) {
+    HttpAnswer a = plain_refusal(status, true);
+    set_security(a);
+    return a;
+}
 
 namespace {
 
@@ -358,88 +450,45 @@ struct ServeOptions {
     int port = 8080;  // 0: any free port (the address printed names it)
 };
 
+bool loopback(const std::string& address) {
+    return address.rfind("127.", 0) == 0 || address == "::1" || address.rfind("::ffff:127.", 0) == 0;
+}
+
 int run(const ServeOptions& a) {
-    // Ctrl-C and SIGTERM reach one waiting thread, which stops the server from outside any handler.
+    if (a.host.empty()) {
+        std::cerr << "veldachart: serve: --host: give an address to listen on (127.0.0.1: this machine only)\n";
+        return kExitUsage;
+    }
+    // Ctrl-C and SIGTERM wait for this thread; the server's threads, started after, never see them.
     sigset_t stop_signals;
     sigemptyset(&stop_signals);
     sigaddset(&stop_signals, SIGINT);
     sigaddset(&stop_signals, SIGTERM);
     pthread_sigmask(SIG_BLOCK, &stop_signals, nullptr);
 
-    httplib::Server svr;
-    svr.new_task_queue = [] { return new httplib::ThreadPool(kWorkers); };
-    svr.set_payload_max_length(kBodyLimit);
-    svr.set_read_timeout(5, 0);
-    svr.set_write_timeout(5, 0);
-    svr.set_keep_alive_max_count(1000);
-    svr.set_keep_alive_timeout(3);
-    // Small answers go out at once rather than waiting for the client's acknowledgement.
-    svr.set_tcp_nodelay(true);
-    svr.set_default_headers({{"Content-Security-Policy", kSecurityPolicy},
-                             {"X-Content-Type-Options", "nosniff"},
-                             {"Referrer-Policy", "no-referrer"},
-                             {"X-Frame-Options", "DENY"},
-                             {"Cache-Control", "no-store"}});
-
-    for (const WebAsset& w : web_assets()) {
-        const std::string path(w.url);
-        svr.Get(path, [w](const httplib::Request&, httplib::Response& res) {
-            res.set_content(std::string(w.body), std::string(w.content_type));
-        });
-        not_allowed(svr, path, "GET, HEAD");
+    HttpLimits limits;
+    limits.body = kBodyLimit;
+    limits.threads = std::clamp(std::thread::hardware_concurrency(), 2u, 16u);
+    HttpServer server(limits, HttpRoutes{serve_answer, serve_refused_at_once, serve_refusal});
+    std::string why;
+    if (!server.listen(a.host, a.port, why)) {
+        std::cerr << "veldachart: serve: cannot listen on " << a.host << " port " << a.port << ": " << why << "\n";
+        return kExitFolder;
     }
-    const std::string chart_css = drawing_style();
-    svr.Get("/chart.css", [chart_css](const httplib::Request&, httplib::Response& res) {
-        res.set_content(chart_css, "text/css; charset=utf-8");
-    });
-    not_allowed(svr, "/chart.css", "GET, HEAD");
-    svr.Get("/api/natal", api([](const httplib::Request& q, httplib::Response& r) { chart(q, r, false); }));
-    svr.Post("/api/natal", api([](const httplib::Request& q, httplib::Response& r) { chart(q, r, false); }));
-    svr.Get("/api/forecast", api([](const httplib::Request& q, httplib::Response& r) { chart(q, r, true); }));
-    svr.Post("/api/forecast", api([](const httplib::Request& q, httplib::Response& r) { chart(q, r, true); }));
-    svr.Get("/api/zones", api(zones));
-    svr.Get("/api/places", api(places));
-    for (const char* p : {"/api/natal", "/api/forecast"}) not_allowed(svr, p, "GET, HEAD, POST");
-    for (const char* p : {"/api/zones", "/api/places"}) not_allowed(svr, p, "GET, HEAD");
-    svr.set_error_handler([](const httplib::Request& req, httplib::Response& res) {
-        if (!res.body.empty()) return;
-        if (req.path.rfind("/api/", 0) == 0 || res.status == 413) {
-            res.set_content(json{{"error", {{"field", ""}, {"message", reason(res.status)}, {"exit", kExitUsage}}}}.dump(),
-                            "application/json");
-        } else {
-            res.set_content(std::string(reason(res.status)) + "\n", "text/plain");
-        }
-    });
-
-    // The library's default also shares the port (SO_REUSEPORT): a second server would then
-    // start without a word and take some of the first one's requests. Only a closing
-    // connection's address may be taken again.
-    svr.set_socket_options([](socket_t sock) {
-        int yes = 1;
-        setsockopt(sock, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
-    });
-    int port = a.port;
-    const bool bound = port == 0 ? (port = svr.bind_to_any_port(a.host)) > 0 : svr.bind_to_port(a.host, port);
-    if (!bound) {
-        std::cerr << "veldachart: serve: cannot listen on " << a.host << " port " << a.port << "\n";
+    if (!loopback(server.address()))
+        std::cerr << "veldachart: serve: warning: listening on " << server.address() << " (--host " << a.host
+                  << "), which other machines can reach; the server is made for this machine alone\n";
+    if (!server.start(why)) {
+        std::cerr << "veldachart: serve: " << why << "\n";
         return kExitFolder;
     }
     const std::string shown = a.host.find(':') != std::string::npos ? "[" + a.host + "]" : a.host;
-    std::cout << "veldachart: open http://" << shown << ":" << port << "/ (Ctrl-C stops the server)" << std::endl;
-
-    std::thread stopper([&] {
-        int sig = 0;
-        sigwait(&stop_signals, &sig);
-        svr.stop();
-    });
-    const bool clean = svr.listen_after_bind();
-    // After a failure of the server itself the stopper still waits: wake it.
-    if (stopper.joinable()) {
-        pthread_kill(stopper.native_handle(), SIGTERM);
-        stopper.join();
-    }
+    std::cout << "veldachart: open http://" << shown << ":" << server.port() << "/ (Ctrl-C stops the server)" << std::endl;
+    int sig = 0;
+    sigwait(&stop_signals, &sig);
+    server.stop();
     std::cout << "veldachart: stopped" << std::endl;
-    return clean ? kExitOk : kExitFolder;
+    return kExitOk;
 }
 
 }  // namespace

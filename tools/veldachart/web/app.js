@@ -33,8 +33,8 @@ function birthParams() {
 
 function forecastParams() {
   const p = birthParams();
-  p.set('forecast-date', $('forecast-date').value);
-  if ($('forecast-time').value) p.set('forecast-time', $('forecast-time').value.slice(0, 5));
+  p.set('forecast-date', $('forecast-date').value.trim());
+  if ($('forecast-time').value.trim()) p.set('forecast-time', $('forecast-time').value.trim());
   return p;
 }
 
@@ -43,12 +43,35 @@ function clearErrors() {
   for (const e of document.querySelectorAll('.invalid')) e.classList.remove('invalid');
 }
 
+// The page's names of the fields, for the server's messages, which name the command line's options.
+const LABELS = {
+  name: 'Name', 'first-name': 'First name', sex: 'Sex', date: 'Date', time: 'Time', tz: 'Time zone',
+  'zone-code': 'Zone code', offset: 'Offset', lon: 'Longitude', lat: 'Latitude', 'choose-offset': 'Offset chosen',
+  rat: 'Hour of the Rat', method: 'Method', longevity: 'Longevity cycle', system: 'System', lang: 'Language',
+  answer: 'Answer', person: 'Person', format: 'Format', 'forecast-date': 'Forecast date',
+  'forecast-time': 'Forecast time', 'forecast-tz': 'Forecast time zone', 'forecast-offset': 'Forecast offset',
+  'forecast-choose-offset': 'Forecast offset chosen',
+};
+
+function pageWords(err) {
+  const forecast = (err.field || '').startsWith('forecast-');
+  const label = (opt) => (forecast && LABELS[`forecast-${opt}`]) || LABELS[opt] || opt;
+  let text = err.message || '';
+  // "--tz, --offset: ..." begins with the fields it concerns.
+  text = text.replace(/^((?:--[a-z-]+(?:, )?)+):/, (all, opts) => `${opts.split(', ').map((o) => label(o.slice(2))).join(', ')}:`);
+  text = text.replace(/--([a-z][a-z-]*)/g, (all, opt) => `"${label(opt)}"`);
+  return text.replace(/\(?veldachart zones\)?/g, '(the list of zone codes)');
+}
+
 function showError(err) {
   let span = err.field ? document.querySelector(`.error[data-for="${CSS.escape(err.field)}"]`) : null;
-  if (!span) span = $('error-general');
-  span.textContent = err.message;
+  // A field out of sight (the forecast of a bookmark, before its chart): the message goes to
+  // the form's own line.
+  if (!span || span.closest('[hidden]')) span = $('error-general');
+  span.textContent = pageWords(err);
   const input = err.field ? document.getElementById(err.field) : null;
   if (input) input.classList.add('invalid');
+  if (span.closest('#form-fold')) $('form-fold').open = true;
 }
 
 function askQuestion(q) {
@@ -75,12 +98,18 @@ async function show(forecast) {
   const api = forecast ? '/api/forecast' : '/api/natal';
   let res;
   try {
-    res = await fetch(`${api}?${params}`);
+    res = await fetch(`${api}?${params}&format=page`);
   } catch (e) {
     showError({ field: '', message: `the server did not answer: ${e}` });
     return;
   }
-  const body = await res.json();
+  let body;
+  try {
+    body = await res.json();
+  } catch (e) {
+    showError({ field: '', message: `the server answered ${res.status}` });
+    return;
+  }
   if (res.status === 409 && body.question) {
     askQuestion(body.question);
     return;
@@ -89,22 +118,28 @@ async function show(forecast) {
     showError(body.error || { field: '', message: `the server answered ${res.status}` });
     return;
   }
-  const svg = await (await fetch(`${api}?${params}&format=svg`)).text();
-  state.doc = body;
+  state.doc = body.document;
   state.forecast = forecast;
   history.replaceState(null, '', `/?${params}`);
-  render(body, svg, params, api);
+  render(body.document, body.svg, params, api);
 }
 
 function render(doc, svgText, params, api) {
+  const first = $('result').hidden;
   $('result').hidden = false;
+  // The form folds away once there is a chart to see.
+  if (first) {
+    $('form-fold').open = false;
+    window.scrollTo(0, 0);
+  }
   const chart = $('chart');
   chart.textContent = '';
-  // The drawing's own style sheet comes as /chart.css: the policy allows no inline style.
-  const plain = svgText.replace(/<style>[^<]*<\/style>/g, '');
-  const parsed = new DOMParser().parseFromString(plain, 'image/svg+xml');
+  // The drawing comes without its style element; its style is /chart.css, as the policy wants.
+  const parsed = new DOMParser().parseFromString(svgText, 'image/svg+xml');
   const svg = document.importNode(parsed.documentElement, true);
-  groupHouses(svg);
+  svg.setAttribute('role', 'group');
+  svg.setAttribute('aria-label', 'the chart: twelve houses, each opened with Enter');
+  groupHouses(svg, doc);
   chart.appendChild(svg);
 
   const life = doc.life_house;
@@ -144,15 +179,25 @@ function render(doc, svgText, params, api) {
   detail(state.selected || life);
 }
 
-// Each house's frame (box-hN) and its lines (data-box hN) into one group that knows its house.
-function groupHouses(svg) {
+// Each house's frame (box-hN) and its lines (data-box hN) into one group that knows its house,
+// reached with Tab and opened with Enter or Space as a button is.
+function groupHouses(svg, doc) {
   const ns = 'http://www.w3.org/2000/svg';
   for (let h = 1; h <= 12; h++) {
     const frame = svg.querySelector(`#box-h${h}`);
     if (!frame) continue;
     const group = document.createElementNS(ns, 'g');
     group.dataset.house = String(h);
+    group.setAttribute('tabindex', '0');
+    group.setAttribute('role', 'button');
+    const house = doc.houses[h - 1];
+    group.setAttribute('aria-label', `house ${h}: ${house.animal_name}, ${house.name}`);
     group.addEventListener('click', () => detail(h));
+    group.addEventListener('keydown', (ev) => {
+      if (ev.key !== 'Enter' && ev.key !== ' ') return;
+      ev.preventDefault();
+      detail(h);
+    });
     svg.insertBefore(group, frame);
     group.appendChild(frame);
     for (const el of Array.from(svg.querySelectorAll(`[data-box="h${h}"]`))) group.appendChild(el);
@@ -170,6 +215,13 @@ function starTable(title, stars, withAttributes) {
   const h = document.createElement('h4');
   h.textContent = title;
   frag.appendChild(h);
+  if (!stars.length) {
+    const none = document.createElement('p');
+    none.className = 'none';
+    none.textContent = 'none';
+    frag.appendChild(none);
+    return frag;
+  }
   const t = document.createElement('table');
   t.dataset.list = title;
   const head = document.createElement('tr');
@@ -220,8 +272,15 @@ function detail(h) {
 function step(ev) {
   const unit = ev.currentTarget.dataset.step;
   const by = Number(ev.currentTarget.dataset.by);
-  const [y, m, d] = ($('forecast-date').value || new Date().toISOString().slice(0, 10)).split('-').map(Number);
-  const [hh, mm] = ($('forecast-time').value || '12:00').split(':').map(Number);
+  const date = $('forecast-date').value.trim() || new Date().toISOString().slice(0, 10);
+  const time = $('forecast-time').value.trim() || '12:00';
+  // A value the step cannot read goes to the server as it is, for its message.
+  if (!/^\d{4}-\d{2}-\d{2}$/.test(date) || !/^\d{1,2}:\d{2}$/.test(time)) {
+    show(true);
+    return;
+  }
+  const [y, m, d] = date.split('-').map(Number);
+  const [hh, mm] = time.split(':').map(Number);
   const t = new Date(Date.UTC(y, m - 1, d, hh, mm));
   if (unit === 'year') t.setUTCFullYear(t.getUTCFullYear() + by);
   if (unit === 'month') t.setUTCMonth(t.getUTCMonth() + by);
