@@ -195,6 +195,25 @@ struct Outputs {
     std::string veldabas, baschb, chart, report;
 };
 
+// The durable floor: the bare work of a sound replacement, none of the library's own checks.
+// A file replaced by an exclusive temporary, written and renamed; `flush` puts its data on the
+// disk before the rename and the folder's names after it.
+void durable_write(const char* name, const std::string& bytes, bool flush) {
+    static unsigned long long counter = 0xd0;
+    char tmp[256];
+    std::snprintf(tmp, sizeof tmp, "%s.%d-%016llx.velda-tmp", name, static_cast<int>(::getpid()), counter++);
+    const int fd = ::open(tmp, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    if (fd < 0) std::abort();
+    if (::write(fd, bytes.data(), bytes.size()) != static_cast<ssize_t>(bytes.size())) std::abort();
+    if (flush && ::fdatasync(fd) != 0) std::abort();
+    if (::rename(tmp, name) != 0) std::abort();
+    ::close(fd);
+    if (!flush) return;
+    const int folder = ::open(".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (folder < 0 || ::fsync(folder) != 0) std::abort();
+    ::close(folder);
+}
+
 void BM_NatalCall(benchmark::State& st, const std::string& kind) {
     Folder dir(kind);
     if (!dir.error().empty()) return st.SkipWithError(dir.error().c_str());
@@ -215,6 +234,20 @@ void BM_NatalFloor(benchmark::State& st, const std::string& kind) {
         // Nothing of this call has read the chart file's name yet.
         examine_target("42.LYS");
         replace_whole("42.LYS", out.chart);
+    }
+}
+
+void BM_NatalDurableFloor(benchmark::State& st, const std::string& kind) {
+    Folder dir(kind);
+    if (!dir.error().empty()) return st.SkipWithError(dir.error().c_str());
+    if (caller().natal() != 0) return st.SkipWithError("the natal call failed");
+    const Outputs out{dir.file("VELDABAS.OUT"), dir.file("BASCHB11.out"), dir.file("42.LYS"), {}};
+    for (auto _ : st) {
+        durable_write("VELDABAS.OUT", out.veldabas, false);
+        read_whole("THM.INI");
+        durable_write("BASCHB11.out", out.baschb, false);
+        read_whole("TMP.INI");
+        durable_write("42.LYS", out.chart, true);
     }
 }
 
@@ -239,6 +272,22 @@ void BM_ForecastFloor(benchmark::State& st, const std::string& kind) {
         replace_whole("42.LYS", out.chart);
         read_whole("42.III");
         replace_whole("42.III", out.report);
+    }
+}
+
+void BM_ForecastDurableFloor(benchmark::State& st, const std::string& kind) {
+    Folder dir(kind);
+    if (!dir.error().empty()) return st.SkipWithError(dir.error().c_str());
+    if (caller().natal() != 0 || caller().forecast() != 0)
+        return st.SkipWithError("the natal call or the forecast failed");
+    const Outputs out{{}, dir.file("BASCHB11.out"), dir.file("42.LYS"), dir.file("42.III")};
+    for (auto _ : st) {
+        read_whole("THM.INI");
+        read_whole("42.LYS");
+        durable_write("BASCHB11.out", out.baschb, false);
+        durable_write("42.LYS", out.chart, true);
+        read_whole("42.III");
+        durable_write("42.III", out.report, true);
     }
 }
 
@@ -398,9 +447,13 @@ void register_pairs() {
             ->UseRealTime()->Unit(benchmark::kMicrosecond);
         benchmark::RegisterBenchmark(("natal_floor/" + kind).c_str(), BM_NatalFloor, kind)
             ->UseRealTime()->Unit(benchmark::kMicrosecond);
+        benchmark::RegisterBenchmark(("natal_durable/" + kind).c_str(), BM_NatalDurableFloor, kind)
+            ->UseRealTime()->Unit(benchmark::kMicrosecond);
         benchmark::RegisterBenchmark(("forecast_call/" + kind).c_str(), BM_ForecastCall, kind)
             ->UseRealTime()->Unit(benchmark::kMicrosecond);
         benchmark::RegisterBenchmark(("forecast_floor/" + kind).c_str(), BM_ForecastFloor, kind)
+            ->UseRealTime()->Unit(benchmark::kMicrosecond);
+        benchmark::RegisterBenchmark(("forecast_durable/" + kind).c_str(), BM_ForecastDurableFloor, kind)
             ->UseRealTime()->Unit(benchmark::kMicrosecond);
     }
     benchmark::RegisterBenchmark("memory_natal", BM_MemoryNatal)->UseRealTime()->Unit(benchmark::kMicrosecond);
@@ -431,15 +484,20 @@ public:
     }
     void Finalize() override {
         ConsoleReporter::Finalize();
-        std::printf("\n%-24s %12s %12s %8s\n", "call / floor", "call", "floor", "ratio");
-        for (const char* call : {"natal", "forecast"})
-            for (const char* kind : {"disk", "tmpfs"}) {
-                const std::string c = std::string(call) + "_call/" + kind;
-                const std::string f = std::string(call) + "_floor/" + kind;
-                if (!times_.count(c) || !times_.count(f)) continue;
-                std::printf("%-24s %9.1f us %9.1f us %7.2fx\n", (std::string(call) + "/" + kind).c_str(),
-                            times_[c], times_[f], times_[c] / times_[f]);
-            }
+        // The floor with the library's own checks, then the durable floor without them.
+        for (const char* floor : {"floor", "durable"}) {
+            std::printf("\n%-24s %12s %12s %8s\n", (std::string("call / ") + floor).c_str(), "call",
+                        floor, "ratio");
+            for (const char* call : {"natal", "forecast"})
+                for (const char* kind : {"disk", "tmpfs"}) {
+                    const std::string c = std::string(call) + "_call/" + kind;
+                    const std::string f = std::string(call) + "_" + floor + "/" + kind;
+                    if (!times_.count(c) || !times_.count(f)) continue;
+                    std::printf("%-24s %9.1f us %9.1f us %7.2fx\n",
+                                (std::string(call) + "/" + kind).c_str(), times_[c], times_[f],
+                                times_[c] / times_[f]);
+                }
+        }
         std::printf("\n%-24s %12s %12s %8s\n", "in memory / call", "in memory", "tmpfs call", "ratio");
         for (const char* call : {"natal", "forecast"}) {
             const std::string m = std::string("memory_") + call, c = std::string(call) + "_call/tmpfs";

@@ -21,6 +21,13 @@ inline constexpr std::size_t kChartFileInputSize =
 inline constexpr std::size_t kCalculationInputSize =
     VELDA_BLOCK_MIN_SIZE + 2 * VELDA_LUNAR_TABLE_WORDS + 5 * 4 + 1 + 1 + 1;
 
+// fuzz_memory: the in-memory calls beside the entry points.
+//   birth-data block | natal lunar table | forecast lunar table | name (15) | first name (15) |
+//   longitude letter | latitude letter | settings byte | language byte | Passe (signed byte) |
+//   day, month, year, hour, minute (16-bit each) | a stored chart record, forecast as it stands
+inline constexpr std::size_t kMemoryInputSize = VELDA_BLOCK_MIN_SIZE + 4 * VELDA_LUNAR_TABLE_WORDS +
+                                                2 * 15 + 2 + 3 + 10 + VELDA_CHART_RECORD_SIZE;
+
 // The settings byte: bits 0-1 METHODE 0..3; bit 2 HEURE_DU_RAT 2 (else 1); bit 3 NIVEAU 913
 // (else 1); bit 4 SYSTEME HANOI (else PEKIN); bit 5 no THM.INI at all (the load-time settings).
 inline bool settings_file_present(std::uint8_t s) { return (s & 0x20) == 0; }

@@ -96,7 +96,7 @@ int main(int argc, char** argv) {
         return 2;
     }
     const fs::path out = fs::absolute(argv[1]);
-    for (const char* d : {"chart_file", "calculation", "profile"}) fs::create_directories(out / d);
+    for (const char* d : {"chart_file", "calculation", "profile", "memory"}) fs::create_directories(out / d);
     std::ifstream tsv(fs::path(VELDA_DATA_DIR) / "lunar-months.tsv");
     const auto rows = velda::tools::parse_lunar_months(tsv);
     if (rows.empty()) {
@@ -169,7 +169,24 @@ int main(int argc, char** argv) {
             seed.push_back(settings);
             seed.push_back(fc.month <= 1 ? 2 : 1);
             if (seed.size() != velda::fuzz::kChartFileInputSize) return 1;
-            write(out / "chart_file" / ("seed-" + std::to_string(charts++)), seed);
+            write(out / "chart_file" / ("seed-" + std::to_string(charts)), seed);
+
+            // The in-memory calls: the same birth, texts, settings and moment, and the chart.
+            std::vector<std::uint8_t> mem;
+            append(mem, blk.data(), blk.size());
+            for (std::int16_t w : t) append16(mem, w);
+            for (std::int16_t w : (ftable ? *ftable : none)) append16(mem, w);
+            append(mem, reinterpret_cast<const std::uint8_t*>(name), 15);
+            append(mem, reinterpret_cast<const std::uint8_t*>(first), 15);
+            mem.push_back(static_cast<std::uint8_t>(b.lng));
+            mem.push_back(static_cast<std::uint8_t>(b.lat));
+            mem.push_back(settings);
+            mem.push_back(33);
+            mem.push_back(static_cast<std::uint8_t>(passe));
+            for (int v : {fc.day, fc.month, fc.year, fc.hour, fc.minute}) append16(mem, v);
+            append(mem, chart.data(), chart.size());
+            if (mem.size() != velda::fuzz::kMemoryInputSize) return 1;
+            write(out / "memory" / ("seed-" + std::to_string(charts++)), mem);
         }
     }
 

@@ -78,7 +78,7 @@ typedef struct velda_birth {
     int32_t lat_degrees, lat_minutes; /* bytes 356, 358 */
     int32_t lng_degrees, lng_minutes; /* bytes 360, 362 */
     char lat_letter;                  /* 'N' or 'S' */
-    char lng_letter;                  /* 'E' east, 'O' west */
+    char lng_letter;                  /* 'E' east, 'O' or 'W' west */
     int32_t person;                   /* names "<person>.BNP" in the chart */
     char name[VELDA_TEXT_SIZE];       /* 15 bytes as they stand; a space first: no person */
     char first_name[VELDA_TEXT_SIZE]; /* "SIMULATION" first: the sim_ values are the chart's */
@@ -86,12 +86,12 @@ typedef struct velda_birth {
 
 /* Reads the block's words and bytes (at least VELDA_BLOCK_MIN_SIZE bytes) into the birth
    value, as the entry points read them; the letters, the person and the texts are left as
-   they are. */
-VELDA_PUBLIC void velda_birth_from_block(velda_birth* birth, const void* block);
+   they are. Returns VELDA_OK, or VELDA_INVALID_ARGUMENT when either pointer is NULL. */
+VELDA_PUBLIC int32_t velda_birth_from_block(velda_birth* birth, const void* block);
 
 /* Writes the birth value's words and bytes into the block (a byte field as a word of that
    value), leaving every other offset as it is. Returns VELDA_OK, or VELDA_OUT_OF_RANGE with
-   the block untouched. */
+   the block untouched (VELDA_INVALID_ARGUMENT when either pointer is NULL). */
 VELDA_PUBLIC int32_t velda_birth_to_block(const velda_birth* birth, void* block);
 
 /* The trace texts of a natal call, each what its file would hold (lines ended by CR LF), also
@@ -117,7 +117,11 @@ typedef struct velda_natal_result {
 /* The natal chart. lunar_table points to VELDA_LUNAR_TABLE_WORDS words; passe is 1 normally.
    Returns VELDA_OK (the houses are empty when the year lies outside the accepted range),
    VELDA_QUESTION (the chart as far as it was filled; result->question holds the question),
-   VELDA_LUNAR_NOT_FOUND, VELDA_OUT_OF_RANGE or VELDA_INTERNAL_ERROR. traces may be NULL. */
+   VELDA_LUNAR_NOT_FOUND, VELDA_OUT_OF_RANGE (also a name or first name holding a carriage
+   return or a line feed), VELDA_INVALID_ARGUMENT (a NULL birth, settings or result, a NULL
+   lunar table unless the chart is simulated, no civil date and time, a sex other than 0 or 1,
+   a letter not among those above) or VELDA_INTERNAL_ERROR; nothing is stored (result->stored
+   0) on a refusal. traces may be NULL. A NULL result is only returned. */
 VELDA_PUBLIC int32_t velda_natal(const velda_birth* birth, const velda_settings* settings,
                                  const int16_t* lunar_table, int32_t passe,
                                  velda_natal_result* result, velda_traces* traces);
@@ -153,7 +157,9 @@ typedef struct velda_forecast_result {
 /* The forecast of a natal chart record for a moment: the updated record and the report. The
    longitude of the solar time is the chart's. Returns VELDA_OK, VELDA_LUNAR_NOT_FOUND,
    VELDA_OUT_OF_RANGE (a moment, or a chart's birth date or time, outside what the entry points
-   carry) or VELDA_INTERNAL_ERROR. chart may be result->chart. */
+   carry; a chart no natal call stores: no civil birth date and time, or a name holding a line
+   break), VELDA_INVALID_ARGUMENT (a NULL pointer, a moment that is no civil date and time)
+   or VELDA_INTERNAL_ERROR. chart may be result->chart. */
 VELDA_PUBLIC int32_t velda_forecast(const unsigned char* chart, const velda_moment* moment,
                                     const velda_settings* settings, const int16_t* lunar_table,
                                     int32_t passe, velda_forecast_result* result);

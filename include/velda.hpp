@@ -30,8 +30,13 @@ struct NatalChart {
 
     std::int32_t code() const { return result->code; }
     const unsigned char* chart() const { return result->chart; }
-    std::string_view basic_trace() const { return {traces->basic, traces->basic_length}; }
-    std::string_view hour_trace() const { return {traces->hour, traces->hour_length}; }
+    // Empty for a chart made without traces.
+    std::string_view basic_trace() const {
+        return traces ? std::string_view(traces->basic, traces->basic_length) : std::string_view();
+    }
+    std::string_view hour_trace() const {
+        return traces ? std::string_view(traces->hour, traces->hour_length) : std::string_view();
+    }
 };
 
 inline NatalChart natal(const velda_birth& birth, const velda_settings& settings,
@@ -49,11 +54,18 @@ struct Forecast {
     std::int32_t code() const { return result->code; }
     const unsigned char* chart() const { return result->chart; }
     // What a fresh report file holds.
-    std::string_view report() const { return {result->report.text, result->report.length}; }
-    // Value i of the report, in the file's order (velda_report_key(i)).
+    std::string_view report() const {
+        const std::size_t n = result->report.length;
+        return {result->report.text, n < sizeof result->report.text ? n : 0};
+    }
+    // Value i of the report, in the file's order (velda_report_key(i)); empty outside
+    // 0..VELDA_REPORT_KEYS-1.
     std::string_view value(int i) const {
+        if (i < 0 || i >= VELDA_REPORT_KEYS) return {};
         const auto& v = result->report.values[i];
-        return report().substr(v.offset, v.length);
+        const std::string_view text = report();
+        if (v.offset > text.size()) return {};
+        return text.substr(v.offset, v.length);
     }
 };
 

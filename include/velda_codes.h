@@ -18,13 +18,26 @@
                                     and report stand */
 #define VELDA_CHART_OUT_OF_RANGE 901 /* forecast: the chart file's birth year, month or day is
                                         outside -32768..32767 or its hour or minute outside
-                                        0..255, which no natal call stores; nothing written.
+                                        0..255, its birth date or time is no civil date and
+                                        clock time, or its name or first name is longer than
+                                        14 characters or holds a carriage return or a line
+                                        feed, which no natal call stores;
+                                        nothing written. natal: a name or first name holding
+                                        a carriage return or a line feed, which would break
+                                        the report's lines; nothing written.
                                         velda.h: also a value of its arguments outside what
                                         the entry points carry (VELDA_OUT_OF_RANGE) */
 #define VELDA_INTERNAL_ERROR 902 /* the call failed inside the library for a reason other than
                                     a file, such as memory running out; as with 900, nothing
                                     was written into the block and the old chart file and
                                     report stand */
+#define VELDA_INVALID_ARGUMENT 903 /* nothing computed and nothing written: a birth date or
+                                      time, or a dated forecast's moment, that is no civil
+                                      date and clock time (day 0, 31 June, hour 25, minute
+                                      60); velda.h: also a NULL pointer where a value is
+                                      needed, a sex other than 0 or 1, a longitude letter
+                                      other than 'E', 'O' or 'W' (west), a latitude letter
+                                      other than 'N' or 'S' */
 
 /* ---- sizes ---- */
 #define VELDA_CHART_RECORD_SIZE 4760 /* bytes of "<person>.LYS" */

@@ -339,7 +339,8 @@ TEST_F(FileFailures, EveryFailingAllocationKeepsItsPromise) {
 }
 
 // A forecast reads the birth date and time back from the chart file; values beyond what a
-// natal call stores are refused before any arithmetic is done on them. Method 2 takes the hour
+// natal call stores, or that name no civil date and time, are refused before any arithmetic is
+// done on them. Method 2 takes the hour
 // and minute through its second pass.
 TEST_F(FileFailures, ChartDateTimeAtItsExtremes) {
     constexpr std::int32_t kMin = std::numeric_limits<std::int32_t>::min();
@@ -353,14 +354,19 @@ TEST_F(FileFailures, ChartDateTimeAtItsExtremes) {
     const Case cases[] = {
         {"year", 68, -32768, false},   {"year", 68, 32767, false},  {"year", 68, -32769, true},
         {"year", 68, 32768, true},     {"year", 68, kMin, true},    {"year", 68, kMax, true},
-        {"month", 72, -32768, false},  {"month", 72, 32767, false}, {"month", 72, -32769, true},
-        {"month", 72, 32768, true},    {"month", 72, kMin, true},   {"month", 72, kMax, true},
-        {"day", 92, -32768, false},    {"day", 92, 32767, false},   {"day", 92, -32769, true},
+        // Within a word, a month or day that names no date is no chart a natal call stores.
+        {"month", 72, 1, false},       {"month", 72, 12, false},    {"month", 72, 0, true},
+        {"month", 72, 13, true},       {"month", 72, -32768, true}, {"month", 72, 32767, true},
+        {"month", 72, -32769, true},   {"month", 72, kMin, true},   {"month", 72, kMax, true},
+        {"day", 92, 1, false},         {"day", 92, 0, true},        {"day", 92, 32, true},
+        {"day", 92, -32768, true},     {"day", 92, 32767, true},    {"day", 92, -32769, true},
         {"day", 92, 32768, true},      {"day", 92, kMin, true},     {"day", 92, kMax, true},
-        {"hour", 96, 0, false},        {"hour", 96, 255, false},    {"hour", 96, -1, true},
-        {"hour", 96, 256, true},       {"hour", 96, kMin, true},    {"hour", 96, kMax, true},
-        {"minute", 124, 0, false},     {"minute", 124, 255, false}, {"minute", 124, -1, true},
-        {"minute", 124, 256, true},    {"minute", 124, kMin, true}, {"minute", 124, kMax, true},
+        {"hour", 96, 0, false},        {"hour", 96, 23, false},     {"hour", 96, 24, true},
+        {"hour", 96, 255, true},       {"hour", 96, -1, true},      {"hour", 96, 256, true},
+        {"hour", 96, kMin, true},      {"hour", 96, kMax, true},
+        {"minute", 124, 0, false},     {"minute", 124, 59, false},  {"minute", 124, 60, true},
+        {"minute", 124, 255, true},    {"minute", 124, -1, true},   {"minute", 124, 256, true},
+        {"minute", 124, kMin, true},   {"minute", 124, kMax, true},
     };
     test::ScratchDir dir("files_chart_range");
     test::write_host_settings(/*methode=*/2);

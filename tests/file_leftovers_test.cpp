@@ -14,6 +14,7 @@
 #include <signal.h>
 #include <sys/file.h>
 #include <sys/prctl.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -157,6 +158,10 @@ std::string hex16(std::uint64_t v) {
 }
 
 std::string leftover(const std::string& target, long process, const std::string& draw) {
+    return target + "." + std::to_string(process) + "-" + draw + ".velda-tmp";
+}
+// As earlier versions named them.
+std::string earlier_leftover(const std::string& target, long process, const std::string& draw) {
     return target + "." + std::to_string(process) + "-" + draw + ".tmp";
 }
 
@@ -225,23 +230,34 @@ TEST(Leftovers, NextWriterRemovesWhatKilledWritersLeftAndNothingElse) {
     const std::vector<Case> cases = {
         {"process gone", leftover("42.LYS", ended, hex16(0x1234)), true},
         {"own number", leftover("42.LYS", own, hex16(0xabcdef)), true},
-        {"earlier naming", leftover("42.LYS", ended, "7"), true},
+        {"earlier counted naming", earlier_leftover("42.LYS", ended, "7"), true},
+        {"earlier drawn naming", earlier_leftover("42.LYS", ended, hex16(0x77)), true},
+        {"earlier naming, a trace's", earlier_leftover("VELDABAS.OUT", ended, hex16(0x78)), true},
+        {"earlier naming, a user's file", earlier_leftover("notes", ended, hex16(0xcc)), false},
+        {"counted draw, current naming", leftover("42.LYS", ended, "7"), false},
         {"live process, fresh", leftover("42.LYS", live, hex16(1)), false},
         {"live process, old", leftover("42.LYS", live, hex16(2)), true},
         {"held by a live writer", leftover("42.LYS", own, hex16(3)), false},
         {"held by a live writer, old", leftover("42.LYS", ended, hex16(4)), false},
         {"the report's", leftover("42.III", ended, hex16(5)), true},
         {"another person's", leftover("142.LYS", ended, hex16(6)), true},
-        {"earlier naming, no such file", leftover("7.LYS", ended, "3"), false},
+        {"earlier naming, no such file", earlier_leftover("7.LYS", ended, "3"), false},
+        {"earlier drawn naming, no such file", earlier_leftover("7.LYS", ended, hex16(3)), false},
         {"not a draw", leftover("42.LYS", ended, "xyz"), false},
         {"not a temporary", "42.LYS." + std::to_string(ended) + "-" + hex16(8) + ".tmp.bak", false},
     };
     for (const Case& c : cases) test::write_text(c.name, "partial");
-    age(cases[4].name, std::chrono::minutes(10));
-    age(cases[6].name, std::chrono::minutes(10));
+    test::write_text("notes", "a user's own file");
+    auto named = [&](std::string_view what) {
+        return std::find_if(cases.begin(), cases.end(), [&](const Case& c) { return c.what == what; })->name;
+    };
+    age(named("live process, old"), std::chrono::minutes(10));
+    age(named("held by a live writer, old"), std::chrono::minutes(10));
     const std::string link = leftover("42.LYS", ended, hex16(9));
     fs::create_symlink("elsewhere", link);
-    const LiveWriter holder(cases[5].name), old_holder(cases[6].name);
+    const std::string fifo = leftover("42.LYS", ended, hex16(10));
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    const LiveWriter holder(named("held by a live writer")), old_holder(named("held by a live writer, old"));
     ASSERT_TRUE(holder.locked());
     ASSERT_TRUE(old_holder.locked());
 
@@ -250,6 +266,7 @@ TEST(Leftovers, NextWriterRemovesWhatKilledWritersLeftAndNothingElse) {
     ASSERT_EQ(HostCall{}.natal(), 0);
     for (const Case& c : cases) EXPECT_EQ(!fs::exists(fs::symlink_status(c.name)), c.removed) << c.what;
     EXPECT_TRUE(fs::is_symlink(link)) << "a link is no writer's temporary";
+    EXPECT_TRUE(fs::is_fifo(fifo)) << "nor is a FIFO";
 }
 
 // Runs `command` through the shell; its exit status, or -1.
@@ -310,6 +327,125 @@ TEST(Leftovers, WritersKilledAtOneProcessNumberLeaveNothingBehind) {
     ASSERT_TRUE(got);
     EXPECT_EQ(std::atol(line), 1) << "the writer did not run as process 1";
     EXPECT_EQ(test::read_bytes("42.LYS"), chart);
+    EXPECT_TRUE(test::temporary_files().empty());
+}
+
+// A writer that finds the disk full removes a killed writer's leftover at once, however lately
+// it searched the folder, and writes in the room it held.
+TEST(Leftovers, AFullDiskHasTheLeftoversRemovedAtOnce) {
+    test::ScratchDir dir("leftovers_full");
+    test::write_host_settings();
+    reset_process_state();
+    platform::reset_file_operations();
+    ASSERT_EQ(HostCall{}.natal(), 0);  // the folder searched just now
+    const std::string killed = leftover("42.LYS", ended_process(), hex16(0xf011));
+    test::write_text(killed, std::string(4096, 'x'));
+    const auto old_chart = test::read_bytes("42.LYS");
+    HostCall next;
+    test::put_word(next.block, VELDA_BLK_DAY, 16);
+    platform::fail_file_operation(FileOp::write, platform::file_operation_count(FileOp::write), ENOSPC);
+    EXPECT_EQ(next.natal(), 0);
+    platform::reset_file_operations();
+    EXPECT_FALSE(fs::exists(killed));
+    EXPECT_NE(test::read_bytes("42.LYS"), old_chart);
+    EXPECT_TRUE(test::temporary_files().empty());
+}
+
+// What the hooks below saw of the writer's temporary.
+struct Seen {
+    int calls = 0;
+    unsigned mode = 0;
+    int other_code = -1;  // the other writer's result
+    pid_t locker = -1;
+    std::vector<std::string> names;
+};
+Seen g_seen;
+
+// Another writer in the folder, in a process of its own, while this one holds its temporary
+// locked: the temporary is made to look as old as a killed writer's.
+void race_while_stale(platform::TemporaryStage stage, const std::string& tmp) {
+    if (stage != platform::TemporaryStage::locked || g_seen.calls++ > 0) return;
+    struct stat st {};
+    if (::stat(tmp.c_str(), &st) == 0) g_seen.mode = st.st_mode & 07777;
+    age(tmp, std::chrono::minutes(10));
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        platform::on_temporary_for_testing(nullptr);
+        reset_process_state();
+        platform::reset_file_operations();  // its own first search of the folder
+        HostCall other;
+        other.person = 7;
+        ::_exit(other.natal() == 0 ? 0 : 1);
+    }
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    g_seen.other_code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+// A writer's temporary, created for its owner alone, is kept by another writer that finds it
+// looking stale, as long as the writer holds it: the chart is stored.
+TEST(Leftovers, AWriterRacedWhileItsTemporaryLooksStaleKeepsIt) {
+    test::ScratchDir dir("leftovers_race");
+    test::write_host_settings();
+    g_seen = Seen{};
+    reset_process_state();
+    platform::on_temporary_for_testing(race_while_stale);
+    const std::int16_t code = HostCall{}.natal();
+    platform::on_temporary_for_testing(nullptr);
+    EXPECT_EQ(code, 0);
+    EXPECT_EQ(g_seen.other_code, 0);
+    EXPECT_EQ(g_seen.mode, 0600u);
+    EXPECT_TRUE(test::exists("42.LYS"));
+    EXPECT_TRUE(test::exists("7.LYS"));
+    EXPECT_TRUE(test::temporary_files().empty());
+}
+
+// Another program locks the writer's new temporary before the writer does, and keeps it.
+void lock_first(platform::TemporaryStage stage, const std::string& tmp) {
+    if (stage != platform::TemporaryStage::created || file_name(tmp).rfind("8.LYS.", 0) != 0) return;
+    g_seen.names.push_back(tmp);
+    if (g_seen.calls++ > 0) return;
+    int ready[2];
+    if (::pipe(ready) != 0) return;
+    g_seen.locker = ::fork();
+    if (g_seen.locker == 0) {
+        ::alarm(5);  // never longer than this, should the writer wait for it
+        const int fd = ::open(tmp.c_str(), O_RDONLY);
+        const char c = fd >= 0 && ::flock(fd, LOCK_EX) == 0 ? 'y' : 'n';
+        (void)!::write(ready[1], &c, 1);
+        for (;;) ::pause();
+    }
+    char c = 0;
+    (void)!::read(ready[0], &c, 1);
+    ::close(ready[0]);
+    ::close(ready[1]);
+}
+
+// The writer does not wait for that program: it takes another name at once, and the first
+// temporary is gone.
+TEST(Leftovers, ALockOnANewTemporaryMakesTheWriterTakeAnotherName) {
+    test::ScratchDir dir("leftovers_locked");
+    test::write_host_settings();
+    ASSERT_EQ(HostCall{}.natal(), 0);
+    g_seen = Seen{};
+    reset_process_state();
+    platform::on_temporary_for_testing(lock_first);
+    HostCall h;
+    h.person = 8;
+    const std::int16_t code = h.natal();
+    platform::on_temporary_for_testing(nullptr);
+    bool locker_alive = false;
+    if (g_seen.locker > 0) {
+        locker_alive = ::kill(g_seen.locker, 0) == 0;
+        ::kill(g_seen.locker, SIGKILL);
+        ::waitpid(g_seen.locker, nullptr, 0);
+    }
+    EXPECT_EQ(code, 0);
+    EXPECT_TRUE(locker_alive) << "the writer waited for the other program";
+    ASSERT_GE(g_seen.names.size(), 2u);
+    EXPECT_NE(g_seen.names[0], g_seen.names[1]);
+    EXPECT_FALSE(fs::exists(g_seen.names[0]));
+    EXPECT_TRUE(test::exists("8.LYS"));
     EXPECT_TRUE(test::temporary_files().empty());
 }
 #endif

@@ -231,10 +231,17 @@ TEST(TwoWriters, LeftoversOfAnEndedWriterGoAndALiveWritersStay) {
     while (!ended.ended(failures)) {
     }
     ASSERT_EQ(failures, 0);
-    const std::string gone = "42.LYS." + std::to_string(ended.id()) + "-00000000000000a1.tmp";
+    const std::string gone = "42.LYS." + std::to_string(ended.id()) + "-00000000000000a1.velda-tmp";
     test::write_text(gone, "partial");
-    const std::string held = "42.LYS." + std::to_string(ended.id()) + "-00000000000000b2.tmp";
+    const std::string held = "42.LYS." + std::to_string(ended.id()) + "-00000000000000b2.velda-tmp";
     test::write_text(held, "partial");
+    // Named as earlier versions named them: the chart's goes, a user's own file of that shape
+    // stays.
+    const std::string earlier = "99.LYS." + std::to_string(ended.id()) + "-00000000000000c3.tmp";
+    test::write_text(earlier, "partial");
+    const std::string users = "notes." + std::to_string(ended.id()) + "-00000000000000cc.tmp";
+    test::write_text(users, "a user's own");
+    test::write_text("notes", "a user's own");
     // Held open as a writer holds its own, without sharing it.
 #if defined(_WIN32)
     const HANDLE h = CreateFileA(held.c_str(), GENERIC_WRITE, 0, nullptr, OPEN_EXISTING,
@@ -253,6 +260,8 @@ TEST(TwoWriters, LeftoversOfAnEndedWriterGoAndALiveWritersStay) {
     EXPECT_EQ(failures, 0);
     EXPECT_FALSE(test::exists(gone));
     EXPECT_TRUE(test::exists(held));
+    EXPECT_FALSE(test::exists(earlier));
+    EXPECT_TRUE(test::exists(users));
 #if defined(_WIN32)
     CloseHandle(h);
 #else

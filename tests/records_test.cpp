@@ -172,7 +172,7 @@ struct Natal {
         put_word(block, 14, -30);    // offset minutes
         put_word(block, 16, 0);      // zone code served by no rule set
         put_word(block, 18, 0x0117); // hour 23, low byte only
-        put_word(block, 20, 0x0259); // minute 89, low byte only
+        put_word(block, 20, 0x023B); // minute 59, low byte only
         put_word(block, 356, 0x01C8);  // latitude 200 degrees: the low byte, zero-extended
         put_word(block, 358, 51);
         put_word(block, 360, 2);
@@ -203,7 +203,7 @@ Image filled_image(const Natal& n) {
     set_i32(im, 72, 6);
     set_i32(im, 92, 15);
     set_i32(im, 96, 23);
-    set_i32(im, 124, 0x59);
+    set_i32(im, 124, 0x3B);
     set_i32(im, 128, -2);
     set_i32(im, 132, -30);
     set_i32(im, 4620, 0);

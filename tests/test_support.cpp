@@ -42,7 +42,7 @@ std::vector<std::string> temporary_files() {
     std::vector<std::string> names;
     for (const auto& e : fs::directory_iterator("."))
         if (const std::string n = e.path().filename().string();
-            n.size() >= 4 && n.compare(n.size() - 4, 4, ".tmp") == 0)
+            n.ends_with(".tmp") || n.ends_with(platform::kTemporarySuffix))
             names.push_back(n);
     return names;
 }

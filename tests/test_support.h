@@ -35,7 +35,7 @@ public:
     FailingFileOperation& operator=(const FailingFileOperation&) = delete;
 };
 
-// The names in the current folder that end in ".tmp".
+// The names in the current folder that end as a writer's temporaries do, now or earlier.
 std::vector<std::string> temporary_files();
 
 std::vector<std::uint8_t> read_bytes(const std::filesystem::path& p);

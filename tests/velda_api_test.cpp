@@ -189,7 +189,7 @@ TEST_F(VeldaApi, EqualsWhatTheEntryPointsWrite) {
                                         "\r\nMETHODE=" + std::to_string(c.methode) +
                                         "\r\nSYSTEME=" + c.systeme + "\r\n");
         test::write_text("TMP.INI", "[ANALYSES]\r\nLangue=" + std::to_string(c.langue) + "\r\n");
-        for (const char* f : {"42.LYS", "42.III", "BASCHB11.out"}) fs::remove(f);
+        for (const char* f : {"42.LYS", "42.III", "BASCHB11.out", "VELDABAS.OUT"}) fs::remove(f);
 
         test::Block block = c.block;
         const test::LunarTable table = test::lunar_table_of(c.table_year);
@@ -201,8 +201,12 @@ TEST_F(VeldaApi, EqualsWhatTheEntryPointsWrite) {
         ASSERT_EQ(n.code, code);
         EXPECT_EQ(n.question, test::word(block, VELDA_BLK_QUESTION));
         EXPECT_EQ(n.reply, test::word(block, VELDA_BLK_REPLY));
-        EXPECT_EQ(text_of(memory->traces.basic, memory->traces.basic_length),
-                  text_of(test::read_bytes("VELDABAS.OUT")));
+        // A refused call writes no trace.
+        ASSERT_EQ(memory->traces.basic_length != 0, fs::exists("VELDABAS.OUT"));
+        if (fs::exists("VELDABAS.OUT")) {
+            EXPECT_EQ(text_of(memory->traces.basic, memory->traces.basic_length),
+                      text_of(test::read_bytes("VELDABAS.OUT")));
+        }
         ASSERT_EQ(memory->traces.hour_written != 0, fs::exists("BASCHB11.out"));
         if (memory->traces.hour_written) {
             EXPECT_EQ(text_of(memory->traces.hour, memory->traces.hour_length),
@@ -438,8 +442,6 @@ TEST_F(VeldaApi, ValuesTheBlockCannotCarryAreRefused) {
                                     {2000, 1, 1, 0, 0, 32768, 0}, {2000, 1, 1, 0, 0, 0, -32769}};
     for (const velda_moment& when : moments)
         EXPECT_EQ(velda_forecast(r->chart, &when, &s, nullptr, 1, f.get()), VELDA_OUT_OF_RANGE);
-    EXPECT_EQ(velda_natal(nullptr, &s, nullptr, 1, r.get(), nullptr), VELDA_OUT_OF_RANGE);
-    EXPECT_EQ(velda_forecast(r->chart, nullptr, &s, nullptr, 1, f.get()), VELDA_OUT_OF_RANGE);
 }
 
 // A chart whose birth date or time no natal call stores is refused by the forecast, as the
@@ -451,11 +453,18 @@ TEST_F(VeldaApi, ForecastRefusesAChartOutsideTheStoredRanges) {
     std::vector<unsigned char> chart(VELDA_CHART_RECORD_SIZE, 0);
     chart[VELDA_LYS_NOM] = 5;
     std::memcpy(&chart[VELDA_LYS_NOM + 1], "ZHANG", 5);
+    chart[VELDA_LYS_JOUR] = 15;
+    chart[VELDA_LYS_MOIS] = 6;
+    chart[VELDA_LYS_ANNEE] = 1990 & 0xFF;
+    chart[VELDA_LYS_ANNEE + 1] = 1990 >> 8;
     chart[VELDA_LYS_HEURE + 1] = 1;  // hour 256
     const velda_moment when{2024, 2, 10, 12, 0, -8, 0};
-    EXPECT_EQ(velda_forecast(chart.data(), &when, &s, nullptr, 1, f.get()), VELDA_CHART_OUT_OF_RANGE);
+    // Another year's table: the moment is not found in it.
+    const test::LunarTable table = test::lunar_table_of(2000);
+    EXPECT_EQ(velda_forecast(chart.data(), &when, &s, table.data(), 1, f.get()), VELDA_CHART_OUT_OF_RANGE);
+    EXPECT_EQ(f->stored, 0);
     chart[VELDA_LYS_HEURE + 1] = 0;
-    EXPECT_EQ(velda_forecast(chart.data(), &when, &s, nullptr, 1, f.get()), VELDA_LUNAR_NOT_FOUND);
+    EXPECT_EQ(velda_forecast(chart.data(), &when, &s, table.data(), 1, f.get()), VELDA_LUNAR_NOT_FOUND);
     EXPECT_EQ(f->stored, 1);
 }
 

@@ -178,16 +178,18 @@ SolarTime solar_time(const BD_Ind& bi, const Settings& s) {
     long double r = static_cast<long double>(universal.hour) * 3600.0L +
                     static_cast<long double>(universal.minute) * 60.0L;
     st.r1 = r;
-    if (bi.Lng_Ext == 'O') r -= st.rectif;
+    if (bi.Lng_Ext == 'O' || bi.Lng_Ext == 'W') r -= st.rectif;
     if (bi.Lng_Ext == 'E') r += st.rectif;
-    if (r == 86400.0L) r = 86399.0L;  // 24:00 universal time with no correction stays on its day
+    // 24:00 universal time with no correction stays on its day; a correction that lands on
+    // 24:00 is the next day's midnight.
+    if (r == 86400.0L && r == st.r1) r = 86399.0L;
 
     if (r < 0) {
         r += 86400.0L;
         st.t = trunc_to_int(r / 60.0L);
         // From 23:01 the previous evening already belongs to the Rat of this date.
         if (!(s.HeureDuRat != 1 && st.t > 1380)) d = day_moved(d, -1);
-    } else if (r > 86400.0L) {
+    } else if (r >= 86400.0L) {
         r -= 86400.0L;
         st.t = trunc_to_int(r / 60.0L);
         d = day_moved(d, +1);

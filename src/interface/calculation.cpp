@@ -46,6 +46,43 @@ bool chart_date_time_in_range(const BD_Chin& r) {
            byte(get(r, chart::Heure)) && byte(get(r, chart::Minute));
 }
 
+bool civil_moment_exists(const CivilDateTime& t) {
+    constexpr std::int32_t kDays[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    if (t.month < 1 || t.month > 12 || t.hour < 0 || t.hour > 23 || t.minute < 0 || t.minute > 59)
+        return false;
+    const std::int32_t days = kDays[t.month - 1] + (t.month == 2 && EstBissextile(t.year));
+    return t.day >= 1 && t.day <= days;
+}
+
+bool civil_birth_exists(const BirthBlock& blk) {
+    return civil_moment_exists({blk.word(VELDA_BLK_YEAR), blk.word(VELDA_BLK_MONTH),
+                                blk.word(VELDA_BLK_DAY), blk.low_byte(VELDA_BLK_HOUR),
+                                blk.low_byte(VELDA_BLK_MINUTE)});
+}
+
+namespace {
+bool line_break_in(std::string_view text) { return text.find_first_of("\r\n") != text.npos; }
+}  // namespace
+
+bool breaks_report_line(const PStr<15>& text) {
+    return line_break_in(std::string_view(text.ch.data(), text.len));
+}
+
+bool chart_record_sound(const BD_Chin& r) {
+    const auto text_fits = [&](Str f) { return r.b[f.off] <= f.cap; };
+    return text_fits(chart::Nom) && text_fits(chart::Prenom) &&
+           civil_moment_exists({get(r, chart::Annee), get(r, chart::Mois), get(r, chart::Jour),
+                                get(r, chart::Heure), get(r, chart::Minute)}) &&
+           !line_break_in(get_str(r, chart::Nom)) && !line_break_in(get_str(r, chart::Prenom));
+}
+
+std::int16_t natal_refusal(const CallerData& in) {
+    if (in.name.ch[0] == ' ') return 0;
+    if (breaks_report_line(in.name) || breaks_report_line(in.prenom)) return kChartOutOfRange;
+    if (!civil_birth_exists(BirthBlock(in.block))) return kInvalidArgument;
+    return 0;
+}
+
 namespace {
 
 // The hours of a natal run, which the dated forecast keeps through the forecast.

@@ -38,6 +38,19 @@ void take_simulated_values(BD_Chin& r, const BirthBlock& blk, BlocLunaire& bl);
 inline constexpr std::int16_t kChartOutOfRange = -901;
 bool chart_date_time_in_range(const BD_Chin& r);
 
+// What no chart is made of, refused before anything is computed or written: a birth or a
+// forecast moment that names no civil date and clock time. A name that holds a line break
+// would break the report's lines, so it is refused, and a stored chart holding either, or a
+// text longer than its field, is one no natal call wrote (kChartOutOfRange).
+inline constexpr std::int16_t kInvalidArgument = -903;
+bool civil_moment_exists(const CivilDateTime& t);
+bool civil_birth_exists(const BirthBlock& blk);
+bool breaks_report_line(const PStr<15>& text);
+bool chart_record_sound(const BD_Chin& r);
+// The natal refusal of the caller's data in the driver's codes, 0 when it is charted; a call
+// that concerns no person is never refused.
+std::int16_t natal_refusal(const CallerData& in);
+
 // The natal chart of filled records (a person, not "no person"): the pipeline unless the chart
 // is simulated, then the houses and stars when it ran to its end with the lunar values found.
 // `language()` gives the language code at that point and only then: the entry point reads it

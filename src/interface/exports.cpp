@@ -59,6 +59,7 @@ extern "C" VELDA_API std::int16_t VELDA_CALL VorpaneChin_M1B_DLL(
         if (!block) throw IoError("no birth-data block");
         const CallerData in =
             caller_data(block, lunar_table, person, name, first_name, lng_letter, lat_letter, passe);
+        if (const std::int16_t refused = natal_refusal(in)) return refused;
         // The trace is whole before the driver runs, so that nothing of it can fail once the
         // chart is stored.
         platform::write_text_file("VELDABAS.OUT", natal_trace_text(in.lng_letter, in.lat_letter));

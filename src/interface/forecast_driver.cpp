@@ -44,7 +44,8 @@ std::int16_t forecast_driver(const CallerData& in, bool report,
     OpenCall call = open_call(in, ReplyRead::LowByte, StoredChart::Loaded);
     if (call.no_person()) return 0;
     BD_Chin& r = call.chart();
-    if (!chart_date_time_in_range(r)) return kChartOutOfRange;
+    if (!chart_date_time_in_range(r) || !chart_record_sound(r)) return kChartOutOfRange;
+    if (given && !civil_moment_exists(*given)) return kInvalidArgument;
 
     const CivilDateTime when = given ? *given : platform::local_now();
     const std::int16_t result = forecast_calculation(*call.rec, when, given.has_value(), in.passe,

@@ -94,6 +94,16 @@ void copy_text(const std::string& text, char (&to)[N], std::size_t& length) {
     to[length] = '\0';
 }
 
+// What the entry points would chart wrongly or not at all, beyond what they refuse themselves.
+std::int32_t birth_refusal(const velda_birth& birth, const std::int16_t* lunar_table,
+                           bool simulated) {
+    const bool sex = birth.sex == 0 || birth.sex == 1;
+    const bool lng = birth.lng_letter == 'E' || birth.lng_letter == 'O' || birth.lng_letter == 'W';
+    const bool lat = birth.lat_letter == 'N' || birth.lat_letter == 'S';
+    if ((!lunar_table && !simulated) || !sex || !lng || !lat) return VELDA_INVALID_ARGUMENT;
+    return VELDA_OK;
+}
+
 std::int32_t natal(const velda_birth& birth, const velda_settings& settings,
                    const std::int16_t* lunar_table, std::int32_t passe, velda_natal_result& out,
                    velda_traces* traces) {
@@ -110,21 +120,28 @@ std::int32_t natal(const velda_birth& birth, const velda_settings& settings,
     const bool simulated = is_simulation(r);
     if (simulated) take_simulated_values(r, BirthBlock(block), bl);
 
-    std::string hour_trace;
+    // A refused call writes no trace, as the entry point writes none.
     if (traces) {
-        copy_text(natal_trace_text(in.lng_letter, in.lat_letter), traces->basic, traces->basic_length);
+        traces->basic_length = 0;
+        traces->basic[0] = '\0';
         traces->hour_written = 0;
         traces->hour_length = 0;
         traces->hour[0] = '\0';
     }
     out.question = birth.question;
     out.reply = birth.reply;
-    if (is_no_person(r)) {
-        out.stored = 0;
-        std::memset(out.chart, 0, sizeof out.chart);
-        return VELDA_OK;
+    out.stored = 0;
+    std::memset(out.chart, 0, sizeof out.chart);
+    const bool no_person = is_no_person(r);
+    if (!no_person) {
+        if (const std::int16_t refused = natal_refusal(in)) return map_result(refused);
+        if (const std::int32_t refused = birth_refusal(birth, lunar_table, simulated)) return refused;
     }
+    if (traces)
+        copy_text(natal_trace_text(in.lng_letter, in.lat_letter), traces->basic, traces->basic_length);
+    if (no_person) return VELDA_OK;
 
+    std::string hour_trace;
     Calculation calc{s, bl, traces ? &hour_trace : nullptr};
     const std::int16_t result = natal_calculation(*rec, simulated, passe, lunar_table, calc,
                                                   [&] { return s.Langue; });
@@ -172,15 +189,16 @@ std::int32_t forecast(const unsigned char* chart_bytes, const velda_moment& mome
     out.report.length = 0;
     out.report.text[0] = '\0';
     std::memset(out.report.values, 0, sizeof out.report.values);
-    if (is_no_person(r)) {
-        std::memmove(out.chart, chart_bytes, kChartSize);
-        return VELDA_OK;
-    }
-    if (!chart_date_time_in_range(r)) return map_result(kChartOutOfRange);
+    // What a refused call leaves: the chart as it was.
+    std::memmove(out.chart, chart_bytes, kChartSize);
+    if (is_no_person(r)) return VELDA_OK;
+    if (!chart_date_time_in_range(r) || !chart_record_sound(r)) return map_result(kChartOutOfRange);
+    if (!lunar_table) return VELDA_INVALID_ARGUMENT;
+    const CivilDateTime when{moment.year, moment.month, moment.day, moment.hour, moment.minute};
+    if (!civil_moment_exists(when)) return VELDA_INVALID_ARGUMENT;
 
     BlocLunaire bl{};
     Calculation calc{s, bl};
-    const CivilDateTime when{moment.year, moment.month, moment.day, moment.hour, moment.minute};
     const std::int16_t result =
         forecast_calculation(*rec, when, /*keep_hours=*/true, passe, lunar_table, calc);
 
@@ -233,24 +251,26 @@ VELDA_PUBLIC void velda_profile_settings(velda_settings* s) {
     s->langue = 1;
 }
 
-VELDA_PUBLIC void velda_birth_from_block(velda_birth* birth, const void* block) {
-    if (!birth || !block) return;
+VELDA_PUBLIC int32_t velda_birth_from_block(velda_birth* birth, const void* block) {
+    if (!birth || !block) return VELDA_INVALID_ARGUMENT;
     const auto* p = static_cast<const std::uint8_t*>(block);
     for_each_field(*birth, [&](std::int32_t& v, int offset, bool whole_word) {
         v = whole_word ? get2(p + offset) : p[offset];
     });
+    return VELDA_OK;
 }
 
 VELDA_PUBLIC int32_t velda_birth_to_block(const velda_birth* birth, void* block) {
-    if (!birth || !block) return VELDA_OUT_OF_RANGE;
+    if (!birth || !block) return VELDA_INVALID_ARGUMENT;
     return to_block(*birth, static_cast<std::uint8_t*>(block)) ? VELDA_OK : VELDA_OUT_OF_RANGE;
 }
 
 VELDA_PUBLIC int32_t velda_natal(const velda_birth* birth, const velda_settings* settings,
                                  const int16_t* lunar_table, int32_t passe,
                                  velda_natal_result* result, velda_traces* traces) {
-    if (!birth || !settings || !result) return VELDA_OUT_OF_RANGE;
+    if (!result) return VELDA_INVALID_ARGUMENT;
     return guarded(&result->code, [&] {
+        if (!birth || !settings) return VELDA_INVALID_ARGUMENT;
         return natal(*birth, *settings, lunar_table, passe, *result, traces);
     });
 }
@@ -258,8 +278,9 @@ VELDA_PUBLIC int32_t velda_natal(const velda_birth* birth, const velda_settings*
 VELDA_PUBLIC int32_t velda_forecast(const unsigned char* chart, const velda_moment* moment,
                                     const velda_settings* settings, const int16_t* lunar_table,
                                     int32_t passe, velda_forecast_result* result) {
-    if (!chart || !moment || !settings || !result) return VELDA_OUT_OF_RANGE;
+    if (!result) return VELDA_INVALID_ARGUMENT;
     return guarded(&result->code, [&] {
+        if (!chart || !moment || !settings) return VELDA_INVALID_ARGUMENT;
         return forecast(chart, *moment, *settings, lunar_table, passe, *result);
     });
 }

@@ -19,9 +19,15 @@ std::uint64_t random_number();
 
 // The random part of the name of a writer's `attempt`-th temporary (from 0).
 std::uint64_t draw_temporary(int attempt);
-// Whether the folder that `key` names (the same key for the same folder however it is
-// reached) is to be searched for leftovers now (see kLeftoverSearchSeconds).
-bool leftover_search_due(const std::string& key);
+// Whether the folder that `key` names is to be searched for leftovers now (see
+// kLeftoverSearchSeconds).
+// `now_anyway`: a write is blocked (the disk is full), so that a killed writer's leftover
+// taking up its room is removed at once.
+bool leftover_search_due(const std::string& key, bool now_anyway = false);
+// The error code an injected failure gives (0: an input/output error).
+int injected_error();
+// Where a writer is with its temporary, for the test seam's hook.
+void temporary_stage(TemporaryStage stage, const std::string& tmp);
 // This process's own temporaries, from their creation until they are renamed or removed:
 // never taken for a killed writer's, though they bear this process's number.
 void hold_temporary(const std::string& path);

@@ -19,9 +19,11 @@ struct Seam {
     int count[static_cast<int>(FileOp::count_)] = {};
     int fail_op = -1;
     int fail_at = -1;
+    int fail_error = 0;
     bool recording = false;
     std::vector<FileOpRecord> record;
     std::optional<std::uint64_t> next_draw;
+    TemporaryHook hook = nullptr;
 };
 Seam g_seam;
 
@@ -41,24 +43,29 @@ std::string_view without_folder(std::string_view path) {
 
 }  // namespace
 
-void fail_file_operation(FileOp op, int nth) {
+void fail_file_operation(FileOp op, int nth, int error) {
     g_seam.fail_op = static_cast<int>(op);
     g_seam.fail_at = nth;
+    g_seam.fail_error = error;
 }
+
+int injected_error() { return g_seam.fail_error; }
 
 void reset_file_operations() {
     const std::optional<std::uint64_t> draws = g_seam.next_draw;
+    const TemporaryHook hook = g_seam.hook;
     g_seam = Seam{};
     g_seam.next_draw = draws;  // cleared by fix_temporary_draws only
+    g_seam.hook = hook;        // and this by on_temporary_for_testing
     g_searched.clear();
 }
 
-bool leftover_search_due(const std::string& key) {
+bool leftover_search_due(const std::string& key, bool now_anyway) {
     const auto now = std::chrono::steady_clock::now();
     const auto since = std::chrono::seconds(kLeftoverSearchSeconds);
     for (Searched& s : g_searched)
         if (s.key == key) {
-            if (now - s.at < since) return false;
+            if (now - s.at < since && !now_anyway) return false;
             s.at = now;
             return true;
         }
@@ -83,6 +90,12 @@ void record_file_operations() { g_seam.recording = true; }
 const std::vector<FileOpRecord>& file_operations() { return g_seam.record; }
 
 void fix_temporary_draws(std::optional<std::uint64_t> first) { g_seam.next_draw = first; }
+
+void on_temporary_for_testing(TemporaryHook hook) { g_seam.hook = hook; }
+
+void temporary_stage(TemporaryStage stage, const std::string& tmp) {
+    if (g_seam.hook) g_seam.hook(stage, tmp);
+}
 
 std::uint64_t draw_temporary(int attempt) {
     if (g_seam.next_draw) return *g_seam.next_draw + static_cast<std::uint64_t>(attempt);
@@ -133,17 +146,44 @@ std::string temporary_name(const std::string& path, std::uint64_t draw) {
     std::string name;
     name.reserve(path.size() + static_cast<std::size_t>(process_end - process) + 22);
     name.append(path).append(1, '.').append(process, static_cast<std::size_t>(process_end - process));
-    name.append(1, '-').append(number, sizeof number).append(".tmp");
+    name.append(1, '-').append(number, sizeof number).append(kTemporarySuffix);
     return name;
 }
 
-// Earlier versions drew no random part but counted from 0: `<file>.<process>-<n>.tmp`. Their
-// leftovers are recognised too.
+namespace {
+
+bool ends_with_nocase(std::string_view s, std::string_view end) {
+    if (s.size() < end.size()) return false;
+    s = s.substr(s.size() - end.size());
+    for (std::size_t i = 0; i < end.size(); ++i) {
+        const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c; };
+        if (lower(s[i]) != lower(end[i])) return false;
+    }
+    return true;
+}
+
+// The names earlier versions replaced: charts, reports, traces and settings files.
+bool library_file_name(std::string_view name) {
+    for (std::string_view end : {".lys", ".iii", ".out", ".ini"})
+        if (ends_with_nocase(name, end)) return true;
+    return false;
+}
+
+}  // namespace
+
+// Earlier versions ended the names in ".tmp", first counted from 0 (`<file>.<process>-<n>.tmp`),
+// then drawn: their leftovers are recognised too, but only as temporaries of the library's own
+// file names, and (draw_digits 0) only beside the file they stand for, so that a user's own
+// "<name>.<number>-<hex>.tmp" is never taken for one.
 bool parse_temporary(std::string_view name, std::string_view& target, std::uint32_t& process,
                      std::size_t& draw_digits) {
-    constexpr std::string_view kEnd = ".tmp";
-    if (name.size() <= kEnd.size() || name.substr(name.size() - kEnd.size()) != kEnd) return false;
-    name.remove_suffix(kEnd.size());
+    constexpr std::string_view kEarlierEnd = ".tmp";
+    const bool earlier = name.size() > kEarlierEnd.size() &&
+                         name.substr(name.size() - kEarlierEnd.size()) == kEarlierEnd;
+    if (!earlier && (name.size() <= kTemporarySuffix.size() ||
+                     name.substr(name.size() - kTemporarySuffix.size()) != kTemporarySuffix))
+        return false;
+    name.remove_suffix(earlier ? kEarlierEnd.size() : kTemporarySuffix.size());
     const std::size_t dot = name.rfind('.');
     if (dot == std::string_view::npos || dot == 0) return false;
     target = name.substr(0, dot);
@@ -153,8 +193,9 @@ bool parse_temporary(std::string_view name, std::string_view& target, std::uint3
     const auto [end, ec] = std::from_chars(tail.data(), tail.data() + dash, process);
     if (ec != std::errc() || end != tail.data() + dash) return false;
     const std::string_view draw = tail.substr(dash + 1);
-    draw_digits = draw.size();
-    if (draw.empty() || draw.size() > 16) return false;
+    draw_digits = earlier ? 0 : draw.size();
+    if (draw.empty() || draw.size() > 16 || (!earlier && draw.size() != 16)) return false;
+    if (earlier && !library_file_name(target)) return false;
     return std::all_of(draw.begin(), draw.end(), [](char c) {
         return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f');
     });

@@ -127,9 +127,13 @@ void replace_file(const std::string& path, const std::uint8_t* bytes, std::size_
 bool try_replace_file(const std::string& path, const std::uint8_t* bytes, std::size_t size,
                       Target target = Target::unknown) noexcept;
 
-// The temporary a writer of `path` creates: `<path>.<process>-<draw>.tmp`, the draw being 16
-// hexadecimal digits of a random number, so that a later run with the same process number
-// (pid 1 in a container) never meets the names an earlier one left.
+// The temporary a writer of `path` creates: `<path>.<process>-<draw>.velda-tmp`, the draw being
+// 16 hexadecimal digits of a random number, so that a later run with the same process number
+// (pid 1 in a container) never meets the names an earlier one left, and the ending the
+// library's own, so that no other program's file is taken for one. It is created readable and
+// writable by its owner only, and (POSIX) locked without waiting: another program that holds a
+// lock on it makes the writer take another name.
+inline constexpr std::string_view kTemporarySuffix = ".velda-tmp";
 std::string temporary_name(const std::string& path, std::uint64_t draw);
 // Whether `name` (a file name without folder) is a writer's temporary, of which file (`target`,
 // a name in the same folder) and of which process. `draw_digits` is the length of its last
@@ -141,7 +145,8 @@ bool parse_temporary(std::string_view name, std::string_view& target, std::uint3
 // that finds it: one older than this, or whose process is gone (or bears the finder's own
 // number, which no other live writer can), and that no live writer holds open. A process
 // searches a folder at its first write there, then at most once a minute, so that a folder of
-// many files is not read at every call.
+// many files is not read at every call; and at once when a write finds the disk full, so that a
+// killed writer's leftover never keeps a later one from its room.
 inline constexpr long kStaleTemporarySeconds = 300;
 inline constexpr long kLeftoverSearchSeconds = 60;
 
@@ -153,7 +158,9 @@ bool rename_replace(const std::string& from, const std::string& to);
 // `nth` (from 0, counted since the last reset) fails. `flush` puts a file's data on the disk,
 // `flush_folder` a folder's names.
 enum class FileOp { open, read, write, close, rename, flush, flush_folder, count_ };
-void fail_file_operation(FileOp op, int nth);
+// `error` is the system's error code the failure gives where it has one (POSIX errno; 0: an
+// input/output error); ENOSPC is a full disk.
+void fail_file_operation(FileOp op, int nth, int error = 0);
 // Clears the failure, the counts, the record and the memory of the folders searched for
 // leftovers.
 void reset_file_operations();
@@ -171,6 +178,11 @@ const std::vector<FileOpRecord>& file_operations();
 // The random part of the temporaries' names, while set: `first` for a writer's first
 // temporary, one more for each further one it must try; nullopt gives the random ones back.
 void fix_temporary_draws(std::optional<std::uint64_t> first);
+// Called by a writer with its temporary's name once it has created it, and (durable files on
+// POSIX) once it has locked it; nullptr to stop.
+enum class TemporaryStage { created, locked };
+using TemporaryHook = void (*)(TemporaryStage, const std::string& tmp);
+void on_temporary_for_testing(TemporaryHook hook);
 
 // ---- local clock ----
 // The clock's date and time as the civil value the drivers compute with.

@@ -6,7 +6,6 @@
 #include <span>
 
 #include "platform/platform.h"
-#include "platform/profile_text.h"
 
 namespace velda {
 
@@ -299,23 +298,23 @@ PreparedReport prepare_report(const BD_Chin& bc, const std::string& path) {
 
 FreshReport fresh_report(const BD_Chin& bc) {
     const ReportValues values = report_values(bc);
-    // The same writes as a report file's, over a file without a byte.
-    platform::ProfileText text;
-    char buf[4];
-    for (int i = 0; i < 26; ++i) text.write(entry_section(i), entry_key(buf, i), values[i]);
+    // The writes over a file without a byte give each section once, in the order of its first
+    // write, and its keys in the order of theirs; each value is placed where it is written.
+    constexpr int kFileOrder[26] = {0,  2,  4,  6,  8,  10, 12, 14, 16, 18, 20, 22, 1,
+                                    3,  5,  7,  9,  11, 13, 15, 17, 19, 21, 23, 24, 25};
     FreshReport r;
-    r.text = text.content();
-    // Such a file holds its four headers and its 26 key lines, each key line in the file's
-    // order, each ended by CR LF.
-    int n = 0;
-    for (std::size_t at = 0; at < r.text.size() && n < 26;) {
-        const std::size_t end = r.text.find("\r\n", at);
-        if (end == std::string::npos) break;
-        if (r.text[at] != '[') {
-            const std::size_t eq = r.text.find('=', at);
-            r.values[n++] = {eq + 1, end - eq - 1};
+    r.text.reserve(2048);
+    char buf[4];
+    std::string_view section;
+    for (int n = 0; n < 26; ++n) {
+        const int i = kFileOrder[n];
+        if (entry_section(i) != section) {
+            section = entry_section(i);
+            r.text.append(1, '[').append(section).append("]\r\n");
         }
-        at = end + 2;
+        r.text.append(entry_key(buf, i)).append(1, '=');
+        r.values[n] = {r.text.size(), values[i].size()};
+        r.text.append(values[i]).append("\r\n");
     }
     return r;
 }

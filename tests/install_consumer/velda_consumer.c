@@ -1,5 +1,5 @@
 /* A program of the installed in-memory library in plain C: a simulated natal chart (which needs
-   no lunar table) has its houses, its trace and no pending question; its forecast without a
+   no lunar table) has its houses, its trace and no pending question; its forecast with an empty
    table finds no lunar date and still gives the report's 26 values. */
 #include <stdio.h>
 #include <stdlib.h>
@@ -35,7 +35,8 @@ int main(void) {
         fprintf(stderr, "natal: code %ld\n", (long)code);
         return 1;
     }
-    code = velda_forecast(natal->chart, &when, &settings, NULL, 1, forecast);
+    static const int16_t empty_table[VELDA_LUNAR_TABLE_WORDS];
+    code = velda_forecast(natal->chart, &when, &settings, empty_table, 1, forecast);
     if (code != VELDA_LUNAR_NOT_FOUND || !forecast->stored ||
         strncmp(forecast->report.text, "[Bonnes]\r\nKB1=", 14) != 0 ||
         forecast->report.values[VELDA_REPORT_KEYS - 1].offset == 0) {

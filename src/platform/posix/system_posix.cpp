@@ -56,7 +56,7 @@ private:
 
 int open_at(int folder, const std::string& path, int flags, mode_t mode = 0) {
     if (injected_failure(FileOp::open, path)) {
-        errno = EIO;
+        errno = injected_error() ? injected_error() : EIO;
         return -1;
     }
     int fd;
@@ -71,7 +71,10 @@ int open_file(const std::string& path, int flags, mode_t mode = 0) {
 
 bool write_all(int fd, const std::string& path, const std::uint8_t* bytes, std::size_t size) {
     while (size > 0) {
-        if (injected_failure(FileOp::write, path)) return false;
+        if (injected_failure(FileOp::write, path)) {
+            errno = injected_error() ? injected_error() : EIO;
+            return false;
+        }
         const ssize_t n = ::write(fd, bytes, size);
         if (n < 0 && errno == EINTR) continue;
         if (n <= 0) return false;
@@ -116,21 +119,20 @@ void flush_folder(const std::string& path) noexcept {
 
 // A writer holds a lock on its temporary from just after creating it until it has renamed it:
 // whoever finds the temporary and cannot take that lock leaves it alone.
-bool hold_lock(int fd, bool wait) {
+bool hold_lock(int fd) {
     int r;
-    do r = ::flock(fd, LOCK_EX | (wait ? 0 : LOCK_NB));
+    do r = ::flock(fd, LOCK_EX | LOCK_NB);
     while (r != 0 && errno == EINTR);
     return r == 0;
 }
 
 // Removes the temporaries that killed writers left in the folder of `path`, when it is due
-// (see kStaleTemporarySeconds).
-void remove_stale_temporaries(const std::string& path) {
+// (see kStaleTemporarySeconds), or at once when `blocked`.
+void remove_stale_temporaries(const std::string& path, bool blocked) {
+    // Known by the name it is reached by: a folder reached by two names is searched twice as
+    // often, which costs less than looking at it at every write.
     const std::string folder = folder_of(path);
-    struct stat fst {};
-    if (::stat(folder.c_str(), &fst) != 0 ||
-        !leftover_search_due(std::to_string(fst.st_dev) + ":" + std::to_string(fst.st_ino)))
-        return;
+    if (!leftover_search_due(folder, blocked)) return;
     DIR* dir = ::opendir(folder.c_str());
     if (!dir) return;
     const int dfd = ::dirfd(dir);
@@ -142,7 +144,7 @@ void remove_stale_temporaries(const std::string& path) {
         if (!parse_temporary(e->d_name, target, process, digits) || held_temporary(e->d_name))
             continue;
         struct stat st {};
-        // The counted names of earlier versions say less: only beside the file they stand for.
+        // The names of earlier versions say less: only beside the file they stand for.
         if (digits < 16 &&
             ::fstatat(dfd, std::string(target).c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0)
             continue;
@@ -154,19 +156,85 @@ void remove_stale_temporaries(const std::string& path) {
         if (fd < 0) continue;
         // Removed under the lock, so that no writer can take it in between. Where the system
         // has no such locks, only its age tells.
-        const bool locked = hold_lock(fd, /*wait=*/false);
+        const bool locked = hold_lock(fd);
         const bool unlockable = !locked && errno != EWOULDBLOCK;
         struct stat held {};
         if ((locked || (unlockable && age > kStaleTemporarySeconds)) && ::fstat(fd, &held) == 0 &&
-            held.st_ino == st.st_ino && held.st_dev == st.st_dev)
+            S_ISREG(held.st_mode) && held.st_ino == st.st_ino && held.st_dev == st.st_dev)
             (void)::unlinkat(dfd, e->d_name, 0);
         ::close(fd);
     }
     ::closedir(dir);
 }
 
+bool disk_full(int error) { return error == ENOSPC || error == EDQUOT; }
+
+// A temporary of its own beside `path`, created exclusively (never a file that is already
+// there, link or not) for its owner alone. A durable file's is locked until it is renamed, so
+// that no other writer takes it for a killed writer's: without waiting, as another program
+// may hold a lock on it as long as it likes; then another name.
+int create_temporary(const std::string& path, bool durable, std::string& tmp) {
+    for (int attempt = 0; attempt < 16; ++attempt) {
+        tmp = temporary_name(path, draw_temporary(attempt));
+        const int fd = open_file(tmp, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW, 0600);
+        if (fd < 0) {
+            if (errno != EEXIST) return -1;
+            continue;
+        }
+        temporary_stage(TemporaryStage::created, tmp);
+        if (!durable) return fd;
+        // One who found it an instant before the lock was held may have removed it: then
+        // another name too. Where the system has no such locks, nobody removes it in that
+        // instant but by its age.
+        const bool held = hold_lock(fd) || errno != EWOULDBLOCK;
+        struct stat own {};
+        if (held && ::fstat(fd, &own) == 0 && own.st_nlink > 0) {
+            temporary_stage(TemporaryStage::locked, tmp);
+            return fd;
+        }
+        (void)::unlink(tmp.c_str());
+        ::close(fd);
+    }
+    errno = EEXIST;
+    return -1;
+}
+
+// One attempt at the write: true when done; false with errno when the disk is full, so that
+// it may be tried again; any other failure throws.
+bool try_replace(const std::string& path, const std::uint8_t* bytes, std::size_t size,
+                 bool durable) {
+    std::string tmp;
+    const int raw = create_temporary(path, durable, tmp);
+    if (raw < 0) {
+        if (disk_full(errno)) return false;
+        throw IoError("cannot create a temporary file for " + path);
+    }
+    Fd fd(raw);
+    try {
+        hold_temporary(tmp);
+    } catch (...) {
+        ::unlink(tmp.c_str());
+        throw;
+    }
+    errno = 0;
+    const bool ok = write_all(fd.get(), tmp, bytes, size) && (!durable || flush_data(fd.get(), tmp));
+    const int error = errno;
+    if (!ok || !rename_replace(tmp, path)) {
+        ::unlink(tmp.c_str());
+        release_temporary(tmp);
+        if (!ok && disk_full(error)) {
+            errno = error;
+            return false;
+        }
+        throw IoError("cannot write " + path);
+    }
+    release_temporary(tmp);
+    return true;
+}
+
 // Replaces `path` by way of a temporary of its own (see replace_file); `durable` flushes the
-// data before the rename and the folder after it.
+// data before the rename and the folder after it. The temporary sits beside the target so that
+// the rename stays within one file system.
 void replace(const std::string& path, const std::uint8_t* bytes, std::size_t size, Target target,
              bool durable, bool refuse_link) {
     struct stat st {};
@@ -175,42 +243,12 @@ void replace(const std::string& path, const std::uint8_t* bytes, std::size_t siz
         if (!S_ISREG(st.st_mode) && !S_ISLNK(st.st_mode))
             throw IoError("not a regular file: " + path);
     }
-    remove_stale_temporaries(path);
-    // The temporary sits beside the target so that the rename stays within one file system;
-    // an exclusive creation never opens a file that is already there, link or not.
-    std::string tmp;
-    int raw = -1;
-    for (int attempt = 0; attempt < 16 && raw < 0; ++attempt) {
-        tmp = temporary_name(path, draw_temporary(attempt));
-        raw = open_file(tmp, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW, 0666);
-        if (raw < 0) {
-            if (errno != EEXIST) break;
-            continue;
-        }
-        // One who found it an instant before the lock was held may have removed it: then
-        // another name. Where the system has no such locks, nobody removes it in that instant
-        // but by its age.
-        (void)hold_lock(raw, /*wait=*/true);
-        struct stat own {};
-        if (::fstat(raw, &own) == 0 && own.st_nlink > 0) break;
-        ::close(raw);
-        raw = -1;
+    remove_stale_temporaries(path, /*blocked=*/false);
+    if (!try_replace(path, bytes, size, durable)) {
+        // A full disk: a killed writer's leftover may hold the room; once more without it.
+        remove_stale_temporaries(path, /*blocked=*/true);
+        if (!try_replace(path, bytes, size, durable)) throw IoError("the disk is full: " + path);
     }
-    if (raw < 0) throw IoError("cannot create a temporary file for " + path);
-    Fd fd(raw);
-    try {
-        hold_temporary(tmp);
-    } catch (...) {
-        ::unlink(tmp.c_str());
-        throw;
-    }
-    const bool ok = write_all(fd.get(), tmp, bytes, size) && (!durable || flush_data(fd.get(), tmp));
-    if (!ok || !rename_replace(tmp, path)) {
-        ::unlink(tmp.c_str());
-        release_temporary(tmp);
-        throw IoError("cannot write " + path);
-    }
-    release_temporary(tmp);
     if (durable) flush_folder(path);
 }
 

@@ -97,16 +97,10 @@ long long age_seconds(const FILETIME& written) {
     return (ticks(now) - ticks(written)) / 10000000;
 }
 
-// Removes the temporaries that killed writers left in the folder of `path`, when it is due
-// (see kStaleTemporarySeconds). A live writer holds its temporary open without sharing it, so
-// that it cannot be removed.
-void remove_stale_temporaries(const std::string& path) {
-    const std::string folder = folder_part(path);
-    char full[MAX_PATH];
-    const DWORD n = GetFullPathNameA(folder.empty() ? "." : folder.c_str(), MAX_PATH, full, nullptr);
-    if (n == 0 || n >= MAX_PATH || !leftover_search_due(std::string(full, n))) return;
+// Removes the stale temporaries among the names of `folder` that match `pattern`.
+void remove_stale_matching(const std::string& folder, const char* pattern) {
     WIN32_FIND_DATAA found;
-    HANDLE find = FindFirstFileA((folder + "*.tmp").c_str(), &found);
+    HANDLE find = FindFirstFileA((folder + pattern).c_str(), &found);
     if (find == INVALID_HANDLE_VALUE) return;
     do {
         std::string_view target;
@@ -117,7 +111,7 @@ void remove_stale_temporaries(const std::string& path) {
             held_temporary(found.cFileName) ||
             !stale_temporary(process, age_seconds(found.ftLastWriteTime)))
             continue;
-        // The counted names of earlier versions say less: only beside the file they stand for.
+        // The names of earlier versions say less: only beside the file they stand for.
         if (digits < 16 &&
             GetFileAttributesA((folder + std::string(target)).c_str()) == INVALID_FILE_ATTRIBUTES)
             continue;
@@ -126,9 +120,24 @@ void remove_stale_temporaries(const std::string& path) {
     FindClose(find);
 }
 
-// A temporary of its own beside `path`, created exclusively and shared with nobody.
-void create_temporary(const std::string& path, std::string& tmp, Handle& h) {
-    remove_stale_temporaries(path);
+// Removes the temporaries that killed writers left in the folder of `path`, when it is due
+// (see kStaleTemporarySeconds). A live writer holds its temporary open without sharing it, so
+// that it cannot be removed.
+void remove_stale_temporaries(const std::string& path, bool blocked) {
+    const std::string folder = folder_part(path);
+    char full[MAX_PATH];
+    const DWORD n = GetFullPathNameA(folder.empty() ? "." : folder.c_str(), MAX_PATH, full, nullptr);
+    if (n == 0 || n >= MAX_PATH || !leftover_search_due(std::string(full, n), blocked)) return;
+    // The names of this version, then those of earlier ones.
+    for (const char* pattern : {"*.velda-tmp", "*.tmp"}) remove_stale_matching(folder, pattern);
+}
+
+bool disk_full(DWORD e) { return e == ERROR_DISK_FULL || e == ERROR_HANDLE_DISK_FULL; }
+
+// A temporary of its own beside `path`, created exclusively and shared with nobody, so that no
+// other program can open it, lock it or remove it while it is written. Returns false when the
+// disk is full.
+bool create_temporary(const std::string& path, std::string& tmp, Handle& h) {
     for (int attempt = 0; attempt < 16; ++attempt) {
         tmp = temporary_name(path, draw_temporary(attempt));
         h.reset(open_file(tmp, GENERIC_WRITE, 0, CREATE_NEW, FILE_ATTRIBUTE_NORMAL));
@@ -140,9 +149,11 @@ void create_temporary(const std::string& path, std::string& tmp, Handle& h) {
                 DeleteFileA(tmp.c_str());
                 throw;
             }
-            return;
+            temporary_stage(TemporaryStage::created, tmp);
+            return true;
         }
         const DWORD e = GetLastError();
+        if (disk_full(e)) return false;
         if (e != ERROR_FILE_EXISTS && e != ERROR_ALREADY_EXISTS) break;
     }
     throw IoError("cannot create a temporary file for " + path);
@@ -166,6 +177,27 @@ bool move_over(const std::string& from, const std::string& to, bool durable) {
     }
 }
 
+// One attempt at the write: true when done; false when the disk is full, so that it may be
+// tried again; any other failure throws.
+bool try_replace(const std::string& path, const std::uint8_t* bytes, std::size_t size,
+                 bool durable) {
+    std::string tmp;
+    Handle h;
+    if (!create_temporary(path, tmp, h)) return false;
+    SetLastError(ERROR_SUCCESS);
+    bool ok = write_all(h.get(), tmp, bytes, size) && (!durable || flush_data(h.get(), tmp));
+    const DWORD error = ok ? ERROR_SUCCESS : GetLastError();
+    ok = h.close(tmp) && ok;
+    if (!ok || !move_over(tmp, path, durable)) {
+        DeleteFileA(tmp.c_str());
+        release_temporary(tmp);
+        if (disk_full(error)) return false;
+        throw IoError("cannot write " + path);
+    }
+    release_temporary(tmp);
+    return true;
+}
+
 void replace(const std::string& path, const std::uint8_t* bytes, std::size_t size, Target target,
              bool durable, bool refuse_link) {
     if (target == Target::unknown) {
@@ -176,17 +208,12 @@ void replace(const std::string& path, const std::uint8_t* bytes, std::size_t siz
                 throw IoError("a link: " + path);
         }
     }
-    std::string tmp;
-    Handle h;
-    create_temporary(path, tmp, h);
-    bool ok = write_all(h.get(), tmp, bytes, size) && (!durable || flush_data(h.get(), tmp));
-    ok = h.close(tmp) && ok;
-    if (!ok || !move_over(tmp, path, durable)) {
-        DeleteFileA(tmp.c_str());
-        release_temporary(tmp);
-        throw IoError("cannot write " + path);
+    remove_stale_temporaries(path, /*blocked=*/false);
+    if (!try_replace(path, bytes, size, durable)) {
+        // A full disk: a killed writer's leftover may hold the room; once more without it.
+        remove_stale_temporaries(path, /*blocked=*/true);
+        if (!try_replace(path, bytes, size, durable)) throw IoError("the disk is full: " + path);
     }
-    release_temporary(tmp);
 }
 
 }  // namespace
@@ -342,7 +369,8 @@ void Profile::prepare() {
     if (im.prepared || im.writes.empty() || im.kind == FileKind::other) return;
     im.drop();
     Handle h;
-    create_temporary(im.path, im.tmp, h);
+    remove_stale_temporaries(im.path, /*blocked=*/false);
+    if (!create_temporary(im.path, im.tmp, h)) throw IoError("the disk is full: " + im.path);
     bool ok = write_all(h.get(), im.tmp, im.bytes.data(), im.bytes.size()) && h.close(im.tmp);
     const std::string tmp_profile = profile_path(im.tmp);
     for (const Impl::Write& w : im.writes)
