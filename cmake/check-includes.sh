@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The layers include downward only. The order, lowest first, is written here once: a file of a
 # layer may include its own layer and the layers before it, never one after it. The public
-# headers under include/ include nothing of the sources.
+# headers under include/ include nothing of the sources, and the chart library under chart/ is
+# built on the public headers alone.
 #   check-includes.sh <source dir>
 set -euo pipefail
 LAYERS=(platform records state calendar civiltime construction report interface)
@@ -40,11 +41,13 @@ while IFS= read -r -d '' file; do
     to=$(cut -d/ -f2 <<<"$resolved")
     if [[ $file == include/* ]]; then
       echo "$file:$number includes $target (from src)" >&2; bad=1
+    elif [[ $file == chart/* ]]; then
+      echo "$file:$number includes $target: the chart library uses the public headers only" >&2; bad=1
     elif [ -n "$from" ] && [ "$(rank_of "$to")" -gt "$(rank_of "$from")" ]; then
       echo "$file:$number includes $target: $from may not include $to, a layer above it (${LAYERS[*]})" >&2
       bad=1
     fi
   done < <(grep -nE '^[[:space:]]*#[[:space:]]*include[[:space:]]*["<]' "$file" || true)
-done < <(find src include -type f \( -name '*.h' -o -name '*.cpp' \) -print0)
+done < <(find src include $( [ -d chart ] && echo chart ) -type f \( -name '*.h' -o -name '*.cpp' \) -print0)
 if [ $bad -ne 0 ]; then exit 1; fi
-echo "every include points down the layer order: ${LAYERS[*]}"
+echo "every include points down the layer order: ${LAYERS[*]}; chart/ uses include/ alone"

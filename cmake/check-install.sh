@@ -18,7 +18,8 @@ cmake --install "$build" --prefix "$prefix" >/dev/null
 installed() { find "$prefix" -name "$1" -print -quit; }
 for f in libveldalibd.so veldalibd.h veldachart veldalibd-config.cmake veldalibd-targets.cmake \
          veldalibd.pc libvelda.so libvelda.a velda.h velda.hpp velda_codes.h velda-config.cmake \
-         velda-targets.cmake velda.pc; do
+         velda-targets.cmake velda.pc libvelda_chart.so libvelda_chart.a velda_chart.h velda_chart.hpp \
+         velda_chart-config.cmake velda_chart.pc; do
   [ -n "$(installed "$f")" ] || { echo "not installed: $f" >&2; exit 1; }
 done
 
@@ -26,7 +27,7 @@ case $how in
   cmake)
     cmake -S "$consumer" -B "$work/consumer" -DCMAKE_C_COMPILER="$cc" \
       -DCMAKE_PREFIX_PATH="$prefix" -DCMAKE_FIND_USE_PACKAGE_REGISTRY=OFF >/dev/null
-    for package in veldalibd velda; do
+    for package in veldalibd velda velda_chart; do
       found=$(sed -n "s/^${package}_DIR:PATH=//p" "$work/consumer/CMakeCache.txt")
       case $found in
         "$prefix"/*) ;;
@@ -36,6 +37,7 @@ case $how in
     cmake --build "$work/consumer" >/dev/null
     host=$work/consumer/consumer
     programs=("$work/consumer/velda_consumer")
+    chart_host=$work/consumer/chart_consumer
     ;;
   pkg-config)
     pcdir=$(dirname "$(installed veldalibd.pc)")
@@ -55,6 +57,16 @@ case $how in
       "$consumer/velda_consumer.c" $(pkg-config --cflags velda) "$libdir/libvelda.a" \
       $(pkg-config --static --libs-only-l velda | sed 's/-lvelda//')
     programs=("$work/velda_consumer" "$work/velda_consumer_static")
+    # shellcheck disable=SC2046
+    "$cc" -std=c99 -Wall -Wextra -pedantic -Werror -o "$work/chart_consumer" "$consumer/chart_consumer.c" \
+      $(pkg-config --cflags --libs velda_chart) -Wl,-rpath,"$libdir"
+    # The static chart library, with what it needs from the same files.
+    # shellcheck disable=SC2046
+    "$cc" -std=c99 -Wall -Wextra -pedantic -Werror -o "$work/chart_consumer_static" "$consumer/chart_consumer.c" \
+      $(pkg-config --cflags velda_chart) "$libdir/libvelda_chart.a" "$libdir/libvelda.a" \
+      $(pkg-config --static --libs-only-l velda_chart | sed -e 's/-lvelda_chart//' -e 's/-lvelda\b//')
+    chart_host=$work/chart_consumer
+    chart_host_static=$work/chart_consumer_static
     ;;
   *) echo "usage: $0 cmake|pkg-config BUILD CONSUMER SCRATCH CC" >&2; exit 2 ;;
 esac
@@ -81,6 +93,17 @@ done
 "$prefix/bin/veldachart" natal --date 1984-06-15 --time 10:30 --offset +8:00 --lon 116E23 --lat 39N54 \
   --sex m --person 42 --dir "$work/run/chart" >/dev/null
 [ -s "$work/run/chart/42.LYS" ] || { echo "the installed veldachart wrote no chart" >&2; exit 1; }
+
+# A C host of the installed chart library prints the document veldachart prints for the same birth.
+"$prefix/bin/veldachart" natal --date 1990-05-17 --time 14:30 --sex f --tz Europe/Paris --name DUPONT \
+  --first-name MARIE --person 42 --dir "$work/run/paris" --json >"$work/veldachart.json"
+for program in "$chart_host" ${chart_host_static:+"$chart_host_static"}; do
+  if ldd "$program" | grep -q -e "$build/chart/libvelda_chart.so" -e "$build/libvelda.so"; then
+    echo "$program loads a library of the build tree" >&2; exit 1
+  fi
+  (cd "$work/run" && "$program") >"$work/chart_host.json"
+  cmp "$work/veldachart.json" "$work/chart_host.json" || { echo "$program prints another document" >&2; exit 1; }
+done
 
 # The installed veldachart needs nothing of the source or build tree: moved elsewhere and run
 # from another folder, it computes a chart with a time zone and a forecast, and (where strace

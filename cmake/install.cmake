@@ -63,3 +63,18 @@ install(FILES ${PROJECT_SOURCE_DIR}/cmake/velda-config.cmake
   ${PROJECT_BINARY_DIR}/velda-config-version.cmake DESTINATION ${velda_memory_cmake_dir})
 configure_file(${PROJECT_SOURCE_DIR}/cmake/velda.pc.in ${PROJECT_BINARY_DIR}/velda.pc @ONLY)
 install(FILES ${PROJECT_BINARY_DIR}/velda.pc DESTINATION ${velda_pc_dir})
+
+# The chart library: its own targets, package and pkg-config file.
+if(TARGET velda_chart)
+  install(TARGETS velda_chart velda_chart_static EXPORT velda_chart-targets
+    LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR}
+    ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR})
+  set(velda_chart_cmake_dir ${CMAKE_INSTALL_LIBDIR}/cmake/velda_chart)
+  install(EXPORT velda_chart-targets NAMESPACE velda:: DESTINATION ${velda_chart_cmake_dir})
+  write_basic_package_version_file(${PROJECT_BINARY_DIR}/velda_chart-config-version.cmake
+    VERSION ${PROJECT_VERSION} COMPATIBILITY SameMajorVersion)
+  install(FILES ${PROJECT_SOURCE_DIR}/cmake/velda_chart-config.cmake
+    ${PROJECT_BINARY_DIR}/velda_chart-config-version.cmake DESTINATION ${velda_chart_cmake_dir})
+  configure_file(${PROJECT_SOURCE_DIR}/cmake/velda_chart.pc.in ${PROJECT_BINARY_DIR}/velda_chart.pc @ONLY)
+  install(FILES ${PROJECT_BINARY_DIR}/velda_chart.pc DESTINATION ${velda_pc_dir})
+endif()

@@ -164,6 +164,20 @@ VELDA_PUBLIC int32_t velda_forecast(const unsigned char* chart, const velda_mome
                                     const velda_settings* settings, const int16_t* lunar_table,
                                     int32_t passe, velda_forecast_result* result);
 
+/* What the calculation does with a zone code (birth word 16), from its dispatch table. */
+#define VELDA_ZONE_UNSERVED 0     /* no rule set: the code becomes -1, the given offset stands */
+#define VELDA_ZONE_RULES 1        /* the place's civil-time history gives the offset */
+#define VELDA_ZONE_KEEPS_OFFSET 2 /* the given offset stands, whatever the date */
+VELDA_PUBLIC int32_t velda_zone_service(int32_t zone_code);
+
+/* Line i (from 0) of the dispatch table: the zone codes lo..hi it takes (lo == hi for a single
+   code). Returns 1, or 0 past the last line. */
+VELDA_PUBLIC int32_t velda_zone_code_range(int32_t i, int32_t* lo, int32_t* hi);
+
+/* The questions a birth with the zone code may be put (VELDA_QUESTION): bit q set for
+   question q; 0 for a code that asks none. */
+VELDA_PUBLIC uint32_t velda_zone_questions(int32_t zone_code);
+
 #ifdef __cplusplus
 }
 #endif

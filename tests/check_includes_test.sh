@@ -65,6 +65,13 @@ printf '#include "%s/a.h"\n' "${order[0]}" >>"$scratch/tree/include/velda.h"
 expect fail "a public header including a source" "include/velda.h:3 includes"
 
 fresh_tree
+mkdir -p "$scratch/tree/chart"
+printf '#include <velda.h>\n' >"$scratch/tree/chart/lib.cpp"
+expect pass "the chart library on the public header"
+printf '#include "%s/a.h"\n' "${order[$last]}" >>"$scratch/tree/chart/lib.cpp"
+expect fail "the chart library including a source" "chart/lib.cpp:2"
+
+fresh_tree
 mkdir -p "$scratch/tree/src/elsewhere"
 expect fail "a folder outside the order" "src/elsewhere"
 

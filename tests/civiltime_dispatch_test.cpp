@@ -5,7 +5,7 @@
 
 #include "birth_fill.h"
 #include "civiltime/dispatch.h"
-#include "civiltime/served_codes.h"
+#include "velda.h"
 
 namespace velda {
 namespace {
@@ -133,56 +133,33 @@ TEST(DispatchTable, EachCodeFindsItsLine) {
 namespace velda {
 namespace {
 
-// The list the hosts' help shows is exactly the codes the dispatch serves.
-TEST(DispatchTable, TheServedListOfTheHelpIsTheTruth) {
+// The served codes, the codes that keep the given offset and the questions each code may put,
+// as the rule sets of the zones say them.
+constexpr std::string_view kServed =
+    "1-16, 19, 21-26, 201-208, 1113-1499, 1501-1549, 1551-1599, 1601-1649, 1651-1699, "
+    "1701-1749, 1751-1799, 1801-1809, 1811-1849, 1851-1899, 1901-2399, 2401-2499, 2501-2999, "
+    "3001-3009";
+constexpr std::string_view kKeepsOffset = "3, 14, 19";
+constexpr std::pair<std::int32_t, std::uint32_t> kAsking[] = {
+    {1, (1u << 1) | (1u << 2)}, {4, 1u << 4}, {5, 1u << 6}, {7, 1u << 3}};
+
+TEST(DispatchTable, ThePublicCallsSayWhatTheDispatchDoes) {
     for (std::int32_t c = -2; c <= 3012; ++c) {
-        EXPECT_EQ(civil::text::list_holds(civil::kServedZoneCodes, c), civil::serves(c)) << c;
-    }
-}
-
-}  // namespace
-}  // namespace velda
-
-namespace velda {
-namespace {
-
-bool earlier(const civil::Moment& a, const civil::Moment& b) {
-    const std::int64_t x[] = {a.year, a.month, a.day, a.hour, a.minute}, y[] = {b.year, b.month, b.day, b.hour, b.minute};
-    for (int i = 0; i < 5; ++i)
-        if (x[i] != y[i]) return x[i] < y[i];
-    return false;
-}
-
-// The questions a rule set can put for a birth before `limit`: an era that begins at or after
-// the limit is never reached, and an answer's rule set runs only within its question's era.
-void questions_of(const civil::RuleSet& rules, std::int32_t code, civil::Moment limit, std::set<int>& found) {
-    civil::Moment start{std::numeric_limits<std::int32_t>::min(), 1, 1, 0, 0};
-    for (const civil::Era& e : rules.eras) {
-        if (!e.codes.matches(code)) continue;
-        if (!earlier(start, limit)) return;
-        const civil::Moment end = e.bound.open || earlier(limit, e.bound.end) ? limit : e.bound.end;
-        if (e.kind == civil::Era::Kind::Question) {
-            found.insert(e.question);
-            if (e.yes) questions_of(*e.yes, code, end, found);
-            if (e.no) questions_of(*e.no, code, end, found);
-        }
-        if (e.bound.open) return;
-        start = e.bound.end;
-    }
-}
-
-TEST(DispatchTable, TheOffsetKeepingAndAskingListsAreTheTruth) {
-    for (std::int32_t c = -2; c <= 3012; ++c) {
-        const civil::Dispatch* d = civil::dispatch_entry(c);
-        const bool keeps = civil::serves(c) && d->action != Dispatch::Action::Rules;
-        EXPECT_EQ(civil::zone_service(c) == civil::ZoneService::KeepsOffset, keeps) << c;
-        EXPECT_EQ(civil::zone_service(c) == civil::ZoneService::None, !civil::serves(c)) << c;
-        std::set<int> asked;
-        if (civil::serves(c) && d->rules) questions_of(*d->rules, c, civil::Moment{}, asked);
-        std::set<int> listed;
-        for (int q = 0; q <= 10; ++q)
-            if (civil::text::list_holds(civil::zone_questions(c), q)) listed.insert(q);
-        EXPECT_EQ(listed, asked) << c;
+        const bool served = civil::text::list_holds(kServed, c);
+        EXPECT_EQ(served, civil::serves(c)) << c;
+        const int service = !served ? VELDA_ZONE_UNSERVED
+                            : civil::text::list_holds(kKeepsOffset, c) ? VELDA_ZONE_KEEPS_OFFSET
+                                                                       : VELDA_ZONE_RULES;
+        EXPECT_EQ(velda_zone_service(c), service) << c;
+        std::uint32_t asked = 0;
+        for (const auto& [code, questions] : kAsking)
+            if (code == c) asked = questions;
+        EXPECT_EQ(velda_zone_questions(c), asked) << c;
+        // The lines velda_zone_code_range lists take the code exactly when the table has it.
+        int lines = 0;
+        std::int32_t lo = 0, hi = 0;
+        for (std::int32_t i = 0; velda_zone_code_range(i, &lo, &hi); ++i) lines += c >= lo && c <= hi;
+        EXPECT_EQ(lines, civil::dispatch_entry(c) ? 1 : 0) << c;
     }
 }
 

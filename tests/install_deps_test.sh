@@ -37,7 +37,7 @@ check() {
   fi
 }
 
-chart_all="cmake make g++ libcli11-dev nlohmann-json3-dev tzdata pkg-config libcpp-httplib-dev libmicrohttpd-dev"
+chart_all="cmake make g++ libcli11-dev nlohmann-json3-dev tzdata pkg-config libcpp-httplib-dev libmicrohttpd-dev libcctz-dev"
 tests_all="googletest libgtest-dev g++-mingw-w64-i686 wine wine32:i386 librsvg2-bin libxml2-utils python3 python3-jsonschema fonts-noto-cjk chromium nodejs"
 # shellcheck disable=SC2086
 full=$(database $chart_all $tests_all)
@@ -49,7 +49,7 @@ nl=$'\n'
 
 check "nothing missing for the tests" 0 "" "" -- env VELDA_DPKG_ADMINDIR="$full" "$script" --for tests --list
 check "a fresh machine, the chart" 0 "${chart_all// /$nl}" "" -- env VELDA_DPKG_ADMINDIR="$empty" "$script" --for chart --list
-check "only what is missing, in order" 0 "make${nl}libcli11-dev${nl}nlohmann-json3-dev${nl}pkg-config${nl}libcpp-httplib-dev${nl}libmicrohttpd-dev" "" -- \
+check "only what is missing, in order" 0 "make${nl}libcli11-dev${nl}nlohmann-json3-dev${nl}pkg-config${nl}libcpp-httplib-dev${nl}libmicrohttpd-dev${nl}libcctz-dev" "" -- \
   env VELDA_DPKG_ADMINDIR="$some" "$script" --for chart --list
 check "the tests on a machine with the chart's packages" 0 "${tests_all// /$nl}" "i386 architecture" -- \
   env VELDA_DPKG_ADMINDIR="$chart_only" "$script" --for tests --list

@@ -20,7 +20,7 @@ while [ $# -gt 0 ]; do
   esac
 done
 
-chart=(cmake make g++ libcli11-dev nlohmann-json3-dev tzdata pkg-config libcpp-httplib-dev libmicrohttpd-dev)
+chart=(cmake make g++ libcli11-dev nlohmann-json3-dev tzdata pkg-config libcpp-httplib-dev libmicrohttpd-dev libcctz-dev)
 # The picture tests want a CJK font and headless Chromium, the page test node too; the chart
 # documents are validated by Debian's python3 with jsonschema.
 tests=(googletest libgtest-dev g++-mingw-w64-i686 wine wine32:i386 librsvg2-bin libxml2-utils

@@ -4,6 +4,8 @@
 #include "civiltime/regions.h"
 #include "civiltime/rule_set.h"
 
+#include <limits>
+
 namespace velda {
 namespace civil {
 namespace {
@@ -79,6 +81,44 @@ const Dispatch* dispatch_entry(std::int32_t c) {
 bool serves(std::int32_t c) {
     const Dispatch* d = dispatch_entry(c);
     return d != nullptr && (d->action != Dispatch::Action::Rules || d->rules != nullptr);
+}
+
+bool keeps_offset(std::int32_t c) { return serves(c) && dispatch_entry(c)->action != Dispatch::Action::Rules; }
+
+namespace {
+
+bool earlier(const Moment& a, const Moment& b) {
+    const std::int64_t x[] = {a.year, a.month, a.day, a.hour, a.minute}, y[] = {b.year, b.month, b.day, b.hour, b.minute};
+    for (int i = 0; i < 5; ++i)
+        if (x[i] != y[i]) return x[i] < y[i];
+    return false;
+}
+
+// The questions a rule set can put for a birth before `limit`: an era that begins at or after
+// the limit is never reached, and an answer's rule set runs only within its question's era.
+std::uint32_t questions_of(const RuleSet& rules, std::int32_t code, Moment limit) {
+    std::uint32_t found = 0;
+    Moment start{std::numeric_limits<std::int32_t>::min(), 1, 1, 0, 0};
+    for (const Era& e : rules.eras) {
+        if (!e.codes.matches(code)) continue;
+        if (!earlier(start, limit)) break;
+        const Moment end = e.bound.open || earlier(limit, e.bound.end) ? limit : e.bound.end;
+        if (e.kind == Era::Kind::Question) {
+            if (e.question >= 1 && e.question <= 31) found |= std::uint32_t{1} << e.question;
+            if (e.yes) found |= questions_of(*e.yes, code, end);
+            if (e.no) found |= questions_of(*e.no, code, end);
+        }
+        if (e.bound.open) break;
+        start = e.bound.end;
+    }
+    return found;
+}
+
+}  // namespace
+
+std::uint32_t questions(std::int32_t c) {
+    const Dispatch* d = dispatch_entry(c);
+    return serves(c) && d->rules ? questions_of(*d->rules, c, Moment{}) : 0;
 }
 
 }  // namespace civil

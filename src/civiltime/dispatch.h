@@ -32,6 +32,10 @@ std::span<const Dispatch> dispatch_table();
 const Dispatch* dispatch_entry(std::int32_t code);
 // Whether a rule set (or a fixed action) serves the code; otherwise it becomes -1.
 bool serves(std::int32_t code);
+// A served code whose place keeps the offset the caller gives, whatever the date.
+bool keeps_offset(std::int32_t code);
+// The questions a birth with the code may be put, bit q for question q.
+std::uint32_t questions(std::int32_t code);
 
 }  // namespace civil
 }  // namespace velda

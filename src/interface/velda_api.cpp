@@ -4,6 +4,7 @@
 #include <cstring>
 #include <string>
 
+#include "civiltime/dispatch.h"
 #include "interface/calculation.h"
 #include "interface/result_code.h"
 #include "records/bytes.h"
@@ -293,5 +294,22 @@ VELDA_PUBLIC const char* velda_report_section(int i) {
     if (i < 0 || i >= VELDA_REPORT_KEYS) return nullptr;
     return i < 12 ? "Bonnes" : i < 24 ? "Mauvaises" : i == 24 ? "Milieu" : "Mobiles";
 }
+
+VELDA_PUBLIC int32_t velda_zone_service(int32_t zone_code) {
+    if (!civil::serves(zone_code)) return VELDA_ZONE_UNSERVED;
+    return civil::keeps_offset(zone_code) ? VELDA_ZONE_KEEPS_OFFSET : VELDA_ZONE_RULES;
+}
+
+VELDA_PUBLIC int32_t velda_zone_code_range(int32_t i, int32_t* lo, int32_t* hi) {
+    const auto table = civil::dispatch_table();
+    if (i < 0 || static_cast<std::size_t>(i) >= table.size()) return 0;
+    const civil::Dispatch& d = table[static_cast<std::size_t>(i)];
+    const bool open = d.match == civil::Dispatch::Match::Open;
+    if (lo) *lo = open ? d.lo + 1 : d.lo;
+    if (hi) *hi = open ? d.hi - 1 : d.hi;
+    return 1;
+}
+
+VELDA_PUBLIC uint32_t velda_zone_questions(int32_t zone_code) { return civil::questions(zone_code); }
 
 }  // extern "C"

@@ -16,7 +16,7 @@
 
 #include "batch.h"
 #include "document.h"
-#include "json_line.h"
+#include "json_writer.h"
 
 namespace {
 
@@ -86,7 +86,7 @@ TEST(BatchLine, AChartLineReadsAsTheDocumentAndTheRecord) {
             write_chart_line(got, static_cast<int>(i) + 2, d, records[i]);
             // One line, whatever the texts hold, that reads as the value.
             ASSERT_EQ(got.find('\n'), std::string::npos) << "record " << i;
-            ASSERT_EQ(JsonLine::first_invalid(got), std::string::npos) << "record " << i;
+            ASSERT_EQ(JsonWriter::first_invalid(got), std::string::npos) << "record " << i;
             ASSERT_EQ(nlohmann::ordered_json::parse(got), expected_chart_line(static_cast<int>(i) + 2, d, records[i]))
                 << "record " << i;
         }
@@ -113,8 +113,8 @@ TEST(BatchLine, ARefusalLineReadsAsTheDumpedValue) {
         write_refusal_line(got, 3, 2, bad);
         const auto j = nlohmann::json::parse(got);
         EXPECT_NE(j["error"].get<std::string>().find("\xEF\xBF\xBD"), std::string::npos) << got;
-        EXPECT_NE(JsonLine::first_invalid(bad), std::string::npos) << got;
-        EXPECT_EQ(JsonLine::first_invalid(got), std::string::npos) << got;
+        EXPECT_NE(JsonWriter::first_invalid(bad), std::string::npos) << got;
+        EXPECT_EQ(JsonWriter::first_invalid(got), std::string::npos) << got;
     }
 }
 

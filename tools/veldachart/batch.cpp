@@ -17,7 +17,7 @@
 #include <random>
 
 #include "document.h"
-#include "json_line.h"
+#include "json_writer.h"
 #include "signals.h"
 
 namespace veldachart {
@@ -123,16 +123,16 @@ constexpr char kHex[] = "0123456789abcdef";
 }  // namespace
 
 void write_chart_line(std::string& out, int line, const ChartDocument& d, const Record& r) {
-    JsonLine j(out);
-    j.begin_object();
+    JsonWriter j(out, false);
+    j.open('{');
     j.key("line");
     j.value(line);
     j.key("ok");
     j.value(true);
     j.key("notes");
-    j.begin_array();
+    j.open('[');
     for (const auto& n : d.notes) j.value(n);
-    j.end_array();
+    j.close(']');
     j.key("chart");
     j.raw([&d](std::string& to) { document_json(to, d, false); });
     // The record itself, which the document is drawn from but cannot be turned back into: a
@@ -144,7 +144,7 @@ void write_chart_line(std::string& out, int line, const ChartDocument& d, const 
             *to++ = kHex[b & 15];
         }
     }, 2 * r.size());
-    j.end_object();
+    j.close('}');
 }
 
 void write_row_chart(std::string& out, int line, const NatalArgs& a, const Outcome& o, std::vector<std::string> notes) {
@@ -152,13 +152,13 @@ void write_row_chart(std::string& out, int line, const NatalArgs& a, const Outco
     notes.insert(notes.end(), o.notes.begin(), o.notes.end());
     notes.push_back(rat_rule_note(o.record));
     d.notes = std::move(notes);
-    note_offset_source(d, a);
+    note_offset_source(d, offset_source_of(a), a.tz);
     write_chart_line(out, line, d, o.record);
 }
 
 void write_refusal_line(std::string& out, int line, int exit, const std::string& message) {
-    JsonLine j(out);
-    j.begin_object();
+    JsonWriter j(out, false);
+    j.open('{');
     j.key("line");
     j.value(line);
     j.key("ok");
@@ -167,7 +167,7 @@ void write_refusal_line(std::string& out, int line, int exit, const std::string&
     j.value(exit);
     j.key("error");
     j.value(message);
-    j.end_object();
+    j.close('}');
 }
 
 namespace {
@@ -201,7 +201,7 @@ std::string compute_row(const std::vector<const Column*>& header, char delimiter
     try {
         if (row.too_long)
             throw Failure{kExitUsage, "the line is longer than " + std::to_string(kLineLimit) + " bytes, the limit of a row"};
-        if (const std::size_t bad = JsonLine::first_invalid(row.text); bad != std::string::npos) {
+        if (const std::size_t bad = JsonWriter::first_invalid(row.text); bad != std::string::npos) {
             char what[96];
             std::snprintf(what, sizeof what, "the row is not UTF-8 text (byte 0x%02X at byte %zu of the line)",
                           static_cast<unsigned char>(row.text[bad]), bad + 1);

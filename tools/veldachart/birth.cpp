@@ -1,27 +1,11 @@
-// The birth the natal options describe (the natal subcommand and each batch row): the values
-// checked, the place and offset found from --tz, --offset or --zone-code.
+// The birth the natal options describe (the natal subcommand and each batch row): the option
+// texts read strictly, then the place and offset found by the chart library.
 #include <string>
 #include <vector>
 
 #include "app.h"
-#include "civiltime/served_codes.h"
 
 namespace veldachart {
-
-namespace {
-
-std::string angle_text(const Angle& a) {
-    const char letter = a.letter == 'O' ? 'W' : a.letter;
-    return std::to_string(a.degrees) + letter + (a.minutes < 10 ? "0" : "") + std::to_string(a.minutes);
-}
-
-std::string timestamp(const Birth& b) {
-    char buf[32];
-    std::snprintf(buf, sizeof buf, "%04d-%02d-%02d %02d:%02d", b.year, b.month, b.day, b.hour, b.minute);
-    return buf;
-}
-
-}  // namespace
 
 Birth resolve_birth(const NatalArgs& a, std::vector<std::string>& notes) {
     Birth b;
@@ -54,86 +38,32 @@ Birth resolve_birth(const NatalArgs& a, std::vector<std::string>& notes) {
             throw Failure{kExitUsage, "--answer: question " + std::to_string(q) + " is answered both yes and no"};
         b.answers[q] = reply;
     }
-    // A zone code that keeps the given offset takes --offset with it; no other pair goes.
-    int code = 0;
-    const ZoneCodeInfo* info = nullptr;
+    PlaceRequest place;
+    place.tz = a.tz;
     if (!a.zone_code.empty()) {
         const bool digits = a.zone_code.size() <= 9 && a.zone_code.find_first_not_of("0123456789") == std::string::npos;
-        info = digits && !a.zone_code.empty() ? zone_code_info(code = std::stoi(a.zone_code)) : nullptr;
-        if (!info) throw refuse("--zone-code", a.zone_code, "a zone code of the library (veldachart zones)");
+        if (!digits || !zone_code_info(std::stoi(a.zone_code)))
+            throw refuse("--zone-code", a.zone_code, "a zone code of the library (veldachart zones)");
+        place.zone_code = std::stoi(a.zone_code);
     }
-    using velda::civil::ZoneService;
-    const ZoneService service = info ? velda::civil::zone_service(code) : ZoneService::None;
-    if (info && service == ZoneService::None)
-        throw Failure{kExitUsage, "--zone-code: code " + a.zone_code + " (" + info->place +
-                                      ") has no rule set in this library yet; give --tz or --offset instead"};
-    if (info && !a.offset.empty() && service != ZoneService::KeepsOffset)
-        throw Failure{kExitUsage, "--offset, --zone-code: code " + a.zone_code + " (" + info->place +
-                                      ") finds the offset from its own history; --offset goes only with the codes "
-                                      "that keep the given offset (" + std::string(velda::civil::kOffsetKeepingZoneCodes) + ")"};
-    if (info && a.offset.empty() && service == ZoneService::KeepsOffset)
-        throw Failure{kExitUsage, "--zone-code: code " + a.zone_code + " (" + info->place +
-                                      ") keeps the offset it is given; add --offset"};
-    const int given = !a.tz.empty() + !a.offset.empty() + !a.zone_code.empty() - (info && !a.offset.empty());
-    if (given != 1)
-        throw Failure{kExitUsage, std::string(given ? "--tz, --offset, --zone-code: give only one" : "--tz, --offset, --zone-code: one is needed") +
-                                      " (--tz Europe/Paris, --offset +1:00 or --zone-code N)"};
-    if (a.lon.empty() != a.lat.empty()) throw Failure{kExitUsage, "--lon, --lat: give both or neither"};
+    if (!a.offset.empty()) {
+        place.offset_minutes_east = parse_utc_offset(a.offset);
+        if (!place.offset_minutes_east)
+            throw refuse("--offset", a.offset, "the clock's offset from UTC, +H:MM or -H:MM (Paris in winter +1:00)");
+    }
     if (!a.lon.empty()) {
-        const auto lng = parse_longitude(a.lon);
-        if (!lng) throw refuse("--lon", a.lon, "degrees, E or W, minutes: 2E20 or 73W59 (at most 180 degrees)");
-        const auto lat = parse_latitude(a.lat);
-        if (!lat) throw refuse("--lat", a.lat, "degrees, N or S, minutes: 48N52 (at most 90 degrees)");
-        b.lng_degrees = lng->degrees;
-        b.lng_minutes = lng->minutes;
-        b.lng_letter = lng->letter;
-        b.lat_degrees = lat->degrees;
-        b.lat_minutes = lat->minutes;
-        b.lat_letter = lat->letter;
+        place.lng = parse_longitude(a.lon);
+        if (!place.lng) throw refuse("--lon", a.lon, "degrees, E or W, minutes: 2E20 or 73W59 (at most 180 degrees)");
     }
-    std::optional<int> choose;
+    if (!a.lat.empty()) {
+        place.lat = parse_latitude(a.lat);
+        if (!place.lat) throw refuse("--lat", a.lat, "degrees, N or S, minutes: 48N52 (at most 90 degrees)");
+    }
     if (!a.choose_offset.empty()) {
-        choose = parse_utc_offset(a.choose_offset);
-        if (!choose) throw refuse("--choose-offset", a.choose_offset, "+H:MM or -H:MM");
+        place.choose_offset = parse_utc_offset(a.choose_offset);
+        if (!place.choose_offset) throw refuse("--choose-offset", a.choose_offset, "+H:MM or -H:MM");
     }
-    int minutes_east = 0;
-    if (!a.tz.empty()) {
-        const ZoneResult z = zone_offset(a.tz, b, choose);
-        minutes_east = z.minutes_east;
-        notes.push_back(a.tz + " " + z.abbreviation + " " + format_utc_offset(z.minutes_east) + " at " + timestamp(b) +
-                        " (tz database)");
-        if (a.lon.empty()) {
-            const auto place = principal_place(a.tz);
-            if (!place)
-                throw Failure{kExitUsage, "--lon, --lat: the zone table names no place for " + a.tz + "; give --lon and --lat"};
-            b.lng_degrees = place->lng.degrees;
-            b.lng_minutes = place->lng.minutes;
-            b.lng_letter = place->lng.letter;
-            b.lat_degrees = place->lat.degrees;
-            b.lat_minutes = place->lat.minutes;
-            b.lat_letter = place->lat.letter;
-            notes.push_back("place: " + angle_text(place->lng) + " " + angle_text(place->lat) + ", the principal place of " +
-                            place->zone + " in " + place->table);
-        }
-    } else {
-        if (!a.offset.empty()) {
-            const auto o = parse_utc_offset(a.offset);
-            if (!o) throw refuse("--offset", a.offset, "the clock's offset from UTC, +H:MM or -H:MM (Paris in winter +1:00)");
-            minutes_east = *o;
-        }
-    }
-    if (info) {
-        if (a.lon.empty()) throw Failure{kExitUsage, "--lon, --lat: a zone code needs the place's longitude and latitude"};
-        b.zone_code = code;
-        notes.push_back("zone code " + a.zone_code + ": " + info->place + ", the library's civil-time history");
-    }
-    if (a.zone_code.empty() && a.lon.empty() && a.tz.empty())
-        throw Failure{kExitUsage, "--lon, --lat: an offset needs the place's longitude and latitude"};
-    // The library's convention: universal = local + offset, east negative.
-    const int lib = -minutes_east;
-    b.offset_hours = lib / 60;
-    b.offset_minutes = lib % 60;
-    return b;
+    return resolve_place(b, place, notes);
 }
 
 }  // namespace veldachart

@@ -2,7 +2,6 @@
 // change without the server noticing. Safe to call from several threads.
 #pragma once
 
-#include <mutex>
 #include <optional>
 #include <string>
 #include <vector>
@@ -31,13 +30,5 @@ struct ZoneCodeRow {
     std::string questions;  // the questions a birth there may need answered, as "1-2"; empty for none
 };
 const std::vector<ZoneCodeRow>& zone_code_rows();
-
-// Runs `f` while no other computation runs: the zone clock and the library are process-wide.
-std::mutex& compute_mutex();
-template <class F>
-auto exclusive(F&& f) -> decltype(f()) {
-    std::lock_guard<std::mutex> lock(compute_mutex());
-    return f();
-}
 
 }  // namespace veldachart

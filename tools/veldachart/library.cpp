@@ -100,24 +100,6 @@ private:
 
 }  // namespace
 
-// The options given, and for the rest the program's defaults, whatever the folder holds: the
-// Rat from 23:00, method 1, longevity 1, PEKIN, English.
-SettingTexts texts_of(const Settings& s) {
-    return {s.rat.value_or(23) == 23 ? "0" : "1", std::to_string(s.method.value_or(1)),
-            std::to_string(s.longevity.value_or(1)), s.system.value_or("PEKIN"), std::to_string(s.lang.value_or(1))};
-}
-
-// The settings a chart was computed with, which its forecasts keep.
-SettingTexts texts_of(const Record& chart) {
-    return {std::to_string(i32(chart, VELDA_LYS_HEURE_DU_RAT)), std::to_string(i32(chart, VELDA_LYS_METHODE)),
-            std::to_string(i32(chart, VELDA_LYS_OPTION_LONGEVITE)), str_field(chart, VELDA_LYS_HSYST, 15),
-            str_field(chart, VELDA_LYS_HOUSE(4) + VELDA_HS_ANIMAL, 15) == "CHAT" ? "33" : "1"};
-}
-
-// The years the calendar data serve beyond the library's chart years need the level that
-// takes every year.
-bool needs_any_year_level(int year) { return year < VELDA_FIRST_CHART_YEAR || year > VELDA_LAST_CHART_YEAR; }
-
 namespace {
 
 // THM.INI and TMP.INI of the scratch folder (the current one), written whole.
@@ -170,36 +152,16 @@ fs::path writable_folder(const std::string& dir) {
     return p;
 }
 
-// Windows-1252 text for the library from UTF-8 input: ASCII and the Latin-1 letters.
 }  // namespace
-
-std::string to_cp1252(const std::string& s, const char* option) {
-    std::string out;
-    for (std::size_t i = 0; i < s.size(); ++i) {
-        const auto c = static_cast<unsigned char>(s[i]);
-        if (c >= 0x20 && c < 0x7F) {
-            out += static_cast<char>(c);
-        } else if ((c == 0xC2 || c == 0xC3) && i + 1 < s.size() && (static_cast<unsigned char>(s[i + 1]) & 0xC0) == 0x80) {
-            out += static_cast<char>(((c & 0x03) << 6) | (static_cast<unsigned char>(s[++i]) & 0x3F));
-        } else if (c < 0x20 || c == 0x7F) {
-            char b[8];
-            std::snprintf(b, sizeof b, "\\x%02X", c);
-            throw Failure{kExitUsage, std::string(option) + ": holds the control byte " + b + ", which a chart cannot store"};
-        } else {
-            throw Failure{kExitUsage, std::string(option) + ": only Latin letters, digits and punctuation can be stored"};
-        }
-    }
-    return out;
-}
 
 namespace {
 
 std::int32_t natal_call(velda::host::Block& blk, int table_year, const Birth& b, int passe) {
-    auto table = velda::tools::lunar_table_for(lunar_months(), table_year);
+    const std::int16_t* table = lunar_table(table_year);
     if (!table) return VELDA_LUNAR_NOT_FOUND;
     const auto name = velda::host::text15(b.name), first = velda::host::text15(b.first_name);
     std::int32_t result = -1;
-    VorpaneChin_M1B_DLL(blk.data(), table->data(), b.person, name.data(), first.data(), &b.lng_letter,
+    VorpaneChin_M1B_DLL(blk.data(), table, b.person, name.data(), first.data(), &b.lng_letter,
                         &b.lat_letter, passe, &result);
     return result;
 }
@@ -224,31 +186,6 @@ velda::host::Block block_for(const Birth& b, int question, int reply) {
     return velda::host::block_of(h);
 }
 
-// What each of the library's questions means for the clock of the birth place.
-constexpr QuestionText kQuestions[] = {
-    {1, "Between 1870 and 10 November 1918, did the birth place keep German time (as Alsace and Moselle did)?",
-     "German time: local mean time until 31 March 1894, then one hour ahead of Greenwich, with the German summer "
-     "times of 1916-1918",
-     "French time: local mean time until 14 March 1891, Paris time (9 minutes ahead of Greenwich) from 15 March 1891, "
-     "Greenwich time from 11 March 1911, with the French summer times of 1916-1918"},
-    {2, "In 1940-1942, was the birth place in the zone whose clocks went to German time on 15 June 1940 (the occupied "
-        "zone)?",
-     "one hour ahead of Greenwich from 24 February 1940, two hours ahead from 15 June 1940 to 2 November 1942",
-     "one hour ahead of Greenwich from 24 February 1940, two hours ahead only from 4 May to 6 October 1941 and from "
-     "10 March to 2 November 1942"},
-    {3, "Between 1894 and 1944, did the birth place keep Italy's summer times (1916-1920 and 1940-1944)?",
-     "one hour ahead of Greenwich, two hours ahead during the summer times of 1916-1920 and 1940-1944",
-     "one hour ahead of Greenwich all year, without summer time, until 1944"},
-    {4, "Between 1919 and 1927, did the birth place keep French time (as the occupied Rhineland did)?",
-     "Greenwich time, one hour ahead during the summer time of each year",
-     "one hour ahead of Greenwich all year, without summer time"},
-    {6, "Between 1937 and 1939, did the birth place follow the clocks of the Republican zone?",
-     "summer time (one hour ahead of Greenwich) from 16 June 1937; from 2 April 1938 to 28 March 1939, two hours "
-     "ahead from 30 April to 2 October 1938; again from 15 April to 7 October 1939",
-     "summer time (one hour ahead of Greenwich) from 22 May to 2 October 1937, 22 March to 1 October 1938 and "
-     "15 April to 7 October 1939"},
-};
-
 int ask(int q) {
     const QuestionText* t = question_text(q);
     std::cerr << "\nThe civil time of the birth place depends on its history (question " << q << "):\n  "
@@ -266,36 +203,6 @@ int ask(int q) {
 }
 
 }  // namespace
-
-std::string question_refusal(int q) {
-    const QuestionText* t = question_text(q);
-    return "question " + std::to_string(q) + ": " + (t ? t->ask : "the library asks about the place") +
-           " Run again with --answer " + std::to_string(q) + "=yes|no" +
-           (t ? std::string(" (yes: ") + t->yes + "; no: " + t->no + ")" : "");
-}
-
-void check_year(int year, const char* what) {
-    if (year < kFirstYear || year > kLastYear)
-        throw Failure{kExitOutOfData, std::string(what) + ": the year " + std::to_string(year) +
-                                          " is outside the lunar calendar data (" + std::to_string(kFirstYear) +
-                                          " to " + std::to_string(kLastYear) + ")"};
-}
-
-// A result other than a chart, a question or a date outside the table, as the user reads it.
-Failure library_failure(std::int32_t r, const std::string& chart_file) {
-    switch (r) {
-        case VELDA_IO_ERROR:
-            return {kExitFolder, "the library could not read or write its files (result 900)"};
-        case VELDA_CHART_OUT_OF_RANGE:
-            return {kExitChartRange, chart_file + ": the birth date or time stored in the chart file is out of range "
-                                                  "(result 901); compute the chart again with veldachart natal"};
-        case VELDA_INTERNAL_ERROR:
-            return {kExitInternal, "the library failed inside the call, for instance for want of memory (result 902); "
-                                   "nothing was written"};
-        default:
-            return {kExitLibrary, "the library returned the unexpected result " + std::to_string(r)};
-    }
-}
 
 namespace {
 
@@ -324,140 +231,10 @@ std::optional<std::string> not_a_chart(const fs::path& p) {
 
 }  // namespace
 
-const QuestionText* question_text(int q) {
-    for (const auto& t : kQuestions)
-        if (t.number == q) return &t;
-    return nullptr;
-}
-
-std::string rat_rule_note(const Record& r) {
-    return i32(r, VELDA_LYS_HEURE_DU_RAT) == 1 ? "the hour of the Rat from 0:00 (--rat 0)"
-                                                : "the hour of the Rat from 23:00 (--rat 23)";
-}
-
 Record read_chart(const std::string& path) {
     if (const auto why = not_a_chart(path)) throw Failure{kExitNoChart, path + ": " + *why};
     return load_record(path);
 }
-
-// The birth as the library stores it, or the refusal of what it cannot store.
-Birth library_birth(const Birth& b0) {
-    check_year(b0.year, "--date");
-    Birth b = b0;
-    b.name = to_cp1252(b0.name, "--name");
-    b.first_name = to_cp1252(b0.first_name, "--first-name");
-    for (const auto& [text, option] : {std::pair{b.name, "--name"}, std::pair{b.first_name, "--first-name"}})
-        if (text.size() > 14)
-            throw Failure{kExitUsage, std::string(option) + ": " + std::to_string(text.size()) +
-                                          " characters; a chart stores at most 14"};
-    if (b.name.empty() || b.name[0] == ' ')
-        throw Failure{kExitUsage, "--name: a name must not be empty or begin with a space"};
-    if (b.first_name.rfind("SIMULATION", 0) == 0)
-        throw Failure{kExitUsage, "--first-name: SIMULATION asks the library for a simulation, which veldachart does not drive"};
-    return b;
-}
-
-namespace {
-
-// One natal calculation of a birth's block with a year's table: the result code, the question
-// asked, and when done the chart.
-struct NatalStep {
-    std::int32_t code = -1;
-    int question = 0;
-};
-using NatalCall = std::function<NatalStep(const velda::host::Block& block, const Birth& b, int table_year, int passe,
-                                          Record& chart)>;
-
-// A birth's calculations until the chart: the library's questions answered from the birth's
-// answers (or asked on a terminal), the previous lunar year's table before the lunar new year.
-Outcome natal_rounds(const Birth& b, bool interactive, const NatalCall& call) {
-    Outcome out;
-    std::map<int, int> answers = b.answers;
-    int question = 0, reply = 0;
-    for (int round = 0; round < 8; ++round) {
-        const auto blk = block_for(b, question, reply);
-        out.table_year = b.year;
-        out.passe = 1;
-        NatalStep r = call(blk, b, b.year, 1, out.record);
-        if (r.code == VELDA_LUNAR_NOT_FOUND) {
-            // Before the lunar new year: the previous lunar year's table, second pass.
-            out.table_year = b.year - 1;
-            out.passe = 2;
-            r = call(blk, b, b.year - 1, 2, out.record);
-            if (r.code == VELDA_OK)
-                out.notes.push_back("before the lunar new year of " + std::to_string(b.year) +
-                                    ": the table of lunar year " + std::to_string(b.year - 1) + " was used (Passe 2)");
-        }
-        if (r.code == VELDA_QUESTION) {
-            const int q = r.question;
-            auto it = answers.find(q);
-            if (it == answers.end()) {
-                if (!interactive) throw Failure{kExitQuestion, question_refusal(q), q};
-                it = answers.emplace(q, ask(q)).first;
-            }
-            if (question == q && reply == it->second)
-                throw Failure{kExitLibrary, "the library asked question " + std::to_string(q) + " again after its answer"};
-            question = q;
-            reply = it->second;
-            out.notes.push_back("question " + std::to_string(q) + " answered " + (reply == 1 ? "yes" : "no"));
-            continue;
-        }
-        if (r.code == VELDA_LUNAR_NOT_FOUND)
-            throw Failure{kExitOutOfData, "the lunar date of " + std::to_string(b.year) + "-" + std::to_string(b.month) +
-                                              "-" + std::to_string(b.day) + " was not found in the calendar data"};
-        if (r.code != VELDA_OK) throw library_failure(r.code, std::to_string(b.person) + ".LYS");
-        return out;
-    }
-    throw Failure{kExitLibrary, "the library kept asking questions"};
-}
-
-}  // namespace
-
-velda_settings settings_for(const SettingTexts& t, int year) {
-    velda_settings v;
-    velda_profile_settings(&v);
-    v.heure_du_rat = std::stoi(t.rat);
-    v.methode = std::stoi(t.method);
-    v.lgv = std::stoi(t.longevity);
-    std::snprintf(v.systeme, sizeof v.systeme, "%s", t.system.c_str());
-    v.langue = std::stoi(t.lang);
-    v.niveau = needs_any_year_level(year) ? VELDA_LEVEL_ANY_YEAR : 1;
-    return v;
-}
-
-namespace {
-
-// The settings of a call in memory: those the scratch folder's THM.INI and TMP.INI would hold.
-velda_settings settings_for(const Settings& s, int year) { return settings_for(texts_of(s), year); }
-
-// A calculation in memory: no folder, no file, no value shared with another thread.
-NatalStep memory_step(const velda_settings& settings, const velda::host::Block& blk, const Birth& b, int table_year,
-                      int passe, Record& chart) {
-    // Every year's table, built once for all the calls of the process.
-    using Table = std::optional<std::array<std::int16_t, VELDA_LUNAR_TABLE_WORDS>>;
-    static const std::vector<Table> tables = [] {
-        std::vector<Table> all;
-        for (int y = kFirstYear - 1; y <= kLastYear; ++y) all.push_back(velda::tools::lunar_table_for(lunar_months(), y));
-        return all;
-    }();
-    if (table_year < kFirstYear - 1 || table_year > kLastYear) return {VELDA_LUNAR_NOT_FOUND, 0};
-    const Table& table = tables[static_cast<std::size_t>(table_year - (kFirstYear - 1))];
-    if (!table) return {VELDA_LUNAR_NOT_FOUND, 0};
-    velda_birth vb{};
-    velda_birth_from_block(&vb, blk.data());
-    vb.lat_letter = b.lat_letter;
-    vb.lng_letter = b.lng_letter;
-    vb.person = b.person;
-    const auto name = velda::host::text15(b.name), first = velda::host::text15(b.first_name);
-    std::memcpy(vb.name, name.data(), sizeof vb.name);
-    std::memcpy(vb.first_name, first.data(), sizeof vb.first_name);
-    velda_natal_result result;
-    const std::int32_t code = velda_natal(&vb, &settings, table->data(), passe, &result, nullptr);
-    if (code == VELDA_OK) std::memcpy(chart.data(), result.chart, chart.size());
-    return {code, result.question};
-}
-
-}  // namespace
 
 Outcome run_natal(const Birth& b0, const Settings& s, const std::string& dir, bool interactive) {
     const Birth b = library_birth(b0);
@@ -465,9 +242,9 @@ Outcome run_natal(const Birth& b0, const Settings& s, const std::string& dir, bo
     Scratch scratch(folder);
     if (s.folder) copy_folder_settings(folder, b.year);
     else write_settings(texts_of(s), b.year);
-    Outcome out = natal_rounds(b, interactive, [](const velda::host::Block& blk0, const Birth& birth, int year, int passe,
-                                                  Record& chart) {
-        auto blk = blk0;
+    const AskQuestion asker = interactive ? AskQuestion(ask) : AskQuestion();
+    Outcome out = natal_rounds(b, asker, [](const Birth& birth, int question, int reply, int year, int passe, Record& chart) {
+        auto blk = block_for(birth, question, reply);
         NatalStep step{natal_call(blk, year, birth, passe), 0};
         check_interrupted();
         if (step.code == VELDA_QUESTION) step.question = velda::host::word(blk, VELDA_BLK_QUESTION);
@@ -477,15 +254,6 @@ Outcome run_natal(const Birth& b0, const Settings& s, const std::string& dir, bo
     // The chart alone goes to the user's folder: the settings and traces were the call's.
     scratch.carry(std::to_string(b.person) + ".LYS");
     return out;
-}
-
-Outcome natal_in_memory(const Birth& b0, const Settings& s) {
-    if (s.folder) throw Failure{kExitUsage, "--folder-settings: a chart in memory has no folder whose settings it could take"};
-    const Birth b = library_birth(b0);
-    const velda_settings settings = settings_for(s, b.year);
-    return natal_rounds(b, false, [&](const velda::host::Block& blk, const Birth& birth, int year, int passe, Record& chart) {
-        return memory_step(settings, blk, birth, year, passe, chart);
-    });
 }
 
 ForecastOutcome run_forecast(const ForecastRequest& f, const std::string& dir, bool folder_settings) {

@@ -29,35 +29,7 @@ std::optional<Angle> parse_angle(const std::string& s, const char* letters, int 
     return Angle{*d, *m, s[at]};
 }
 
-// A value as the message shows it: control bytes (a NUL above all) spelt out, not printed.
-std::string shown(const std::string& value) {
-    std::string out;
-    for (const char c : value) {
-        const auto u = static_cast<unsigned char>(c);
-        if (u < 0x20 || u == 0x7F) {
-            char b[8];
-            std::snprintf(b, sizeof b, "\\x%02X", u);
-            out += b;
-        } else {
-            out += c;
-        }
-    }
-    return out;
-}
-
 }  // namespace
-
-std::string echo(const std::string& value) {
-    constexpr std::size_t kShown = 48, kWhole = 64;
-    if (value.size() <= kWhole) return "\"" + shown(value) + "\"";
-    std::size_t cut = kShown;
-    while (cut > 0 && (static_cast<unsigned char>(value[cut]) & 0xC0) == 0x80) --cut;  // whole characters
-    return "\"" + shown(value.substr(0, cut)) + "\u2026\" (" + std::to_string(value.size()) + " bytes)";
-}
-
-Failure refuse(const std::string& option, const std::string& value, const std::string& form) {
-    return Failure{kExitUsage, option + ": " + echo(value) + " is not accepted; expected " + form};
-}
 
 // The chart file is named by the number as written: digits only, without a sign or leading
 // zeros, so that the file named is the file written.
@@ -104,28 +76,5 @@ std::optional<Angle> parse_longitude(const std::string& s) {
 }
 
 std::optional<Angle> parse_latitude(const std::string& s) { return parse_angle(s, "NS", 90); }
-
-std::string format_utc_offset(int minutes_east) {
-    char buf[16];
-    const int a = minutes_east < 0 ? -minutes_east : minutes_east;
-    std::snprintf(buf, sizeof buf, "UTC%c%02d:%02d", minutes_east < 0 ? '-' : '+', a / 60, a % 60);
-    return buf;
-}
-
-std::int32_t i32(const Record& r, int off) {
-    const auto at = static_cast<std::size_t>(off);
-    return static_cast<std::int32_t>(static_cast<std::uint32_t>(r[at]) | (static_cast<std::uint32_t>(r[at + 1]) << 8) |
-                                     (static_cast<std::uint32_t>(r[at + 2]) << 16) |
-                                     (static_cast<std::uint32_t>(r[at + 3]) << 24));
-}
-
-std::uint8_t u8(const Record& r, int off) { return r[static_cast<std::size_t>(off)]; }
-
-std::string str_field(const Record& r, int off, int width) {
-    const int len = std::min<int>(r[static_cast<std::size_t>(off)], width - 1);
-    std::string s(reinterpret_cast<const char*>(&r[static_cast<std::size_t>(off) + 1]), static_cast<std::size_t>(len));
-    while (!s.empty() && (s.back() == ' ' || s.back() == '\0')) s.pop_back();
-    return s;
-}
 
 }  // namespace veldachart

@@ -12,7 +12,6 @@
 
 #include <nlohmann/json.hpp>
 
-#include "chart_json.h"
 #include "commands.h"
 
 namespace veldachart {
@@ -159,10 +158,11 @@ std::string document_text(ChartDocument d, const Record& r) {
 void show_chart(const Record& r, const ForecastOutcome* f, const OutputArgs& o, const std::vector<std::string>& notes,
                 const std::function<void(ChartDocument&)>& adjust) {
     if (o.json == "record") {
-        nlohmann::ordered_json j = chart_json(r, f);
-        j["notes"] = notes;
-        j["notes"].push_back(rat_rule_note(r));
-        std::cout << j.dump(2) << "\n";
+        std::vector<std::string> shown = notes;
+        shown.push_back(rat_rule_note(r));
+        std::string out;
+        record_json(out, r, f ? &f->report : nullptr, &shown, true);
+        std::cout << out;
         return;
     }
     const ChartDocument d = shown_document(r, f, notes, adjust);

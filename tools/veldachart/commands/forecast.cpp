@@ -72,7 +72,7 @@ ForecastRequest resolve_forecast(const ForecastArgs& a, std::vector<std::string>
         if (given_east) {
             east = *given_east;
         } else {
-            const ZoneResult z = zone_offset(zone, when, choose);
+            const ZoneResult z = zone_offset(zone, when.year, when.month, when.day, when.hour, when.minute, choose);
             east = z.minutes_east;
             notes.push_back("forecast clock: " + zone + " " + z.abbreviation + " " + format_utc_offset(east));
         }

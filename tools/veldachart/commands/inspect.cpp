@@ -22,6 +22,8 @@ int run(const InspectOptions& o) {
     const Record r = read_chart(o.file);
     const std::string j = render_json(r, nullptr, true);
     if (o.json == "document") {
+        // The document is drawn from a chart; the fields of any 4,760 bytes are shown below.
+        if (const auto why = layout_fault(r)) throw Failure{kExitNoChart, o.file + ": not a chart record: " + *why};
         std::cout << document_json(make_document(r));
     } else if (o.json == "record" || o.record) {
         std::cout << j;

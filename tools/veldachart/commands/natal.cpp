@@ -50,7 +50,7 @@ int run(const NatalOptions& o) {
     check_output_targets(o.output, o.dir);
     Outcome out = run_natal(b, s, o.dir, isatty(STDIN_FILENO) != 0);
     notes.insert(notes.end(), out.notes.begin(), out.notes.end());
-    show_chart(out.record, nullptr, o.output, notes, [&](ChartDocument& d) { note_offset_source(d, o.birth); });
+    show_chart(out.record, nullptr, o.output, notes, [&](ChartDocument& d) { note_offset_source(d, offset_source_of(o.birth), o.birth.tz); });
     return kExitOk;
 }
 

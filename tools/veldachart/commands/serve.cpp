@@ -185,8 +185,7 @@ Request natal_request(const Fields& f) {
     try {
         r.settings = parse_settings(SettingArgs{one(f, "method"), one(f, "rat"), one(f, "system"), one(f, "longevity"),
                                                 one(f, "lang")});
-        // The zone clock is process-wide.
-        r.birth = exclusive([&] { return resolve_birth(a, r.notes); });
+        r.birth = resolve_birth(a, r.notes);
     } catch (const Failure& e) {
         throw refusal_of(e);
     }
@@ -210,8 +209,7 @@ ForecastRequest forecast_request(const Fields& f, std::vector<std::string>& note
         if (a.tz.empty()) a.offset = one(f, "offset");
     }
     try {
-        // The zone clock is process-wide.
-        return exclusive([&] { return resolve_forecast(a, notes); });
+        return resolve_forecast(a, notes);
     } catch (const Failure& e) {
         throw refusal_of(e, "forecast-");
     }
@@ -237,7 +235,7 @@ HttpAnswer json_answer(int status, const json& j) { return HttpAnswer{status, "a
 HttpAnswer chart_answer(const Computed& c, const Request& r) {
     const ForecastOutcome* f = c.forecast ? &*c.forecast : nullptr;
     const ChartDocument d = shown_document(c.record, f, c.notes, [&](ChartDocument& doc) {
-        if (!f) note_offset_source(doc, r.args);
+        if (!f) note_offset_source(doc, offset_source_of(r.args), r.args.tz);
     });
     HttpAnswer a;
     if (r.format == "svg") {

@@ -6,7 +6,7 @@
 #include "document.h"
 #include "names.h"
 
-namespace veldachart {
+namespace velda::chart {
 
 int display_width(const std::string& s) {
     int w = 0;
@@ -315,4 +315,4 @@ std::string document_square(const ChartDocument& d, const SquareLook& look) {
     return o.str();
 }
 
-}  // namespace veldachart
+}  // namespace velda::chart

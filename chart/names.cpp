@@ -2,7 +2,7 @@
 
 #include <sstream>
 
-namespace veldachart {
+namespace velda::chart {
 
 namespace {
 
@@ -75,11 +75,11 @@ std::vector<PlacedStar> house_stars(const Record& r, int h) {
     return out;
 }
 
-ReportHouse report_house(const ForecastOutcome& f, int h) {
+ReportHouse report_house(const Report& report, int h) {
     ReportHouse out;
     auto parse = [&](const std::string& key, std::vector<PlacedStar>& into) {
-        auto it = f.report.find(key);
-        if (it == f.report.end()) return;
+        auto it = report.find(key);
+        if (it == report.end()) return;
         std::vector<std::string> items;
         std::istringstream in(it->second);
         std::string item;
@@ -102,9 +102,9 @@ ForecastHouses forecast_houses(const Record& r) {
     return {u8(r, b), u8(r, b + 2), u8(r, b + 3), u8(r, b + 4)};
 }
 
-}  // namespace veldachart
+}  // namespace velda::chart
 
-namespace veldachart {
+namespace velda::chart {
 
 std::string pinyin_marks(const std::string& numbered) {
     // The marked vowels of tones 1 to 4, for a e i o u ü and their capitals.
@@ -150,4 +150,4 @@ std::string pinyin_marks(const std::string& numbered) {
     return out + syllable;
 }
 
-}  // namespace veldachart
+}  // namespace velda::chart

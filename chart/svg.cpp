@@ -8,7 +8,7 @@
 #include "document.h"
 #include "names.h"
 
-namespace veldachart {
+namespace velda::chart {
 
 namespace {
 
@@ -287,6 +287,18 @@ std::string_view drawing_style_rules() {
         "    .note{fill:#555}.legend{fill:#6b5a45;font-style:italic}\n";
 }
 
+std::string style_sheet() {
+    std::string out;
+    const std::string_view rules = drawing_style_rules();
+    for (std::size_t i = 0; i < rules.size();) {
+        while (i < rules.size() && rules[i] == ' ') ++i;
+        const std::size_t end = std::min(rules.find('\n', i), rules.size() - 1) + 1;
+        out.append(rules.substr(i, end - i));
+        i = end;
+    }
+    return out;
+}
+
 std::string document_svg(const ChartDocument& d, bool standalone, bool styled) {
     const bool fr = d.lang == 33;
     // Every house as tall as the fullest one, so that the square stays a square of equal rows.
@@ -377,4 +389,4 @@ std::string document_svg(const ChartDocument& d, bool standalone, bool styled) {
     return p.str();
 }
 
-}  // namespace veldachart
+}  // namespace velda::chart

@@ -1,7 +1,7 @@
 // Build step: turns the calendar list and the star names into a C++ source, so that veldachart
-// reads no text file at run time. A line that does not parse stops the build.
+// the chart library reads no text file at run time. A line that does not parse stops the build.
 //
-//   veldachart_compile_data lunar-months.tsv star-names.tsv out.cpp
+//   velda_chart_compile_data lunar-months.tsv star-names.tsv out.cpp
 #include <cstdio>
 #include <fstream>
 #include <iterator>
@@ -35,7 +35,7 @@ std::string quoted(const std::string& s) {
 
 int main(int argc, char** argv) {
     if (argc != 4) {
-        std::cerr << "usage: veldachart_compile_data lunar-months.tsv star-names.tsv out.cpp\n";
+        std::cerr << "usage: velda_chart_compile_data lunar-months.tsv star-names.tsv out.cpp\n";
         return 2;
     }
     std::ifstream lunar(argv[1]);
@@ -49,8 +49,8 @@ int main(int argc, char** argv) {
         return 1;
     }
     std::ostringstream out;
-    out << "// Generated from " << "lunar-months.tsv and star-names.tsv by veldachart_compile_data.\n"
-        << "#include \"app.h\"\n\nnamespace veldachart {\nnamespace {\n"
+    out << "// Generated from " << "lunar-months.tsv and star-names.tsv by velda_chart_compile_data.\n"
+        << "#include \"chart.h\"\n\nnamespace velda::chart {\nnamespace {\n"
         << "constexpr velda::tools::LunarMonthRow kMonths[] = {\n";
     for (const auto& r : rows)
         out << "    {" << r.lunar_year << ", " << r.month << ", " << (r.leap ? "true" : "false") << ", "
@@ -87,7 +87,7 @@ int main(int argc, char** argv) {
         << "const StarName* star_name(int code) {\n"
         << "    for (const StarName& s : kStars)\n"
         << "        if (s.code == code) return &s;\n"
-        << "    return nullptr;\n}\n\n}  // namespace veldachart\n";
+        << "    return nullptr;\n}\n\n}  // namespace velda::chart\n";
     std::ofstream o(argv[3], std::ios::binary | std::ios::trunc);
     o << out.str();
     return o ? 0 : 1;

@@ -4,9 +4,9 @@
 #include <string>
 #include <vector>
 
-#include "app.h"
+#include "chart.h"
 
-namespace veldachart {
+namespace velda::chart {
 
 std::string house_name(int number, int lang);      // number counted from the life house, 1..12
 const char* house_hanzi(int number);
@@ -36,7 +36,7 @@ std::vector<PlacedStar> house_stars(const Record& r, int house);
 struct ReportHouse {
     std::vector<PlacedStar> good, bad;
 };
-ReportHouse report_house(const ForecastOutcome& f, int house);
+ReportHouse report_house(const Report& report, int house);
 
 // The forecast's year, month, day and hour houses.
 struct ForecastHouses {
@@ -44,4 +44,4 @@ struct ForecastHouses {
 };
 ForecastHouses forecast_houses(const Record& r);
 
-}  // namespace veldachart
+}  // namespace velda::chart

@@ -13,9 +13,9 @@
 #include <string_view>
 #include <vector>
 
-#include "app.h"
+#include "chart.h"
 
-namespace veldachart {
+namespace velda::chart {
 
 // The version of the JSON document's layout, named in the document and in its schema.
 inline constexpr const char* kDocumentVersion = "1";
@@ -103,10 +103,11 @@ struct ChartDocument {
 // The document of a chart record; `report` holds a forecast's report values ("Bonnes/KB1" ->
 // value) and makes a forecast document together with the record's forecast block. A record
 // without a forecast block gives a natal document whatever `report` holds.
-ChartDocument make_document(const Record& r, const std::map<std::string, std::string>* report = nullptr);
+ChartDocument make_document(const Record& r, const Report* report = nullptr);
 
-// Where a natal chart's offset came from, as its options say.
-void note_offset_source(ChartDocument& d, const NatalArgs& a);
+// Where a natal chart's offset came from ("time_zone" with the zone's name, "zone_code",
+// "given"), as its request says.
+void note_offset_source(ChartDocument& d, const std::string& source, const std::string& time_zone);
 
 // The document as JSON text, written directly (no tree in between).
 std::string document_json(const ChartDocument& d, bool pretty = true);
@@ -118,6 +119,14 @@ void document_json(std::string& out, const ChartDocument& d, bool pretty);
 std::string document_svg(const ChartDocument& d, bool standalone = true, bool styled = true);
 // The rules of the drawing's <style> element (without `styled`, the drawing carries none).
 std::string_view drawing_style_rules();
+// The picture's style sheet on its own (CSS, the rules without their indent), for a page that
+// holds several pictures.
+std::string style_sheet();
+
+// The record view: every field of the chart record by the public layout's names, the names a
+// person reads beside them, a forecast's report when given, and the notes when given.
+void record_json(std::string& out, const Record& r, const Report* report, const std::vector<std::string>* notes,
+                 bool pretty);
 
 struct SquareLook {
     bool ascii = false;  // no box characters, no hanzi, tone numbers
@@ -136,4 +145,4 @@ int display_width(const std::string& s);
 std::vector<std::string> centre_lines(const ChartDocument& d, bool ascii);
 std::string ascii_text(const std::string& s);
 
-}  // namespace veldachart
+}  // namespace velda::chart

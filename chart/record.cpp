@@ -1,0 +1,141 @@
+// The chart record read field by field, the checks of a stored record, a report's values, and
+// the words shared by the library's messages.
+#include <algorithm>
+#include <cstdio>
+#include <sstream>
+#include <string>
+
+#include "chart.h"
+
+namespace velda::chart {
+
+namespace {
+
+// A value as the message shows it: control bytes (a NUL above all) spelt out, not printed.
+std::string shown(const std::string& value) {
+    std::string out;
+    for (const char c : value) {
+        const auto u = static_cast<unsigned char>(c);
+        if (u < 0x20 || u == 0x7F) {
+            char b[8];
+            std::snprintf(b, sizeof b, "\\x%02X", u);
+            out += b;
+        } else {
+            out += c;
+        }
+    }
+    return out;
+}
+
+std::string trim(const std::string& s) {
+    const auto a = s.find_first_not_of(" \t\r");
+    if (a == std::string::npos) return "";
+    return s.substr(a, s.find_last_not_of(" \t\r") + 1 - a);
+}
+
+}  // namespace
+
+std::string echo(const std::string& value) {
+    constexpr std::size_t kShown = 48, kWhole = 64;
+    if (value.size() <= kWhole) return "\"" + shown(value) + "\"";
+    std::size_t cut = kShown;
+    while (cut > 0 && (static_cast<unsigned char>(value[cut]) & 0xC0) == 0x80) --cut;  // whole characters
+    return "\"" + shown(value.substr(0, cut)) + "\u2026\" (" + std::to_string(value.size()) + " bytes)";
+}
+
+Error refuse(const std::string& option, const std::string& value, const std::string& form) {
+    return Error{kRefused, option + ": " + echo(value) + " is not accepted; expected " + form};
+}
+
+std::string field_of(const std::string& message) {
+    const std::size_t colon = message.find(": ");
+    if (message.rfind("--", 0) != 0 || colon == std::string::npos) return "";
+    std::string out;
+    for (char c : message.substr(0, colon)) {
+        if (c == '-') {
+            if (!out.empty() && out.back() != ' ' && out.back() != '_') out += '_';
+        } else {
+            out += c;
+        }
+    }
+    return out;
+}
+
+std::int32_t i32(const Record& r, int off) {
+    const auto at = static_cast<std::size_t>(off);
+    return static_cast<std::int32_t>(static_cast<std::uint32_t>(r[at]) | (static_cast<std::uint32_t>(r[at + 1]) << 8) |
+                                     (static_cast<std::uint32_t>(r[at + 2]) << 16) |
+                                     (static_cast<std::uint32_t>(r[at + 3]) << 24));
+}
+
+std::uint8_t u8(const Record& r, int off) { return r[static_cast<std::size_t>(off)]; }
+
+std::string str_field(const Record& r, int off, int width) {
+    const int len = std::min<int>(r[static_cast<std::size_t>(off)], width - 1);
+    std::string s(reinterpret_cast<const char*>(&r[static_cast<std::size_t>(off) + 1]), static_cast<std::size_t>(len));
+    while (!s.empty() && (s.back() == ' ' || s.back() == '\0')) s.pop_back();
+    return s;
+}
+
+std::optional<std::string> layout_fault(const Record& r) {
+    struct Text {
+        int offset;
+        const char* what;
+    };
+    const Text texts[] = {{VELDA_LYS_NOM, "the name"}, {VELDA_LYS_PRENOM, "the first name"}, {VELDA_LYS_HSYST, "the system"}};
+    for (const Text& t : texts)
+        if (u8(r, t.offset) > 14) return std::string(t.what) + " has a length of " + std::to_string(u8(r, t.offset)) + " (at most 14)";
+    if (const int sex = i32(r, VELDA_LYS_SEXE); sex != 0 && sex != 1) return "the sex is " + std::to_string(sex) + " (0 or 1)";
+    for (const int at : {VELDA_LYS_MAISON_VIE, VELDA_LYS_MAISON_CORPS})
+        if (u8(r, at) > 12) return "the life or body house is " + std::to_string(u8(r, at)) + " (0 to 12)";
+    for (int h = 1; h <= 12; ++h) {
+        const int base = VELDA_LYS_HOUSE(h);
+        const std::string house = "house " + std::to_string(h);
+        if (u8(r, base + VELDA_HS_ANIMAL) > 14) return house + ": the animal's length is over 14";
+        const int number = i32(r, base + VELDA_HS_NUMBER), count = i32(r, base + VELDA_HS_STAR_COUNT);
+        if (number < 0 || number > 12) return house + ": number " + std::to_string(number) + " (0 to 12)";
+        if (count < 0 || count > VELDA_HS_STAR_CAPACITY)
+            return house + ": " + std::to_string(count) + " stars (0 to " + std::to_string(VELDA_HS_STAR_CAPACITY) + ")";
+        for (int i = 0; i < count; ++i)
+            if (const int code = u8(r, base + VELDA_HS_STAR_LIST + i); code < 1 || code > VELDA_STAR_COUNT)
+                return house + ": star code " + std::to_string(code) + " (1 to " + std::to_string(VELDA_STAR_COUNT) + ")";
+    }
+    return std::nullopt;
+}
+
+Report parse_report(const std::string& text) {
+    Report out;
+    std::istringstream in(text);
+    std::string line, section;
+    while (std::getline(in, line)) {
+        line = trim(line);
+        if (line.size() > 1 && line.front() == '[' && line.back() == ']') {
+            section = trim(line.substr(1, line.size() - 2));
+            continue;
+        }
+        const std::size_t eq = line.find('=');
+        if (section.empty() || eq == std::string::npos) continue;
+        const std::string key = section + "/" + trim(line.substr(0, eq));
+        if (!out.count(key)) out[key] = trim(line.substr(eq + 1));
+    }
+    return out;
+}
+
+std::string format_angle(const Angle& a) {
+    const char letter = a.letter == 'O' ? 'W' : a.letter;
+    return std::to_string(a.degrees) + letter + (a.minutes < 10 ? "0" : "") + std::to_string(a.minutes);
+}
+
+std::string format_utc_offset(int minutes_east) {
+    char buf[16];
+    const int a = minutes_east < 0 ? -minutes_east : minutes_east;
+    std::snprintf(buf, sizeof buf, "UTC%c%02d:%02d", minutes_east < 0 ? '-' : '+', a / 60, a % 60);
+    return buf;
+}
+
+std::string rat_rule_note(const Record& r) {
+    return i32(r, VELDA_LYS_HEURE_DU_RAT) == 1 ? "the hour of the Rat from 0:00 (--rat 0)"
+                                                : "the hour of the Rat from 23:00 (--rat 23)";
+}
+
+}  // namespace velda::chart

@@ -1,0 +1,129 @@
+// The zone codes the core dispatches, as velda.h lists them from its dispatch table, with the
+// place their rules name. Whether the core serves a code, keeps the given offset or may ask,
+// velda.h says too.
+#include <algorithm>
+#include <vector>
+
+#include "chart.h"
+
+namespace velda::chart {
+
+namespace {
+
+// The place each line of the dispatch table names, by its first code.
+struct PlaceName {
+    int code;
+    const char* place;
+};
+constexpr PlaceName kPlaces[] = {
+    {1, "France"},
+    {2, "United Kingdom"},
+    {3, "the given offset; the reply is taken as yes"},
+    {4, "Germany"},
+    {5, "Spain"},
+    {6, "Portugal"},
+    {7, "Italy"},
+    {8, "a country of the national rules"},
+    {9, "Switzerland"},
+    {10, "Netherlands"},
+    {11, "a country of the national rules"},
+    {12, "a country of the national rules (the summer times of Germany)"},
+    {13, "Ireland"},
+    {14, "the given offset, unchanged"},
+    {15, "a country of the national rules"},
+    {16, "a country of the national rules"},
+    {19, "the given offset; the reply is taken as yes"},
+    {21, "Finland"},
+    {22, "New Zealand"},
+    {23, "a country of the national rules"},
+    {24, "a country of the national rules"},
+    {25, "a country of the national rules"},
+    {26, "a country of the national rules"},
+    {201, "Australia: a state or territory on ten hours, summer time"},
+    {202, "Australia: one of the two on nine and a half hours, summer time"},
+    {203, "Australia: the state on eight hours"},
+    {204, "Australia: a state or territory on ten hours, summer time"},
+    {205, "Australia: the one on ten hours without summer time after 1972"},
+    {206, "Australia: the one with summer time in 1916 and from 1967"},
+    {207, "Australia: a state or territory on ten hours, summer time"},
+    {208, "Australia: one of the two on nine and a half hours, none after 1944"},
+    {1113, "an eastern region (standard time by longitude, 68 W)"},
+    {1501, "a region, standard 7 h west"},
+    {1551, "local mean time of the longitude"},
+    {1601, "a region, standard 8 h west"},
+    {1651, "a region, standard 3 h 30 min west"},
+    {1701, "a region, standard 6 h west"},
+    {1751, "a region, standard 4 h west"},
+    {1801, "a region, standard 3 h 30 min west"},
+    {1811, "a region, standard time by longitude (85, 102, 120 W)"},
+    {1851, "a region, standard 4 h west"},
+    {1901, "a region, standard time by longitude (90 W)"},
+    {2401, "a region, standard 4 h west"},
+    {2501, "a region, standard 7 h west"},
+    {3001, "a region, standard 9 h west"},
+};
+
+bool named(int code) {
+    for (const PlaceName& p : kPlaces)
+        if (p.code == code) return true;
+    return false;
+}
+
+const char* place_of(int code) {
+    for (const PlaceName& p : kPlaces)
+        if (p.code == code) return p.place;
+    return "a place of the core's history";
+}
+
+}  // namespace
+
+// The codes as the core's dispatch table has them, in the order of the codes.
+std::span<const ZoneCodeInfo> zone_codes() {
+    static const std::vector<ZoneCodeInfo> codes = [] {
+        std::vector<ZoneCodeInfo> out;
+        std::int32_t lo = 0, hi = 0;
+        for (std::int32_t i = 0; velda_zone_code_range(i, &lo, &hi); ++i) {
+            // A line whose codes each name a place of their own (the states) lists them one by one.
+            bool each_named = hi > lo && hi - lo < 32;
+            for (std::int32_t c = lo; each_named && c <= hi; ++c) each_named = named(c);
+            if (!each_named) out.push_back({lo, hi, place_of(lo)});
+            for (std::int32_t c = lo; each_named && c <= hi; ++c) out.push_back({c, c, place_of(c)});
+        }
+        std::sort(out.begin(), out.end(), [](const ZoneCodeInfo& a, const ZoneCodeInfo& b) { return a.lo < b.lo; });
+        return out;
+    }();
+    return codes;
+}
+
+const ZoneCodeInfo* zone_code_info(int code) {
+    for (const ZoneCodeInfo& z : zone_codes())
+        if (code >= z.lo && code <= z.hi) return &z;
+    return nullptr;
+}
+
+}  // namespace velda::chart
+
+namespace velda::chart {
+
+std::string zone_questions_text(int code) {
+    const std::uint32_t bits = velda_zone_questions(code);
+    std::string out;
+    for (int q = 1; q <= 31; ++q) {
+        if (!(bits >> q & 1u)) continue;
+        int last = q;
+        while (last < 31 && (bits >> (last + 1) & 1u)) ++last;
+        out += (out.empty() ? "" : ", ") + std::to_string(q) + (last > q ? "-" + std::to_string(last) : "");
+        q = last;
+    }
+    return out;
+}
+
+std::string offset_keeping_codes_text() {
+    std::string out;
+    for (const ZoneCodeInfo& z : zone_codes())
+        for (int c = z.lo; c <= z.hi && z.hi - z.lo < 100; ++c)
+            if (velda_zone_service(c) == VELDA_ZONE_KEEPS_OFFSET) out += (out.empty() ? "" : ", ") + std::to_string(c);
+    return out;
+}
+
+}  // namespace velda::chart

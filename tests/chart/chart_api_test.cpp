@@ -1,0 +1,311 @@
+// The chart library through its C surface, as a host in another language would call it: the
+// golden chart and its golden views from one request, the place by tz name, zone code or offset,
+// every refusal as a value naming its field, stored records checked, zone data from memory, and
+// threads computing at once.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "velda_chart.h"
+#include "velda_chart.hpp"
+#include "veldalibd_chart.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string slurp(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+// The birth of the library's golden chart: Beijing, 5 September 1990, 14:35 on UTC+8.
+velda_chart_request wang() {
+    velda_chart_request r = VELDA_CHART_REQUEST_INIT;
+    r.name = "WANG";
+    r.first_name = "LI";
+    r.person = 905;
+    r.sex = 1;
+    r.year = 1990, r.month = 9, r.day = 5, r.hour = 14, r.minute = 35;
+    r.place = VELDA_PLACE_OFFSET;
+    r.offset_minutes_east = 480;
+    r.has_coordinates = 1;
+    r.lng_degrees = 116, r.lng_minutes = 23, r.lng_letter = 'E';
+    r.lat_degrees = 39, r.lat_minutes = 54, r.lat_letter = 'N';
+    return r;
+}
+
+velda_chart_request by_tz(const char* tz, int y, int mo, int d, int h, int mi) {
+    velda_chart_request r = VELDA_CHART_REQUEST_INIT;
+    r.year = y, r.month = mo, r.day = d, r.hour = h, r.minute = mi;
+    r.place = VELDA_PLACE_TZ;
+    r.tz = tz;
+    return r;
+}
+
+std::string golden(const char* name) { return slurp(fs::path(VELDA_TEST_DATA) / "cli" / name); }
+
+TEST(ChartLibrary, OneRequestGivesTheGoldenChartAndItsGoldenViews) {
+    velda_chart_request r = wang();
+    r.rat_midnight = 1;  // the golden chart was computed with the Rat from 0:00
+    velda::ChartError e;
+    const auto lib = velda::Chart::compute(r, &e);
+    ASSERT_TRUE(lib) << e.message;
+    EXPECT_EQ(lib->record(), slurp(fs::path(VELDA_TEST_DATA) / "golden-natal-beijing-1990-09-05.LYS"));
+    // With the default Rat from 23:00: the command line's golden square and picture.
+    const auto c = velda::Chart::compute(wang(), &e);
+    ASSERT_TRUE(c) << e.message;
+    EXPECT_EQ(c->square(), golden("natal-wang.txt"));
+    velda_chart_view ascii = VELDA_CHART_VIEW_INIT;
+    ascii.ascii = 1;
+    EXPECT_EQ(c->square(ascii), golden("natal-wang-ascii.txt"));
+    EXPECT_EQ(c->svg(), golden("natal-wang.svg"));
+    EXPECT_EQ(c->record_view(), golden("natal-wang-record.json"));
+    // The picture's style sheet on its own is the one the picture holds.
+    const std::string sheet = velda_chart_style_sheet();
+    EXPECT_NE(sheet.find(".house{"), std::string::npos);
+    EXPECT_NE(c->svg().find("    " + sheet.substr(0, sheet.find('\n'))), std::string::npos);
+}
+
+TEST(ChartLibrary, ThePlaceByTzNameFindsTheOffsetAndTheZoneTablesPlace) {
+    velda_chart_request r = by_tz("Europe/Paris", 1990, 5, 17, 14, 30);
+    r.name = "DUPONT";
+    r.first_name = "MARIE";
+    r.sex = 1;
+    const auto c = velda::Chart::compute(r);
+    ASSERT_TRUE(c);
+    const std::vector<std::string_view> notes = c->notes();
+    ASSERT_GE(notes.size(), 2u);
+    EXPECT_EQ(notes[0], "Europe/Paris CEST UTC+02:00 at 1990-05-17 14:30 (tz database)");
+    EXPECT_EQ(notes[1], "place: 2E20 48N52, the principal place of Europe/Paris in zone1970.tab");
+    const std::string doc = c->document();
+    EXPECT_NE(doc.find("\"utc_offset_minutes\": 120"), std::string::npos);
+    EXPECT_NE(doc.find("\"utc_offset_source\": \"time_zone\""), std::string::npos);
+    EXPECT_NE(doc.find("\"time_zone\": \"Europe/Paris\""), std::string::npos);
+    // A repeated local time with the offset chosen among the two.
+    velda_chart_request twice = by_tz("Europe/Paris", 1990, 9, 30, 2, 30);
+    twice.has_chosen_offset = 1;
+    twice.chosen_offset_minutes_east = 60;
+    const auto t = velda::Chart::compute(twice);
+    ASSERT_TRUE(t);
+    EXPECT_EQ(t->notes()[0], "Europe/Paris CET UTC+01:00 at 1990-09-30 02:30 (tz database)");
+}
+
+struct Refusal {
+    const char* what;
+    velda_chart_request request;
+    int status;
+    const char* field;
+    const char* says;
+};
+
+velda_chart_request with(velda_chart_request r, void (*change)(velda_chart_request&)) {
+    change(r);
+    return r;
+}
+
+TEST(ChartLibrary, EveryRefusalIsAValueNamingItsField) {
+    const Refusal cases[] = {
+        {"unknown zone", by_tz("Europe/Atlantis", 1990, 5, 17, 14, 30), VELDA_STATUS_REFUSED, "tz", "unknown time zone"},
+        {"a path out of the database", by_tz("../../etc/passwd", 1990, 5, 17, 14, 30), VELDA_STATUS_REFUSED, "tz",
+         "unknown time zone"},
+        {"skipped time", by_tz("Europe/Paris", 1990, 3, 25, 2, 30), VELDA_STATUS_REFUSED, "time",
+         "was skipped by the clocks: the offset was UTC+01:00 before and UTC+02:00 after"},
+        {"repeated time", by_tz("Europe/Paris", 1990, 9, 30, 2, 30), VELDA_STATUS_REFUSED, "time", "happened twice"},
+        {"no such day", by_tz("Europe/Paris", 1990, 2, 30, 12, 0), VELDA_STATUS_REFUSED, "date", "\"1990-02-30\""},
+        {"no such hour", by_tz("Europe/Paris", 1990, 2, 3, 24, 0), VELDA_STATUS_REFUSED, "time", "\"24:00\""},
+        {"before the calendar data", by_tz("Europe/Paris", 1590, 2, 3, 12, 0), VELDA_STATUS_OUT_OF_DATA, "date",
+         "outside the lunar calendar data"},
+        {"no place", with(wang(), [](velda_chart_request& r) { r.place = 0; }), VELDA_STATUS_REFUSED, "tz, offset, zone_code",
+         "one is needed"},
+        {"no coordinates with an offset", with(wang(), [](velda_chart_request& r) { r.has_coordinates = 0; }),
+         VELDA_STATUS_REFUSED, "lon, lat", "an offset needs the place's longitude and latitude"},
+        {"west as a letter of its own", with(wang(), [](velda_chart_request& r) { r.lng_letter = 'X'; }),
+         VELDA_STATUS_REFUSED, "lon", "expected degrees, E or W"},
+        {"a zone code the core lacks", with(wang(), [](velda_chart_request& r) { r.place = VELDA_PLACE_ZONE_CODE, r.zone_code = 17, r.has_offset = 0; }),
+         VELDA_STATUS_REFUSED, "zone_code", "a zone code of the library"},
+        {"an offset beside a code with a history", with(wang(), [](velda_chart_request& r) { r.place = VELDA_PLACE_ZONE_CODE, r.zone_code = 1, r.has_offset = 1; }),
+         VELDA_STATUS_REFUSED, "offset, zone_code", "(3, 14, 19)"},
+        {"a code that keeps the offset, without one", with(wang(), [](velda_chart_request& r) { r.place = VELDA_PLACE_ZONE_CODE, r.zone_code = 14; }),
+         VELDA_STATUS_REFUSED, "zone_code", "keeps the offset it is given; add --offset"},
+        {"a name too long to store", with(wang(), [](velda_chart_request& r) { r.name = "ABCDEFGHIJKLMNO"; }),
+         VELDA_STATUS_REFUSED, "name", "15 characters; a chart stores at most 14"},
+        {"a letter no chart can store", with(wang(), [](velda_chart_request& r) { r.name = "\xE7\x8E\x8B"; }),
+         VELDA_STATUS_REFUSED, "name", "only Latin letters"},
+        {"a method of none", with(wang(), [](velda_chart_request& r) { r.method = 4; }), VELDA_STATUS_REFUSED, "method", "1, 2 or 3"},
+        {"a question left open", with(wang(), [](velda_chart_request& r) {
+             r.place = VELDA_PLACE_ZONE_CODE, r.zone_code = 1, r.year = 1941, r.month = 7, r.lng_degrees = 2, r.lat_degrees = 48;
+         }), VELDA_STATUS_QUESTION, "", "Run again with --answer 2=yes|no"},
+    };
+    for (const Refusal& c : cases) {
+        velda_chart_error e = VELDA_CHART_ERROR_INIT;
+        velda_chart* chart = reinterpret_cast<velda_chart*>(&e);  // overwritten with NULL
+        EXPECT_EQ(velda_chart_compute(&c.request, &chart, &e), c.status) << c.what << ": " << e.message;
+        EXPECT_EQ(chart, nullptr) << c.what;
+        EXPECT_EQ(e.status, c.status) << c.what;
+        EXPECT_STREQ(e.field, c.field) << c.what << ": " << e.message;
+        EXPECT_NE(std::string(e.message).find(c.says), std::string::npos) << c.what << ": " << e.message;
+        if (c.status == VELDA_STATUS_QUESTION) {
+            EXPECT_EQ(e.question, 2) << c.what;
+        }
+    }
+}
+
+TEST(ChartLibrary, AnAnsweredQuestionGivesTheChartAndSaysSo) {
+    velda_chart_request r = wang();
+    r.place = VELDA_PLACE_ZONE_CODE, r.zone_code = 1, r.has_offset = 0;
+    r.year = 1941, r.month = 7, r.lng_degrees = 2, r.lat_degrees = 48;
+    r.answers[2] = 1;
+    velda::ChartError e;
+    const auto yes = velda::Chart::compute(r, &e);
+    ASSERT_TRUE(yes) << e.message;
+    r.answers[2] = 2;
+    const auto no = velda::Chart::compute(r, &e);
+    ASSERT_TRUE(no) << e.message;
+    const auto yes_notes = yes->notes(), no_notes = no->notes();
+    EXPECT_NE(std::find(yes_notes.begin(), yes_notes.end(), "question 2 answered yes"), yes_notes.end());
+    EXPECT_NE(std::find(no_notes.begin(), no_notes.end(), "question 2 answered no"), no_notes.end());
+    // On 1 July 1941 both zones were two hours ahead of Greenwich (the other zone from 4 May).
+    EXPECT_NE(yes->document().find("\"universal_time\": \"12:35\""), std::string::npos);
+    EXPECT_NE(no->document().find("\"universal_time\": \"12:35\""), std::string::npos);
+}
+
+TEST(ChartLibrary, AForecastBeforeTheLunarNewYearTakesTheYearBeforesTable) {
+    // 5 February 2024 lies before the lunar new year (10 February): the second pass.
+    velda_chart_request by_offset = wang();
+    by_offset.forecast = 1;
+    by_offset.forecast_year = 2024, by_offset.forecast_month = 2, by_offset.forecast_day = 5;
+    by_offset.forecast_hour = 9, by_offset.forecast_minute = 5;
+    by_offset.forecast_offset_minutes_east = 480;
+    velda_chart_request by_zone = by_offset;
+    by_zone.forecast_tz = "Asia/Shanghai";
+    velda::ChartError e;
+    const auto a = velda::Chart::compute(by_offset, &e);
+    ASSERT_TRUE(a) << e.message;
+    const auto b = velda::Chart::compute(by_zone, &e);
+    ASSERT_TRUE(b) << e.message;
+    EXPECT_EQ(a->record(), b->record());
+    const auto notes = b->notes();
+    EXPECT_NE(std::find(notes.begin(), notes.end(), "forecast clock: Asia/Shanghai CST UTC+08:00"), notes.end());
+    EXPECT_NE(std::find(notes.begin(), notes.end(),
+                        "before the lunar new year of 2024: the table of lunar year 2023 was used (Passe 2)"),
+              notes.end());
+    const std::string doc = a->document();
+    EXPECT_NE(doc.find("\"kind\": \"forecast\""), std::string::npos);
+    EXPECT_NE(doc.find("\"date\": \"2024-02-05\""), std::string::npos);
+    EXPECT_NE(doc.find("\"age\": 34"), std::string::npos);
+    EXPECT_NE(doc.find("\"report\": {"), std::string::npos);
+    // A forecast moment the clocks skipped is refused by its own field.
+    velda_chart_request skipped = by_offset;
+    skipped.forecast_tz = "Europe/Paris";
+    skipped.forecast_month = 3, skipped.forecast_day = 31, skipped.forecast_hour = 2, skipped.forecast_minute = 30;
+    EXPECT_FALSE(velda::Chart::compute(skipped, &e));
+    EXPECT_EQ(e.status, VELDA_STATUS_REFUSED);
+    EXPECT_NE(e.message.find("was skipped by the clocks"), std::string::npos) << e.message;
+}
+
+TEST(ChartLibrary, AStoredRecordIsCheckedBeforeItBecomesAChart) {
+    std::string lys = slurp(fs::path(VELDA_TEST_DATA) / "golden-natal-beijing-1990-09-05.LYS");
+    ASSERT_EQ(lys.size(), static_cast<std::size_t>(VELDA_CHART_RECORD_SIZE));
+    // The golden chart, Rat from 23:00 as the golden square was drawn, reads as that square.
+    std::string rat23 = lys;
+    rat23[VELDA_LYS_HEURE_DU_RAT] = 0;
+    const auto c = velda::Chart::from_record(rat23);
+    ASSERT_TRUE(c);
+    EXPECT_EQ(c->square(), golden("natal-wang.txt"));
+    struct Damage {
+        const char* what;
+        std::size_t at;
+        char value;
+        const char* says;
+    };
+    const Damage damages[] = {
+        {"a name longer than its field", VELDA_LYS_NOM, 20, "the name has a length of 20"},
+        {"a sex of none", VELDA_LYS_SEXE, 7, "the sex is 7"},
+        {"a life house past the twelfth", VELDA_LYS_MAISON_VIE, 13, "life or body house is 13"},
+        {"more stars than a house holds", VELDA_LYS_HOUSE(3) + VELDA_HS_STAR_COUNT, static_cast<char>(200), "house 3: 200 stars"},
+        {"a star code of none", VELDA_LYS_HOUSE(1) + VELDA_HS_STAR_LIST, 0, "house 1: star code 0"},
+    };
+    for (const Damage& d : damages) {
+        std::string bad = lys;
+        bad[d.at] = d.value;
+        velda::ChartError e;
+        EXPECT_FALSE(velda::Chart::from_record(bad, std::nullopt, &e)) << d.what;
+        EXPECT_EQ(e.status, VELDA_STATUS_NOT_A_CHART) << d.what;
+        EXPECT_NE(e.message.find(d.says), std::string::npos) << d.what << ": " << e.message;
+    }
+    velda::ChartError e;
+    EXPECT_FALSE(velda::Chart::from_record(lys.substr(0, 100), std::nullopt, &e));
+    EXPECT_EQ(e.message, "not a chart record (100 bytes; a chart record has 4760)");
+}
+
+TEST(ChartLibrary, ZoneDataComesFromTheHostWhenGiven) {
+    const std::string tokyo = slurp("/usr/share/zoneinfo/Asia/Tokyo");
+    ASSERT_FALSE(tokyo.empty());
+    EXPECT_EQ(velda_chart_add_zone_data("Host/Tokyo", "not a zone", 10), VELDA_STATUS_REFUSED);
+    EXPECT_EQ(velda_chart_add_zone_data("../Tokyo", tokyo.data(), tokyo.size()), VELDA_STATUS_REFUSED);
+    ASSERT_EQ(velda_chart_add_zone_data("Host/Tokyo", tokyo.data(), tokyo.size()), VELDA_STATUS_OK);
+    ASSERT_FALSE(fs::exists("/usr/share/zoneinfo/Host/Tokyo"));
+    // Summer time in Tokyo in 1950: UTC+10 from the data, not the standard UTC+9.
+    velda_chart_request given = by_tz("Host/Tokyo", 1950, 7, 1, 12, 0);
+    given.has_coordinates = 1;
+    given.lng_degrees = 139, given.lng_minutes = 44, given.lng_letter = 'E';
+    given.lat_degrees = 35, given.lat_minutes = 39, given.lat_letter = 'N';
+    velda_chart_request system = given;
+    system.tz = "Asia/Tokyo";
+    velda::ChartError e;
+    const auto a = velda::Chart::compute(given, &e);
+    ASSERT_TRUE(a) << e.message;
+    const auto b = velda::Chart::compute(system, &e);
+    ASSERT_TRUE(b) << e.message;
+    EXPECT_EQ(a->notes()[0], "Host/Tokyo JDT UTC+10:00 at 1950-07-01 12:00 (tz database)");
+    EXPECT_EQ(a->record(), b->record());
+}
+
+TEST(ChartLibrary, ThreadsByTzNameGiveTheSequentialCharts) {
+    const char* zones[] = {"Europe/Paris", "America/New_York", "Asia/Shanghai", "Australia/Sydney",
+                           "Africa/Cairo", "America/Sao_Paulo", "Asia/Kolkata", "Europe/London"};
+    std::vector<velda_chart_request> requests;
+    for (int i = 0; i < 64; ++i) requests.push_back(by_tz(zones[i % 8], 1930 + i, 1 + i % 12, 1 + i % 28, (i * 5) % 24, (i * 7) % 60));
+    auto all = [&](std::size_t from, std::size_t step, std::vector<std::string>& out) {
+        for (std::size_t i = from; i < requests.size(); i += step) {
+            velda_chart* c = nullptr;
+            char* text = nullptr;
+            std::size_t n = 0;
+            if (velda_chart_compute(&requests[i], &c, nullptr) == VELDA_STATUS_OK &&
+                velda_chart_document(c, nullptr, &text, &n, nullptr) == VELDA_STATUS_OK)
+                out[i] = std::string(text, n);
+            velda_chart_text_free(text);
+            velda_chart_free(c);
+        }
+    };
+    std::vector<std::string> sequential(requests.size()), threaded(requests.size());
+    all(0, 1, sequential);
+    std::vector<std::thread> threads;
+    for (std::size_t t = 0; t < 8; ++t) threads.emplace_back([&, t] { all(t, 8, threaded); });
+    for (auto& t : threads) t.join();
+    for (std::size_t i = 0; i < requests.size(); ++i) {
+        EXPECT_FALSE(sequential[i].empty()) << i;
+        EXPECT_EQ(threaded[i], sequential[i]) << i;
+    }
+}
+
+TEST(ChartLibrary, VersionsAndStatusTexts) {
+    EXPECT_EQ(velda_chart_version(), VELDA_CHART_VERSION);
+    EXPECT_STREQ(velda_status_text(VELDA_STATUS_REFUSED), "a value of the request was refused");
+    EXPECT_STREQ(velda_status_text(77), "unknown status");
+    const char *yes = nullptr, *no = nullptr;
+    EXPECT_NE(velda_chart_question_text(2, &yes, &no), nullptr);
+    EXPECT_NE(yes, nullptr);
+    EXPECT_EQ(velda_chart_question_text(99, &yes, &no), nullptr);
+}
+
+}  // namespace
