@@ -7,6 +7,15 @@ jobs=${JOBS:-$(nproc 2>/dev/null || echo 2)}
 
 # What the suite needs and the machine lacks (Debian packages; see the script).
 "$root/tools/install-deps.sh" --for tests
+# The page test's npm package from its lock file; it drives the system's Chromium (no download).
+# (Node builds that bring their own npm are left as they are.)
+if [ ! -d "$root/tests/web/node_modules/puppeteer-core" ]; then
+  if ! command -v npm >/dev/null; then
+    sudo_cmd=""; [ "$(id -u)" = 0 ] || sudo_cmd=sudo
+    DEBIAN_FRONTEND=noninteractive $sudo_cmd apt-get install -y -qq npm
+  fi
+  (cd "$root/tests/web" && PUPPETEER_SKIP_DOWNLOAD=1 npm ci --no-audit --no-fund)
+fi
 
 cmake -S "$root" -B "$root/build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVELDA_BUILD_TESTS=ON
 cmake --build "$root/build" -j"$jobs"

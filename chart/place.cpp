@@ -74,6 +74,10 @@ Birth resolve_place(Birth b, const PlaceRequest& p, std::vector<std::string>& no
         minutes_east = z.minutes_east;
         notes.push_back(p.tz + " " + z.abbreviation + " " + format_utc_offset(z.minutes_east) + " at " + timestamp(b) +
                         " (tz database)");
+        if (p.choose_offset && *p.choose_offset != z.minutes_east)
+            notes.push_back("--choose-offset " + format_utc_offset(*p.choose_offset).substr(3) +
+                            " was not used: the clocks neither skipped nor repeated " + timestamp(b) + ", whose offset is " +
+                            format_utc_offset(z.minutes_east));
         if (!p.lng) {
             const auto place = principal_place(p.tz);
             if (!place) throw Error{kRefused, "--lon, --lat: the zone table names no place for " + p.tz + "; give --lon and --lat"};

@@ -11,17 +11,39 @@ namespace velda::chart {
 
 namespace {
 
-// A value as the message shows it: control bytes (a NUL above all) spelt out, not printed.
+// The length of the UTF-8 character at `i`, or 0 where the bytes are not one.
+std::size_t utf8_length(const std::string& s, std::size_t i) {
+    const auto at = [&](std::size_t k) { return k < s.size() ? static_cast<unsigned char>(s[k]) : 0u; };
+    const unsigned c = at(i);
+    if (c < 0x80) return 1;
+    // The second byte's range depends on the first: no overlong forms, surrogates or values past U+10FFFF.
+    unsigned lo = 0x80, hi = 0xBF;
+    std::size_t n = 0;
+    if (c >= 0xC2 && c <= 0xDF) n = 2;
+    else if (c >= 0xE0 && c <= 0xEF) n = 3, lo = c == 0xE0 ? 0xA0 : 0x80, hi = c == 0xED ? 0x9F : 0xBF;
+    else if (c >= 0xF0 && c <= 0xF4) n = 4, lo = c == 0xF0 ? 0x90 : 0x80, hi = c == 0xF4 ? 0x8F : 0xBF;
+    else return 0;
+    if (at(i + 1) < lo || at(i + 1) > hi) return 0;
+    for (std::size_t k = 2; k < n; ++k)
+        if ((at(i + k) & 0xC0) != 0x80) return 0;
+    return n;
+}
+
+// A value as the message shows it: control bytes (a NUL above all) and bytes that are not UTF-8
+// text spelt out as \xNN, not printed.
 std::string shown(const std::string& value) {
     std::string out;
-    for (const char c : value) {
-        const auto u = static_cast<unsigned char>(c);
-        if (u < 0x20 || u == 0x7F) {
+    for (std::size_t i = 0; i < value.size();) {
+        const auto u = static_cast<unsigned char>(value[i]);
+        const std::size_t n = utf8_length(value, i);
+        if (n == 0 || u < 0x20 || u == 0x7F) {
             char b[8];
             std::snprintf(b, sizeof b, "\\x%02X", u);
             out += b;
+            ++i;
         } else {
-            out += c;
+            out.append(value, i, n);
+            i += n;
         }
     }
     return out;

@@ -38,7 +38,7 @@ check() {
 }
 
 chart_all="cmake make g++ libcli11-dev nlohmann-json3-dev tzdata pkg-config libcpp-httplib-dev libmicrohttpd-dev libcctz-dev"
-tests_all="googletest libgtest-dev g++-mingw-w64-i686 wine wine32:i386 librsvg2-bin libxml2-utils python3 python3-jsonschema fonts-noto-cjk chromium nodejs"
+tests_all="googletest libgtest-dev g++-mingw-w64-i686 wine wine32:i386 librsvg2-bin libxml2-utils python3 python3-jsonschema fonts-noto-cjk chromium nodejs strace"
 # shellcheck disable=SC2086
 full=$(database $chart_all $tests_all)
 empty=$(database)

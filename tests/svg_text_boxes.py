@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """veldachart's SVG charts in headless Chromium: each picture is rendered to a PNG, and the box of
 every text, as the browser lays it out with the fonts it has, must lie inside the house or the
-centre panel that the text names (data-box="h3" -> rect id="box-h3").
+centre panel that the text names (data-box="h3" -> rect id="box-h3"), and no two texts of a
+box may cover each other (the most crowded houses found, natal and forecast, among them).
 
     svg_text_boxes.py --veldachart PATH --out DIR [--chromium PATH] [--png-dir DIR]
 
@@ -31,7 +32,19 @@ CHARTS = [
     ("leap", ["natal", "--date", "2020-06-01", "--time", "12:00", "--sex", "m", "--offset", "+8:00", "--lon", "116E23",
               "--lat", "39N54"]),
 ]
+# The most crowded houses of some two thousand births: 17 stars, 16 of them minor (odd), and
+# their forecasts, which add the moving stars below them.
+CROWDED = [
+    ("crowded-1971", ["natal", "--date", "1971-12-03", "--time", "17:10", "--sex", "f", "--offset", "+8:00", "--lon", "116E23",
+                      "--lat", "39N54", "--person", "71"]),
+    ("crowded-1977", ["natal", "--date", "1977-04-17", "--time", "17:10", "--sex", "m", "--offset", "+8:00", "--lon", "116E23",
+                      "--lat", "39N54", "--person", "77"]),
+]
 FORECAST = ("wang-forecast", ["forecast", "--person", "905", "--date", "2024-02-15", "--time", "09:05", "--offset", "+8:00"])
+CROWDED_FORECASTS = [
+    ("crowded-1971-forecast", ["forecast", "--person", "71", "--date", "2025-06-01", "--time", "12:00", "--offset", "+8:00"]),
+    ("crowded-1977-forecast", ["forecast", "--person", "77", "--date", "2024-11-20", "--time", "08:00", "--offset", "+8:00"]),
+]
 
 PAGE = """<!doctype html><html><head><meta charset="utf-8"></head><body style="margin:0">%s
 <script>
@@ -45,6 +58,19 @@ for (const t of document.querySelectorAll('text[data-box]')) {
   if (!r || b.width <= 0 || b.x < x || b.y < y || b.x + b.width > x + w || b.y + b.height > y + h)
     bad.push({box: t.dataset.box, text: t.textContent, bbox: [b.x, b.y, b.width, b.height], rect: [x, y, w, h]});
 }
+// No two texts of a box cover each other. A text's box holds the font's whole ascent and descent,
+// which reach a little into the rows above and below: rows are apart when they share less than
+// two fifths of the lower one's height.
+const texts = [...document.querySelectorAll('text[data-box]')].map(t => ({t, b: t.getBBox()}));
+for (let i = 0; i < texts.length; i++)
+  for (let j = i + 1; j < texts.length; j++) {
+    const p = texts[i], q = texts[j];
+    if (p.t.dataset.box !== q.t.dataset.box) continue;
+    const dx = Math.min(p.b.x + p.b.width, q.b.x + q.b.width) - Math.max(p.b.x, q.b.x);
+    const dy = Math.min(p.b.y + p.b.height, q.b.y + q.b.height) - Math.max(p.b.y, q.b.y);
+    if (dx > 0.5 && dy > 0.4 * Math.min(p.b.height, q.b.height))
+      bad.push({box: p.t.dataset.box, overlap: [p.t.textContent, q.t.textContent], by: [dx, dy]});
+  }
 const out = document.createElement('pre');
 out.id = 'result';
 out.textContent = JSON.stringify({count, bad});
@@ -101,8 +127,8 @@ def main():
     os.makedirs(args.out)
     failures = 0
     svgs = []
-    for name, cmd in CHARTS + [FORECAST]:
-        folder = os.path.join(args.out, "wang" if name.startswith("wang") else name)
+    for name, cmd in CHARTS + CROWDED + [FORECAST] + CROWDED_FORECASTS:
+        folder = os.path.join(args.out, name[:-len("-forecast")] if name.endswith("-forecast") else name)
         svg = os.path.join(args.out, name + ".svg")
         r = subprocess.run([args.veldachart] + cmd + ["--dir", folder, "--svg", svg], capture_output=True, text=True)
         if r.returncode != 0:
@@ -116,7 +142,7 @@ def main():
             print(name, ": only", result["count"], "texts with a box")
             failures += 1
         for b in result["bad"]:
-            print(name, ": text leaves its box", b)
+            print(name, ": text leaves its box or covers another", b)
             failures += 1
         png = os.path.join(args.out, name + ".png")
         if screenshot(args.chromium, svg, png, args.out) < 20000:

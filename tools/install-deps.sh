@@ -21,10 +21,10 @@ while [ $# -gt 0 ]; do
 done
 
 chart=(cmake make g++ libcli11-dev nlohmann-json3-dev tzdata pkg-config libcpp-httplib-dev libmicrohttpd-dev libcctz-dev)
-# The picture tests want a CJK font and headless Chromium, the page test node too; the chart
-# documents are validated by Debian's python3 with jsonschema.
+# The picture tests want a CJK font and headless Chromium, the page test node too, the file
+# tests strace; the chart documents are validated by Debian's python3 with jsonschema.
 tests=(googletest libgtest-dev g++-mingw-w64-i686 wine wine32:i386 librsvg2-bin libxml2-utils
-       python3 python3-jsonschema fonts-noto-cjk chromium nodejs)
+       python3 python3-jsonschema fonts-noto-cjk chromium nodejs strace)
 # The arm64 stage cross-builds and runs under qemu-user; the WebAssembly stage builds with
 # emscripten, whose optimiser needs Node's acorn.
 ci=(clang libclang-rt-14-dev libbenchmark-dev g++-aarch64-linux-gnu qemu-user emscripten node-acorn)

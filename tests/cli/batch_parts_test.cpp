@@ -1,6 +1,7 @@
 // The parts of veldachart batch on their own: the result lines written directly read as the
 // values they stand for, and the rows run on threads come out in their order.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <atomic>
 #include <chrono>
@@ -11,6 +12,7 @@
 #include <sstream>
 #include <stdexcept>
 #include <thread>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -272,3 +274,55 @@ TEST(BatchOrder, AFailureEndsTheRunAndReachesTheCaller) {
 }
 
 }  // namespace
+
+namespace {
+
+// The lines a reader gives for `bytes`: each one's kind and length.
+std::vector<std::pair<LineReader::Got, std::size_t>> read_lines(const std::string& bytes) {
+    std::FILE* f = std::tmpfile();
+    std::fwrite(bytes.data(), 1, bytes.size(), f);
+    std::fflush(f);
+    std::rewind(f);
+    std::vector<std::pair<LineReader::Got, std::size_t>> out;
+    {
+        LineReader reader(::dup(fileno(f)));
+        std::string line;
+        for (LineReader::Got g; (g = reader.next(line)) != LineReader::Got::kEnd;) out.emplace_back(g, line.size());
+    }
+    std::fclose(f);
+    return out;
+}
+
+}  // namespace
+
+TEST(BatchLines, TheLimitHoldsOnBothSidesWhateverTheLineEnd) {
+    using G = LineReader::Got;
+    constexpr std::size_t kLimit = 65536;
+    struct Case {
+        const char* what;
+        std::string before;  // a line ahead, which moves the long line across the read blocks
+        std::size_t length;
+        const char* end;
+        G got;
+        std::size_t kept;
+    };
+    const Case cases[] = {
+        {"LF at the limit", "", kLimit, "\n", G::kLine, kLimit},
+        {"LF one over", "", kLimit + 1, "\n", G::kTooLong, 0},
+        {"CRLF at the limit", "", kLimit, "\r\n", G::kLine, kLimit},
+        {"CRLF one over", "", kLimit + 1, "\r\n", G::kTooLong, 0},
+        {"CRLF at the limit, shifted", "a,b\r\n", kLimit, "\r\n", G::kLine, kLimit},
+        {"CRLF one over, shifted", "a,b\r\n", kLimit + 1, "\r\n", G::kTooLong, 0},
+        {"a lone CR kept before the limit's CRLF", "", kLimit - 1, "\r\r\n", G::kLine, kLimit},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const auto got = read_lines(c.before + std::string(c.length, 'x') + c.end + "z\n");
+        const std::size_t first = c.before.empty() ? 0 : 1;
+        ASSERT_EQ(got.size(), first + 2);
+        EXPECT_EQ(got[first].first, c.got);
+        EXPECT_EQ(got[first].second, c.kept);
+        // The next line is whole.
+        EXPECT_EQ(got[first + 1], std::make_pair(G::kLine, std::size_t{1}));
+    }
+}

@@ -195,8 +195,8 @@ TEST_F(Cli, OutputTargetsAreCheckedBeforeAnythingIsWritten) {
         EXPECT_EQ(snapshot(root_), before) << joined(c.args);
     }
     // An SVG file is replaced whole, and an SVG beside the chart keeps the chart's folder clean.
-    ASSERT_EQ(run(with(other, {"--svg", "chart.svg"})).exit, 0);
-    ASSERT_EQ(run(with(kWang, {"--svg", "chart.svg"})).exit, 0);
+    ASSERT_EQ(run(with(other, {"--svg", "chart.svg", "--replace"})).exit, 0);
+    ASSERT_EQ(run(with(kWang, {"--svg", "chart.svg", "--replace"})).exit, 0);
     EXPECT_EQ(slurp(root_ / "chart.svg"), slurp(fs::path(VELDA_TEST_DATA) / "cli" / "natal-wang.svg"));
     EXPECT_EQ(snapshot(root_ / "wang").size(), 1u);
     // A picture may go into the chart's folder that the call makes.

@@ -924,7 +924,8 @@ TEST_F(Cli, AsciiKeepsStarsApartAndMapsEveryLatin1Letter) {
                           {"ùúûüýþÿ", "uuuuythy"}};
     for (const Case& c : cases) {
         const Result a = run({"natal", "--date", "1990-09-05", "--time", "14:35", "--sex", "f", "--offset", "+8:00", "--lon",
-                              "116E23", "--lat", "39N54", "--name", c.name, "--first-name", "X", "--dir", "l", "--ascii"});
+                              "116E23", "--lat", "39N54", "--name", c.name, "--first-name", "X", "--dir", "l", "--ascii",
+                              "--replace"});
         ASSERT_EQ(a.exit, 0) << a.err;
         EXPECT_NE(a.out.find(std::string("| ") + c.ascii + " X, woman"), std::string::npos) << c.name << "\n" << a.out;
     }

@@ -7,6 +7,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
 #include <chrono>
@@ -14,11 +15,12 @@
 #include <cstring>
 #include <filesystem>
 #include <iostream>
-#include <random>
+#include <optional>
 
 #include "document.h"
 #include "json_writer.h"
 #include "signals.h"
+#include "user_file.h"
 
 namespace veldachart {
 
@@ -230,60 +232,28 @@ std::string compute_row(const std::vector<const Column*>& header, char delimiter
 
 // ---- the output file ----
 
-// The output, written into a temporary of its own beside the target and renamed over it once
-// whole: a failed batch leaves the target as it was. "-" is the standard output, written as the
-// lines come.
+// The output, written whole or not at all (see UserFile): a failed batch leaves the target as it
+// was. "-" is the standard output, written as the lines come.
 class Output {
 public:
-    Output(const fs::path& target, const std::string& shown) : target_(target), shown_(shown) {
-        if (shown_ == "-") {
-            fd_ = STDOUT_FILENO;
-            return;
-        }
-        std::random_device seed;
-        std::mt19937_64 random((static_cast<std::uint64_t>(seed()) << 32) ^ seed() ^
-                               static_cast<std::uint64_t>(getpid()));
-        for (int attempt = 0; attempt < 32 && fd_ < 0; ++attempt) {
-            char name[40];
-            std::snprintf(name, sizeof name, ".%016llx.veldachart-tmp", static_cast<unsigned long long>(random()));
-            temp_ = target_.parent_path() / ("." + target_.filename().string() + name);
-            fd_ = ::open(temp_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
-            if (fd_ < 0 && errno != EEXIST) break;
-        }
-        if (fd_ < 0) throw Failure{kExitFolder, "--out: cannot write " + shown_ + ": " + std::strerror(errno)};
+    Output(const fs::path& target, const std::string& shown) {
+        if (shown != "-") file_.emplace(target, "--out", shown);
     }
-    ~Output() {
-        if (temp_.empty()) return;
-        if (fd_ >= 0) ::close(fd_);
-        if (!committed_) ::unlink(temp_.c_str());
-    }
-    Output(const Output&) = delete;
-    Output& operator=(const Output&) = delete;
-
     void write(const std::string& bytes) {
-        std::size_t at = 0;
-        while (at < bytes.size()) {
-            const ssize_t n = ::write(fd_, bytes.data() + at, bytes.size() - at);
+        if (file_) return file_->write(bytes);
+        for (std::size_t at = 0; at < bytes.size();) {
+            const ssize_t n = ::write(STDOUT_FILENO, bytes.data() + at, bytes.size() - at);
             if (n < 0 && errno == EINTR) continue;
-            if (n <= 0) fail();
+            if (n <= 0) throw Failure{kExitFolder, std::string("--out: cannot write -: ") + std::strerror(n < 0 ? errno : ENOSPC)};
             at += static_cast<std::size_t>(n);
         }
     }
     void commit() {
-        if (temp_.empty()) return;
-        const int fd = fd_;
-        fd_ = -1;
-        if (::close(fd) != 0) fail();
-        if (::rename(temp_.c_str(), target_.c_str()) != 0) fail();
-        committed_ = true;
+        if (file_) file_->commit();
     }
 
 private:
-    [[noreturn]] void fail() { throw Failure{kExitFolder, "--out: cannot write " + shown_ + ": " + std::strerror(errno)}; }
-    fs::path target_, temp_;
-    std::string shown_;
-    int fd_ = -1;
-    bool committed_ = false;
+    std::optional<UserFile> file_;
 };
 
 }  // namespace
@@ -308,7 +278,9 @@ int run_batch(const std::string& csv, const std::string& out_path, int jobs, con
             throw Failure{kExitUsage, "--out: " + out_path + " is the input file " + csv + "; name another file"};
         if (S_ISDIR(out_stat.st_mode)) throw Failure{kExitFolder, "--out: " + out_path + " is a folder"};
     }
-    if (!to_stdout) {
+    // A device or a FIFO is written as it is: its folder need not take files.
+    const bool replaced = !to_stdout && (::stat(out_abs.c_str(), &out_stat) != 0 || S_ISREG(out_stat.st_mode));
+    if (replaced) {
         std::error_code ec;
         if (!fs::is_directory(out_abs.parent_path(), ec) || access(out_abs.parent_path().c_str(), W_OK) != 0)
             throw Failure{kExitFolder, "--out: cannot write " + out_path};
@@ -320,6 +292,9 @@ int run_batch(const std::string& csv, const std::string& out_path, int jobs, con
     if (got == LineReader::Got::kTooLong)
         throw Failure{kExitUsage, "batch: the header of " + csv + " is longer than " + std::to_string(kLineLimit) + " bytes"};
     if (header_line.rfind("\xEF\xBB\xBF", 0) == 0) header_line.erase(0, 3);  // a byte-order mark
+    if (header_line.rfind("\xFF\xFE", 0) == 0 || header_line.rfind("\xFE\xFF", 0) == 0 ||
+        header_line.find('\0') != std::string::npos)
+        throw Failure{kExitUsage, "batch: " + csv + " is UTF-16 (or binary) text; save it as UTF-8"};
     // Tab-separated when the header holds a tab: no column name holds one, nor a comma.
     const char delimiter = header_line.find('\t') != std::string::npos ? '\t' : ',';
     std::vector<const Column*> header;
@@ -328,6 +303,9 @@ int run_batch(const std::string& csv, const std::string& out_path, int jobs, con
         for (const Column& k : kColumns)
             if (h == k.name) c = &k;
         if (!c) throw Failure{kExitUsage, "batch: unknown column " + echo(h) + " in the header of " + csv};
+        // Only answers may repeat: of two values for one option, one would be dropped unseen.
+        if (c->field && std::find(header.begin(), header.end(), c) != header.end())
+            throw Failure{kExitUsage, "batch: the column " + echo(h) + " is given twice in the header of " + csv};
         header.push_back(c);
     }
 

@@ -29,11 +29,12 @@ Birth resolve_birth(const NatalArgs& a, std::vector<std::string>& notes) {
         const std::string number = ans.substr(0, eq);
         std::string v = eq == std::string::npos ? "" : ans.substr(eq + 1);
         for (char& c : v) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-        const int reply = v == "yes" || v == "y" ? 1 : v == "no" || v == "n" ? 2 : 0;
+        // The words the terminal takes, French ones too.
+        const int reply = v == "yes" || v == "y" || v == "oui" || v == "o" ? 1 : v == "no" || v == "n" || v == "non" ? 2 : 0;
         const bool digits = !number.empty() && number.size() <= 2 &&
                             number.find_first_not_of("0123456789") == std::string::npos;
         const int q = digits ? std::stoi(number) : 0;
-        if (q <= 0 || reply == 0) throw refuse("--answer", ans, "N=yes or N=no (y, n, in any case)");
+        if (q <= 0 || reply == 0) throw refuse("--answer", ans, "N=yes or N=no (y, n, oui, o, non, in any case)");
         if (const auto it = b.answers.find(q); it != b.answers.end() && it->second != reply)
             throw Failure{kExitUsage, "--answer: question " + std::to_string(q) + " is answered both yes and no"};
         b.answers[q] = reply;

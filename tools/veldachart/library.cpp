@@ -1,6 +1,7 @@
 // The host's side of a call: a scratch folder seeded from the user's folder, the settings
 // written into its THM.INI and TMP.INI, the lunar table of the year (and of the year before
 // with Passe 2), the library's questions, and the files carried back only when all went well.
+#include <fcntl.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -19,6 +20,7 @@
 #include "app.h"
 #include "velda.h"
 #include "signals.h"
+#include "user_file.h"
 #include "platform/profile_text.h"
 
 namespace veldachart {
@@ -29,7 +31,8 @@ namespace {
 
 // A private folder for the library's files, inside the user's folder (so that its files reach
 // that folder by a rename) or in the temporary folder; the process works in it while it lives.
-// A user's folder that it had to create goes again unless something was carried into it.
+// A user's folder that it had to create goes again unless something was carried into it. The
+// folder is locked while it lives: one that nobody holds is a killed call's, removed by the next.
 class Scratch {
 public:
     explicit Scratch(const fs::path& parent = fs::temp_directory_path()) : home_(fs::current_path()), parent_(parent) {
@@ -39,9 +42,18 @@ public:
             if (ec) throw Failure{kExitFolder, "cannot create the folder " + parent_.string()};
             created_ = true;
         }
-        std::string pattern = (parent_ / ".veldachart-XXXXXX").string();
-        if (!mkdtemp(pattern.data())) throw Failure{kExitFolder, "cannot write into the folder " + parent_.string()};
-        path_ = pattern;
+        clear_leftovers(parent_);
+        for (int attempt = 0; attempt < 8 && lock_ < 0; ++attempt) {
+            std::string pattern = (parent_ / ".veldachart-XXXXXX").string();
+            if (!mkdtemp(pattern.data())) throw Failure{kExitFolder, "cannot write into the folder " + parent_.string()};
+            path_ = pattern;
+            lock_ = ::open(path_.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+            if (lock_ >= 0 && !lock_own(lock_, path_, true)) {
+                ::close(lock_);
+                lock_ = -1;
+            }
+        }
+        if (lock_ < 0) throw Failure{kExitFolder, "cannot write into the folder " + parent_.string()};
         fs::current_path(path_);
     }
     ~Scratch() {
@@ -49,21 +61,49 @@ public:
         fs::current_path(home_, ec);
         fs::remove_all(path_, ec);
         if (created_ && !kept_) fs::remove_all(parent_, ec);
+        if (lock_ >= 0) ::close(lock_);
     }
     Scratch(const Scratch&) = delete;
     Scratch& operator=(const Scratch&) = delete;
 
-    // A file of the scratch folder over its namesake in the user's folder, atomically.
+    // A file of the scratch folder over its namesake in the user's folder, atomically and durably.
     void carry(const std::string& name) {
         std::error_code ec;
         if (!fs::exists(name, ec)) return;
-        fs::rename(path_ / name, parent_ / name, ec);
-        if (ec) throw Failure{kExitFolder, "cannot write " + (parent_ / name).string()};
+        const int fd = ::open(name.c_str(), O_RDONLY | O_CLOEXEC);
+        const bool flushed = fd >= 0 && ::fsync(fd) == 0;
+        if (fd >= 0) ::close(fd);
+        if (flushed) fs::rename(path_ / name, parent_ / name, ec);
+        if (!flushed || ec) throw Failure{kExitFolder, "cannot write " + (parent_ / name).string()};
+        sync_folder(parent_);
         kept_ = true;
     }
 
 private:
+    // ".veldachart-" and six letters of mkdtemp, holding nothing but files.
+    static bool is_scratch(const fs::path& p) {
+        const std::string n = p.filename().string();
+        std::error_code ec;
+        if (n.size() != 18 || n.rfind(".veldachart-", 0) != 0 || !fs::is_directory(fs::symlink_status(p, ec))) return false;
+        for (fs::directory_iterator it(p, ec), end; !ec && it != end; it.increment(ec))
+            if (!fs::is_regular_file(it->symlink_status(ec))) return false;
+        return !ec;
+    }
+    static void clear_leftovers(const fs::path& parent) {
+        std::error_code ec;
+        for (fs::directory_iterator it(parent, ec), end; !ec && it != end; it.increment(ec)) {
+            const fs::path p = it->path();
+            if (!is_scratch(p)) continue;
+            const int fd = ::open(p.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+            if (fd < 0) continue;
+            std::error_code gone;
+            if (lock_own(fd, p)) fs::remove_all(p, gone);
+            ::close(fd);
+        }
+    }
+
     fs::path home_, parent_, path_;
+    int lock_ = -1;
     bool created_ = false, kept_ = false;
 };
 
@@ -337,8 +377,10 @@ ForecastOutcome run_forecast(const ForecastRequest& f, const std::string& dir, b
         take("Mobiles", "KMob");
     }
     check_interrupted();
-    scratch.carry(iii);
+    // The chart before the report, as the library orders them: a report never stands beside
+    // an older chart.
     scratch.carry(lys);
+    scratch.carry(iii);
     return out;
 }
 

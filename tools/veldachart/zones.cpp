@@ -31,6 +31,9 @@ std::string system_zone() {
     if (const char* tz = std::getenv("TZ"); tz && *tz) {
         const std::string name = tz[0] == ':' ? tz + 1 : tz;
         if (known_zone(name)) return name;
+        // Another zone's clock in its place would give a wrong hour without a word.
+        throw Failure{kExitUsage, "TZ: " + echo(tz) + " is not a zone of the tz database (a POSIX rule is not read); "
+                                  "give --tz or --offset, or set TZ to a zone name such as Europe/Paris"};
     }
     std::error_code ec;
     const fs::path link = fs::canonical("/etc/localtime", ec);

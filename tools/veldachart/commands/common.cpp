@@ -13,6 +13,7 @@
 #include <nlohmann/json.hpp>
 
 #include "commands.h"
+#include "user_file.h"
 
 namespace veldachart {
 
@@ -100,39 +101,6 @@ void check_output_targets(const OutputArgs& o, const std::string& chart_folder) 
 
 namespace {
 
-// An SVG file replaced whole: written beside it under a name of its own, then renamed over
-// it. A link, a device or a FIFO under the name is written through as it is.
-void write_svg(const std::string& name, const std::string& text) {
-    namespace fs = std::filesystem;
-    std::error_code ec;
-    const auto st = fs::symlink_status(name, ec);
-    if (fs::exists(st) && !fs::is_regular_file(st)) {
-        std::ofstream out(name, std::ios::binary | std::ios::trunc);
-        out << text;
-        out.close();
-        if (!out) throw Failure{kExitFolder, "--svg: cannot write " + name};
-        return;
-    }
-    std::string tmp = name + ".XXXXXX";
-    const int fd = mkstemp(tmp.data());
-    if (fd < 0) throw Failure{kExitFolder, "--svg: cannot write " + name};
-    // The mode a new file would get (mkstemp's is private to the owner).
-    const mode_t mask = umask(0);
-    umask(mask);
-    bool ok = fchmod(fd, 0666 & ~mask) == 0;
-    for (std::size_t done = 0; ok && done < text.size();) {
-        const ssize_t n = write(fd, text.data() + done, text.size() - done);
-        ok = n > 0;
-        if (ok) done += static_cast<std::size_t>(n);
-    }
-    ok = close(fd) == 0 && ok;
-    if (ok) fs::rename(tmp, name, ec);
-    if (!ok || ec) {
-        fs::remove(tmp, ec);
-        throw Failure{kExitFolder, "--svg: cannot write " + name};
-    }
-}
-
 int terminal_columns() {
     winsize ws{};
     if (isatty(STDOUT_FILENO) && ioctl(STDOUT_FILENO, TIOCGWINSZ, &ws) == 0 && ws.ws_col > 0) return ws.ws_col;
@@ -171,7 +139,7 @@ void show_chart(const Record& r, const ForecastOutcome* f, const OutputArgs& o, 
     } else if (o.svg == "-") {
         std::cout << document_svg(d);
     } else if (!o.svg.empty()) {
-        write_svg(o.svg, document_svg(d));
+        write_user_file(o.svg, document_svg(d), "--svg", o.svg);
         std::cout << "wrote " << o.svg << "\n";
     } else {
         // A terminal narrower than the narrow square still gets it: lines wrap, nothing is cut.

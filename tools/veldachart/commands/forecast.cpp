@@ -33,7 +33,8 @@ ForecastRequest resolve_forecast(const ForecastArgs& a, std::vector<std::string>
         given_east = parse_utc_offset(a.offset);
         if (!given_east) throw refuse("--offset", a.offset, "the clock's offset from UTC, +H:MM or -H:MM");
     }
-    const std::string zone = a.tz.empty() ? system_zone() : a.tz;
+    // The machine's zone only when neither --tz nor --offset names the clock.
+    const std::string zone = !a.tz.empty() ? a.tz : given_east ? std::string() : system_zone();
     Birth when;
     int east = 0;
     if (a.today) {

@@ -1,6 +1,9 @@
 // veldachart natal: a natal chart computed and shown.
 #include <unistd.h>
 
+#include <cctype>
+#include <filesystem>
+#include <iostream>
 #include <memory>
 
 #include "commands.h"
@@ -14,8 +17,9 @@ struct NatalOptions {
     SettingArgs settings;
     OutputArgs output;
     std::string dir = ".";
-    bool folder_settings = false;
+    bool folder_settings = false, replace = false;
     CLI::Option* person = nullptr;
+    CLI::Option* name = nullptr;
 };
 
 void add_birth_options(CLI::App* c, NatalArgs& a) {
@@ -35,10 +39,54 @@ void add_birth_options(CLI::App* c, NatalArgs& a) {
     c->add_option("--answer", a.answers, "answer to a question of the library, N=yes or N=no (y, n, any case)");
 }
 
+// A text as the chart holds it, for comparing: without its trailing spaces, in capitals.
+std::string held(std::string s) {
+    while (!s.empty() && s.back() == ' ') s.pop_back();
+    for (char& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return s;
+}
+
+// Whether the person's chart file holds someone else (another name or first name): that chart is
+// replaced only when asked, since the number alone would have done it silently.
+bool holds_another(const Birth& b, const std::string& dir, bool replace) {
+    namespace fs = std::filesystem;
+    const fs::path file = fs::path(dir) / (std::to_string(b.person) + ".LYS");
+    std::error_code ec;
+    if (!fs::is_regular_file(file, ec) || fs::file_size(file, ec) != VELDA_CHART_RECORD_SIZE) return false;
+    Record old{};
+    try {
+        old = read_chart(file.string());
+    } catch (const Failure&) {
+        return false;
+    }
+    // A file whose texts do not fit their fields is no chart of anyone: it is replaced as before.
+    if (old[VELDA_LYS_NOM] > 14 || old[VELDA_LYS_PRENOM] > 14) return false;
+    const Birth stored = library_birth(b);
+    const std::string name = str_field(old, VELDA_LYS_NOM, 15), first = str_field(old, VELDA_LYS_PRENOM, 15);
+    if (held(name) == held(stored.name) && held(first) == held(stored.first_name)) return false;
+    // The chart's Latin-1 letters back in UTF-8, for the terminal.
+    auto utf8 = [](const std::string& latin1) {
+        std::string out;
+        for (const char ch : latin1) {
+            const auto c = static_cast<unsigned char>(ch);
+            if (c < 0x80) out += ch;
+            else out += {static_cast<char>(0xC0 | (c >> 6)), static_cast<char>(0x80 | (c & 0x3F))};
+        }
+        return out;
+    };
+    if (!replace)
+        throw Failure{kExitUsage, "--person: " + file.string() + " holds the chart of " + utf8(name) + " " + utf8(first) +
+                                      "; give --replace to replace it, or another --person"};
+    return true;
+}
+
 int run(const NatalOptions& o) {
     std::vector<std::string> notes;
     // Given empty, the number would fall back to person 1 and replace that chart.
     if (o.person->count() > 0 && o.birth.person.empty()) throw refuse("--person", "", "a person number from 0 to 2147483647");
+    // Given empty, the name would fall back to the default one, where a space is refused.
+    if (o.name->count() > 0 && o.birth.name.empty())
+        throw Failure{kExitUsage, "--name: a name must not be empty or begin with a space"};
     Settings s = parse_settings(o.settings);
     if (o.folder_settings) {
         if (!o.settings.method.empty() || !o.settings.rat.empty() || !o.settings.system.empty() ||
@@ -48,7 +96,15 @@ int run(const NatalOptions& o) {
     }
     const Birth b = resolve_birth(o.birth, notes);
     check_output_targets(o.output, o.dir);
+    const bool another = holds_another(b, o.dir, o.replace);
     Outcome out = run_natal(b, s, o.dir, isatty(STDIN_FILENO) != 0);
+    if (another) {
+        // The report beside the replaced chart was that person's forecast.
+        std::error_code ec;
+        std::filesystem::remove(std::filesystem::path(o.dir) / (std::to_string(b.person) + ".III"), ec);
+        std::cerr << "veldachart: the chart of another person under number " << b.person
+                  << " was replaced (--replace), and its forecast report removed\n";
+    }
     notes.insert(notes.end(), out.notes.begin(), out.notes.end());
     show_chart(out.record, nullptr, o.output, notes, [&](ChartDocument& d) { note_offset_source(d, offset_source_of(o.birth), o.birth.tz); });
     return kExitOk;
@@ -62,9 +118,11 @@ Command add_natal(CLI::App& program) {
     add_birth_options(c, o->birth);
     add_setting_options(c, o->settings);
     o->person = c->get_option("--person");
+    o->name = c->get_option("--name");
     c->add_flag("--folder-settings", o->folder_settings,
                 "use the THM.INI and TMP.INI (or CARTE.INI) of --dir as they stand, not the defaults");
     c->add_option("--dir", o->dir, "folder of the chart file <person>.LYS (default .)");
+    c->add_flag("--replace", o->replace, "replace the chart file of another person (another name or first name)");
     add_output_options(c, o->output, "print the chart document as JSON; --json=record: every field of the chart file",
                        "draw the chart into an SVG file (- for standard output)");
     c->footer(kExitHelp);

@@ -1,0 +1,158 @@
+#include "user_file.h"
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <random>
+
+#include "app.h"
+
+namespace veldachart {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr char kTempEnd[] = ".veldachart-tmp";
+
+// The file a name stands for: its symbolic links followed (a dangling one to the name it gives).
+fs::path followed(fs::path p) {
+    for (int depth = 0; depth < 40; ++depth) {
+        std::error_code ec;
+        if (!fs::is_symlink(fs::symlink_status(p, ec))) return p;
+        const fs::path to = fs::read_symlink(p, ec);
+        if (ec) return p;
+        p = to.is_absolute() ? to : p.parent_path() / to;
+    }
+    return p;
+}
+
+// ".<name>.<16 hex>.veldachart-tmp": a temporary of `name`'s writer.
+bool is_temp_of(const std::string& entry, const std::string& name) {
+    const std::size_t head = name.size() + 2, end = sizeof kTempEnd - 1;
+    if (entry.size() != head + 16 + end || entry[0] != '.' || entry.compare(1, name.size(), name) != 0 ||
+        entry[head - 1] != '.' || entry.compare(head + 16, end, kTempEnd) != 0)
+        return false;
+    for (std::size_t i = head; i < head + 16; ++i)
+        if (!std::isxdigit(static_cast<unsigned char>(entry[i])) || std::isupper(static_cast<unsigned char>(entry[i])))
+            return false;
+    return true;
+}
+
+// The temporaries of `target` that no living writer holds: a killed writer's.
+void clear_leftovers(const fs::path& target) {
+    std::error_code ec;
+    const std::string name = target.filename().string();
+    for (fs::directory_iterator it(target.parent_path(), ec), end; !ec && it != end; it.increment(ec)) {
+        const fs::path p = it->path();
+        if (!is_temp_of(p.filename().string(), name)) continue;
+        const int fd = ::open(p.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+        if (fd < 0) continue;
+        struct stat st {};
+        if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && lock_own(fd, p)) ::unlink(p.c_str());
+        ::close(fd);
+    }
+}
+
+}  // namespace
+
+bool lock_own(int fd, const fs::path& path, bool owner) {
+    if (::flock(fd, LOCK_EX | LOCK_NB) != 0 && (!owner || errno == EWOULDBLOCK || errno == EINTR)) return false;
+    struct stat mine {}, named {};
+    return ::fstat(fd, &mine) == 0 && ::lstat(path.c_str(), &named) == 0 && mine.st_dev == named.st_dev &&
+           mine.st_ino == named.st_ino;
+}
+
+void sync_folder(const fs::path& folder) {
+    const int fd = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return;
+    ::fsync(fd);
+    ::close(fd);
+}
+
+UserFile::UserFile(const fs::path& path, const std::string& option, const std::string& shown)
+    : target_(followed(fs::absolute(path))), option_(option), shown_(shown) {
+    struct stat st {};
+    if (::stat(target_.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) {
+        if (S_ISDIR(st.st_mode)) fail(EISDIR);
+        fd_ = ::open(target_.c_str(), O_WRONLY | O_CLOEXEC);
+        if (fd_ < 0) fail(errno);
+        return;
+    }
+    clear_leftovers(target_);
+    std::random_device seed;
+    std::mt19937_64 random((static_cast<std::uint64_t>(seed()) << 32) ^ seed() ^ static_cast<std::uint64_t>(getpid()));
+    for (int attempt = 0; attempt < 32 && fd_ < 0; ++attempt) {
+        char name[40];
+        std::snprintf(name, sizeof name, ".%016llx%s", static_cast<unsigned long long>(random()), kTempEnd);
+        temp_ = target_.parent_path() / ("." + target_.filename().string() + name);
+        fd_ = ::open(temp_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+        if (fd_ < 0 && errno != EEXIST) break;
+        if (fd_ >= 0 && !lock_own(fd_, temp_, true)) {
+            ::close(fd_);
+            fd_ = -1;
+        }
+    }
+    if (fd_ < 0) {
+        const int error = errno;
+        temp_.clear();
+        fail(error);
+    }
+}
+
+UserFile::~UserFile() {
+    if (fd_ >= 0) ::close(fd_);
+    if (!temp_.empty() && !committed_) ::unlink(temp_.c_str());
+}
+
+void UserFile::write(const char* bytes, std::size_t size) {
+    std::size_t at = 0;
+    while (at < size) {
+        const ssize_t n = ::write(fd_, bytes + at, size - at);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) fail(n < 0 ? errno : ENOSPC);
+        at += static_cast<std::size_t>(n);
+    }
+}
+
+void UserFile::commit() {
+    const int fd = fd_;
+    fd_ = -1;
+    if (temp_.empty()) {
+        if (::close(fd) != 0) fail(errno);
+        committed_ = true;
+        return;
+    }
+    // The mode a new file gets; the temporary's own is private while it is written.
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    if (::fchmod(fd, 0666 & ~mask) != 0 || ::fsync(fd) != 0) {
+        const int error = errno;
+        ::close(fd);
+        fail(error);
+    }
+    // The lock goes with the close: the rename must come before it.
+    if (::rename(temp_.c_str(), target_.c_str()) != 0) {
+        const int error = errno;
+        ::close(fd);
+        fail(error);
+    }
+    committed_ = true;
+    ::close(fd);
+    sync_folder(target_.parent_path());
+}
+
+void UserFile::fail(int error) const { throw Failure{kExitFolder, option_ + ": cannot write " + shown_ + ": " + std::strerror(error)}; }
+
+void write_user_file(const fs::path& path, const std::string& bytes, const std::string& option, const std::string& shown) {
+    UserFile f(path, option, shown);
+    f.write(bytes);
+    f.commit();
+}
+
+}  // namespace veldachart
