@@ -129,10 +129,8 @@ TEST_F(Outputs, EachFileIsFlushedRenamedAndItsFolderFlushedTheChartFirst) {
     const std::string folder = fs::canonical(root_ / "w").string();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        // (LeakSanitizer cannot run under a tracer: a sanitized build's program leaves it off here.)
-        ASSERT_EQ(sh("ASAN_OPTIONS=detect_leaks=0 strace -f -y -qq -e trace=fsync,fdatasync,rename,renameat,renameat2 -o trace.txt " +
-                     c.command + " >/dev/null"),
-                  0);
+        // LeakSanitizer cannot run under ptrace: a sanitized build is traced without it.
+        ASSERT_EQ(sh("ASAN_OPTIONS=${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0 strace -f -y -qq -e trace=fsync,fdatasync,rename,renameat,renameat2 -o trace.txt " + c.command + " >/dev/null"), 0);
         // The calls on the user's folder and on the files renamed into it, in order.
         std::vector<std::string> seen;
         std::ifstream in(root_ / "trace.txt");
