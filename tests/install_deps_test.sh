@@ -66,8 +66,8 @@ check "the tests on a machine with the chart's packages" 0 "${tests_all// /$nl}"
   env VELDA_DPKG_ADMINDIR="$chart_only" "$script" --for tests --list
 check "the default task is the tests" 0 "${tests_all// /$nl}" "" -- \
   env VELDA_DPKG_ADMINDIR="$chart_only" "$script" --list
-check "ci adds the sanitizer, benchmark, arm64 and WebAssembly packages" 0 \
-  "clang${nl}libclang-rt-14-dev${nl}libbenchmark-dev${nl}g++-aarch64-linux-gnu${nl}qemu-user${nl}emscripten${nl}node-acorn" "" -- \
+check "ci adds the sanitizer, benchmark, arm64, WebAssembly and Python package packages" 0 \
+  "clang${nl}libclang-rt-14-dev${nl}libbenchmark-dev${nl}g++-aarch64-linux-gnu${nl}qemu-user${nl}emscripten${nl}node-acorn${nl}python3-pybind11${nl}python3-setuptools${nl}python3-wheel${nl}python3-venv${nl}python3-pytest${nl}python3-pandas${nl}python3-dask${nl}python3-distributed" "" -- \
   env VELDA_DPKG_ADMINDIR="$full" "$script" --for ci --list
 check "no package manager" 1 "" "no Debian package manager here" -- env PATH=/nonexistent "$BASH" "$script" --for chart --list
 check "no package manager names the packages" 1 "" "libcli11-dev nlohmann-json3-dev" -- \
