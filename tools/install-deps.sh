@@ -18,7 +18,7 @@ while [ $# -gt 0 ]; do
            task=$2; shift 2 ;;
     --for=*) task=${1#--for=}; shift ;;
     --list) list=1; shift ;;
-    -h|--help) sed -n '2,8p' "$0" | sed 's/^# \{0,1\}//'; exit 0 ;;
+    -h|--help) sed -n '2,10p' "$0" | sed 's/^# \{0,1\}//'; exit 0 ;;
     *) echo "install-deps: unknown argument \"$1\" (see --help)" >&2; exit 2 ;;
   esac
 done
