@@ -264,6 +264,8 @@ TEST_F(Serve, EveryRefusalNamesItsFieldInTheCommandLinesWords) {
         {"/api/forecast?date=1990-09-05&" + birth + "&forecast-date=2026-01-01&forecast-offset=east", 400, "forecast-offset", "--forecast-offset: \"east\"", 2},
         {"/api/forecast?date=1990-09-05&" + birth + "&forecast-date=2026-01-01&forecast-tz=UTC&forecast-offset=%2B1:00", 400, "forecast-tz", "--forecast-tz, --forecast-offset: give only one", 2},
         {"/api/forecast?date=1990-09-05&" + birth + "&forecast-date=2101-01-01", 400, "forecast-date", "--forecast-date: the year 2101", 4},
+        {"/api/forecast?date=1990-09-05&" + birth + "&forecast-date=2021-10-31&forecast-time=02:30&forecast-tz=Europe/Paris", 400,
+         "forecast-time", "--forecast-time: 2021-10-31 02:30 in Europe/Paris happened twice", 2},
         {"/api/places", 400, "q", "q: give one to 64 characters", 2},
         {"/api/places?q=paris&near=1", 400, "near", "near: not a field", 2},
         {"/api/zones?all=1", 400, "all", "all: not a field", 2},
@@ -277,6 +279,11 @@ TEST_F(Serve, EveryRefusalNamesItsFieldInTheCommandLinesWords) {
         EXPECT_EQ(j["error"]["field"], c.field);
         EXPECT_EQ(j["error"]["message"].get<std::string>().rfind(c.message, 0), 0u) << j["error"]["message"];
         EXPECT_EQ(j["error"]["exit"], c.exit);
+        // A forecast's refusal never names the birth's options for the forecast's fields.
+        static const std::regex birth_option("(^|[^a-z-])--(date|time|tz|offset|choose-offset|today)\\b");
+        if (c.field.rfind("forecast-", 0) == 0) {
+            EXPECT_FALSE(std::regex_search(j["error"]["message"].get<std::string>(), birth_option)) << j["error"]["message"];
+        }
     }
 }
 
