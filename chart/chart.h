@@ -150,6 +150,14 @@ struct Place {
     Angle lng, lat;
 };
 std::optional<Place> principal_place(const std::string& zone);
+// The version the system's tz database names in its own zone files ("2026f", from the "# version"
+// line of their tzdata.zi), or "" when they name none.
+std::string tz_database_version();
+// "tz database 2026f", or "tz database" when the version is not named.
+std::string tz_database_label();
+// What the offset of `zone` came from: the system's database with its version, or for zone data
+// the host gave, "tz database" alone (its version is the host's).
+std::string tz_source_label(const std::string& zone);
 // Every place of the zone tables (zone1970.tab, then the zones only zone.tab names).
 const std::vector<Place>& zone_places();
 // The clock of `zone` at a universal instant (seconds since 1970).

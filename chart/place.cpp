@@ -73,7 +73,7 @@ Birth resolve_place(Birth b, const PlaceRequest& p, std::vector<std::string>& no
         const ZoneResult z = zone_offset(p.tz, b.year, b.month, b.day, b.hour, b.minute, p.choose_offset);
         minutes_east = z.minutes_east;
         notes.push_back(p.tz + " " + z.abbreviation + " " + format_utc_offset(z.minutes_east) + " at " + timestamp(b) +
-                        " (tz database)");
+                        " (" + tz_source_label(p.tz) + ")");
         if (p.choose_offset && *p.choose_offset != z.minutes_east)
             notes.push_back("--choose-offset " + format_utc_offset(*p.choose_offset).substr(3) +
                             " was not used: the clocks neither skipped nor repeated " + timestamp(b) + ", whose offset is " +

@@ -99,6 +99,32 @@ int minutes_of(int seconds) { return seconds / 60; }
 
 }  // namespace
 
+std::string tz_database_version() {
+    std::ifstream f(tz_dir() + "/tzdata.zi");
+    std::string line;
+    if (!std::getline(f, line) || line.rfind("# version ", 0) != 0) return "";
+    std::string v = line.substr(10);
+    while (!v.empty() && (v.back() == ' ' || v.back() == '\r' || v.back() == '\t')) v.pop_back();
+    bool plain = !v.empty() && v.size() <= 32;
+    for (char c : v)
+        plain = plain && ((c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '.' || c == '-');
+    return plain ? v : "";
+}
+
+std::string tz_database_label() {
+    const std::string v = tz_database_version();
+    return v.empty() ? "tz database" : "tz database " + v;
+}
+
+std::string tz_source_label(const std::string& zone) {
+    GivenZones& g = given_zones();
+    {
+        std::lock_guard<std::mutex> hold(g.lock);
+        if (g.data.count(zone)) return "tz database";
+    }
+    return tz_database_label();
+}
+
 bool add_zone_data(const std::string& name, std::string tzif) {
     if (!plain_name(name) || tzif.size() < 44 || tzif.compare(0, 4, "TZif") != 0) return false;
     GivenZones& g = given_zones();

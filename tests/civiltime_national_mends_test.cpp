@@ -138,6 +138,19 @@ const Case kCases[] = {
     {"206", 1916, 12, 31, 12, -11, 0, "31 December 1916"},
     {"206", 1917, 1, 1, 1, -11, 0, "1 January 1917"},
     {"206", 1918, 12, 31, 23, -11, 0, "31 December 1918"},
+    // Code 8 (Europe/Vienna): war time to 2 November 1942, and again from 29 March 1943.
+    {"8", 1942, 7, 1, 12, -2, 0, "war time through the summer of 1942"},
+    {"8", 1943, 4, 15, 12, -2, 0, "1943 summer from 29 March"},
+    // Code 11 (Europe/Brussels): one hour ahead in 1947.
+    {"11", 1947, 1, 15, 12, -1, 0, "winter 1947"},
+    {"11", 1947, 7, 1, 12, -1, 0, "summer 1947, no summer time"},
+    // Code 23 (Europe/Copenhagen): 1980-1982 started on the common table's Sundays.
+    {"23", 1980, 3, 15, 12, -1, 0, "1980 summer from 6 April, not 6 March"},
+    {"23", 1981, 3, 28, 12, -1, 0, "1981 summer from 29 March, not 28"},
+    {"23", 1982, 3, 28, 12, -2, 0, "1982 summer from 28 March, not 29"},
+    // Code 26 (Europe/Stockholm): 1916 summer from 14 May.
+    {"26", 1916, 5, 1, 12, -1, 0, "standard time on 1 May 1916"},
+    {"26", 1916, 5, 15, 12, -2, 0, "summer time on 15 May 1916"},
 };
 
 std::vector<std::int32_t> code_list(const char* text) {

@@ -411,8 +411,9 @@ std::vector<Line> build_lines() {
     add(hrs({8}, 1920, Apr, 5, 4, Sep, 13, 3, -2));
     add(hrs({8}, 1940, Apr, 1, 4, Dec, 31, 24, -2));
     add(whole({8}, 1941, -2));
-    add(hrs({8}, 1942, Jan, 1, 0, Feb, 11, 3, -2));
-    add(hrs({8}, 1943, Apr, 29, 3, Oct, 4, 3, -2));
+    // Mended (Europe/Vienna): 1942 to 2 November, 1943 from 29 March.
+    add(hrs({8}, 1942, Jan, 1, 0, Nov, 2, 3, -2));
+    add(hrs({8}, 1943, Mar, 29, 3, Oct, 4, 3, -2));
     add(hrs({8}, 1944, Apr, 3, 4, Oct, 2, 3, -2));
     add(hrs({8}, 1945, Apr, 2, 4, Apr, 23, 3, -2));
     add(hrs({8}, 1946, Apr, 14, 4, Oct, 7, 3, -2));
@@ -498,9 +499,10 @@ std::vector<Line> build_lines() {
     add(hrs({23}, 1946, May, 1, 2, Sep, 1, 3, -2));
     add(hrs({23}, 1947, May, 4, 2, Aug, 10, 3, -2));
     add(hrs({23}, 1948, May, 9, 2, Aug, 8, 3, -2));
-    add(hrs({23}, 1980, Mar, 6, 2, Sep, 28, 3, -2));
-    add(hrs({23}, 1981, Mar, 28, 2, Sep, 27, 3, -2));
-    add(hrs({23}, 1982, Mar, 29, 2, Sep, 26, 3, -2));
+    // Mended (Europe/Copenhagen): the starts on the Sundays 6 April 1980, 29 March 1981, 28 March 1982.
+    add(hrs({23}, 1980, Apr, 6, 2, Sep, 28, 3, -2));
+    add(hrs({23}, 1981, Mar, 29, 2, Sep, 27, 3, -2));
+    add(hrs({23}, 1982, Mar, 28, 2, Sep, 26, 3, -2));
     add(hrs({24}, 1916, May, 21, 23, Oct, 1, 1, -2));
     add(hrs({24}, 1940, Aug, 11, 2, Dec, 31, 24, -2));
     add(whole({24}, 1941, -2));
@@ -518,7 +520,8 @@ std::vector<Line> build_lines() {
     add(hrs({24}, 1980, Apr, 6, 2, Sep, 28, 2, -2));
     add(hrs({24}, {1981, 1987}, Mar, LastSun, 2, Sep, LastSun, 2, -2));
     // No value is written for this period; summer is one hour ahead of the -1 h standard.
-    add(hrs({26}, 1916, Apr, 14, 23, Sep, 30, 24, -2));
+    // Mended (Europe/Stockholm): from Sunday 14 May.
+    add(hrs({26}, 1916, May, 14, 23, Sep, 30, 24, -2));
 
     // --- The common European table, -2 h, joined by each code in its year.
     add(hrs({1, 4, 5, 7, 10, 11, 12, 26}, 1980, Apr, 6, 2, Sep, 28, 3, -2));
@@ -799,7 +802,7 @@ std::vector<EraRow> build_eras() {
     std_(11, Always, 0, 0);
     std_(11, jan1(1916), -1, 0);
     std_(11, on(1919, Oct, 5), 0, 0);
-    std_(11, jan1(1948), -1, 0);
+    std_(11, jan1(1947), -1, 0);  // mended (Europe/Brussels): one hour ahead in 1947
 
     std_(12, Always, -1, 0);
 

@@ -102,10 +102,11 @@ const EdgeCase kListed[] = {
     // past the last year of summer time: the standard offset where the region kept none then
     {1501, 110, 30, 'O', 2001, 7, 1, 12, 0, 7, 0},
     {1520, 110, 30, 'O', 2001, 7, 1, 12, 0, 7, 0},
-    {2503, 114, 0, 'O', 2001, 7, 1, 12, 0, 7, 0},
-    {2600, 114, 0, 'O', 2001, 7, 1, 12, 0, 7, 0},
     {3005, 147, 30, 'O', 2001, 7, 1, 12, 0, 9, 0},
     // mended: elsewhere the rule in force in 2000 goes on, and from 2007 the rule of that year
+    // (2501-2999 too: its places keep Alberta's clock)
+    {2503, 114, 0, 'O', 2001, 7, 1, 12, 0, 6, 0},
+    {2600, 114, 0, 'O', 2001, 7, 1, 12, 0, 6, 0},
     {1601, 123, 0, 'O', 2001, 7, 1, 12, 0, 7, 0},
     {1620, 123, 0, 'O', 2001, 7, 1, 12, 0, 7, 0},
     {1680, 52, 0, 'O', 2001, 7, 1, 12, 0, 2, 30},

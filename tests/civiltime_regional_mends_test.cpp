@@ -61,6 +61,35 @@ const Case kCases[] = {
     {1601, 123, 1946, 10, 15, 12, {8, 0}, "America/Vancouver: 1946 ended on 29 September"},
     {1680, 53, 1961, 10, 15, 12, {2, 30}, "America/St_Johns: 1961 ended on 29 October"},
     {1680, 53, 1966, 10, 20, 12, {2, 30}, "America/St_Johns: 1966 ended on 30 October"},
+    // The clocks kept summer time all year from 1 November 2026.
+    {1601, 123, 2026, 12, 15, 12, {7, 0}, "America/Vancouver: seven hours behind from 1 November 2026"},
+    {1620, 123, 2028, 7, 1, 12, {7, 0}, "America/Vancouver: seven hours behind in summer too"},
+    {1502, 113, 2026, 12, 15, 12, {6, 0}, "America/Edmonton: six hours behind from 1 November 2026"},
+    {1520, 113, 2027, 7, 1, 12, {6, 0}, "America/Edmonton: six hours behind in summer"},
+    {1721, 97, 2026, 12, 15, 12, {5, 0}, "America/Winnipeg: five hours behind from 1 November 2026"},
+    {1730, 97, 2027, 7, 1, 12, {5, 0}, "America/Winnipeg: five hours behind in summer too"},
+    {1913, 97, 2026, 12, 15, 12, {5, 0}, "America/Winnipeg, codes 1901-2399 west of 90 degrees"},
+    {2000, 95, 2027, 7, 1, 12, {5, 0}, "America/Winnipeg, codes 1901-2399 west of 90 degrees, summer"},
+    {2000, 79, 2027, 7, 1, 12, {4, 0}, "America/Toronto, codes 1901-2399 east of 90 degrees, still summer time"},
+    {2000, 79, 2026, 12, 15, 12, {5, 0}, "America/Toronto, codes 1901-2399 east of 90 degrees, still standard time"},
+    // Codes 2501-2999, the places of seven hours with summer time: Alberta's clock.
+    {2600, 114, 2015, 7, 1, 12, {6, 0}, "America/Edmonton: summer 2015"},
+    {2600, 114, 2026, 12, 15, 12, {6, 0}, "America/Edmonton: six hours behind from 1 November 2026"},
+    // The summer that ran to the end of 1940 held to the war time of 1942.
+    {1170, 79, 1941, 1, 15, 12, {4, 0}, "America/Toronto: summer time through 1941"},
+    {1122, 79, 1942, 1, 15, 12, {4, 0}, "America/Toronto: summer time to war time in 1942"},
+    // War time of the northern codes from 9 February 1942, 2 h.
+    {1820, 105, 1942, 2, 5, 12, {7, 0}, "America/Cambridge_Bay: standard time before 9 February 1942"},
+    // Changes on Sundays.
+    {1755, 65, 1950, 9, 24, 12, {4, 0}, "America/Moncton: 1950 ended on Sunday 24 September"},
+    {1861, 64, 1950, 9, 24, 12, {4, 0}, "1950 ended on Sunday 24 September (America/Moncton's date)"},
+    {1923, 95, 1950, 9, 24, 12, {6, 0}, "1950 ended on Sunday 24 September (America/Moncton's date)"},
+    {1861, 64, 1960, 10, 29, 12, {3, 0}, "1960 ended on Sunday 30 October (America/Toronto's date)"},
+    {1923, 79, 1960, 10, 29, 12, {4, 0}, "America/Toronto: 1960 ended on Sunday 30 October"},
+    {1854, 63, 1939, 5, 27, 12, {4, 0}, "America/Halifax: 1939 started on Sunday 28 May"},
+    // Newfoundland's double summer time of 1988, an hour and a half behind.
+    {1680, 53, 1988, 7, 1, 12, {1, 30}, "America/St_Johns: double summer time 1988"},
+    {1805, 53, 1988, 4, 3, 12, {1, 30}, "America/St_Johns: double summer time from 3 April 1988"},
 };
 
 TEST(RegionalMends, EachCorrectedWindowGivesTheOffsetOfHistory) {

@@ -8,6 +8,17 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 failures=0
 
+# An archive whose tzdata is $FAKE_TZDATA_CANDIDATE (by default the version the databases below
+# hold, 1: nothing to upgrade), answered as apt-cache policy answers.
+mkdir -p "$work/bin"
+cat >"$work/bin/apt-cache" <<'EOF'
+#!/bin/sh
+[ "$1 $2" = "policy tzdata" ] || exit 0
+printf 'tzdata:\n  Installed: 1\n  Candidate: %s\n  Version table:\n' "${FAKE_TZDATA_CANDIDATE:-1}"
+EOF
+chmod +x "$work/bin/apt-cache"
+export PATH="$work/bin:$PATH"
+
 # A dpkg database holding the given packages (name or name:arch), installed.
 database() {
   local dir=$work/db$RANDOM
@@ -60,6 +71,14 @@ check "ci adds the sanitizer and benchmark packages" 0 "clang${nl}libclang-rt-14
 check "no package manager" 1 "" "no Debian package manager here" -- env PATH=/nonexistent "$BASH" "$script" --for chart --list
 check "no package manager names the packages" 1 "" "libcli11-dev nlohmann-json3-dev" -- \
   env PATH=/nonexistent "$BASH" "$script" --for chart
+check "an older tzdata is upgraded, for the chart too" 0 "tzdata" "tzdata 1 is older than the archive's 2026f-0+deb12u1: upgrade" -- \
+  env VELDA_DPKG_ADMINDIR="$chart_only" FAKE_TZDATA_CANDIDATE=2026f-0+deb12u1 "$script" --for chart --list
+# The packages the chart lacks there, as listed above, then the upgrade.
+missing_some=$(env VELDA_DPKG_ADMINDIR="$some" "$script" --for chart --list 2>/dev/null)
+check "an older tzdata after the missing packages" 0 "${missing_some}${nl}tzdata" "upgrade" -- \
+  env VELDA_DPKG_ADMINDIR="$some" FAKE_TZDATA_CANDIDATE=2026f-0+deb12u1 "$script" --for chart --list
+check "the archive's tzdata no newer" 0 "" "" -- \
+  env VELDA_DPKG_ADMINDIR="$chart_only" FAKE_TZDATA_CANDIDATE=0.9 "$script" --for chart --list
 check "an unknown task" 2 "" "--for takes chart, tests or ci" -- "$script" --for docs --list
 check "an unknown argument" 2 "" "unknown argument" -- "$script" --install-everything
 

@@ -127,6 +127,20 @@ def database_changes(zone, first_year, last_year):
     return [c for c in changes if first_year <= c.wall_after.year <= last_year]
 
 
+def database_version(tzpath=None):
+    """The version the zone files name in their own text form's first line ('# version 2026f'),
+    from the first directory of the search path that has one; None when none does."""
+    for d in (tzpath if tzpath is not None else zoneinfo.TZPATH):
+        try:
+            with open(os.path.join(d, "tzdata.zi"), encoding="utf-8") as f:
+                m = re.fullmatch(r"#\s*version\s+(\S+)\s*", f.readline())
+        except OSError:
+            continue
+        if m:
+            return m.group(1)
+    return None
+
+
 def database_offsets(z, wall):
     """The offsets the database admits for a local clock time: one, or two around a change."""
     return {wall.replace(tzinfo=z, fold=0).utcoffset(), wall.replace(tzinfo=z, fold=1).utcoffset()}
@@ -406,7 +420,37 @@ def compare_place(library, place, first_year, last_year, kept, library_changes, 
     return differences
 
 
-def run(library, places, kept, first_year, last_year, out, own_first_years=True):
+# Codes served by local mean time alone, held against the rule itself: minutes of arc / 15,
+# truncated, west positive (at 0, 15 and 180 degrees, and places between with minutes of arc).
+MEAN_TIME_CODES = range(1551, 1600)
+MEAN_TIME_LONGITUDES = [(0, 0, "E"), (2, 20, "E"), (15, 0, "E"), (15, 15, "E"), (73, 34, "O"), (123, 7, "O"),
+                        (180, 0, "O")]
+
+
+def mean_time_minutes(degrees, minutes, letter):
+    m = (degrees * 60 + minutes) // 15
+    return m if letter != "E" else -m
+
+
+def compare_mean_time(library, out, years=(1850, 1950, 2026)):
+    """The differences of the local-mean-time codes from the rule, as texts."""
+    differences = []
+    walls = [dt.datetime(y, m, 15, h) for y in years for m in (1, 7) for h in (0, 12)]
+    for code in MEAN_TIME_CODES:
+        for d, mi, letter in MEAN_TIME_LONGITUDES:
+            place = Place(code, [], d, mi, letter)
+            for wall, a in zip(walls, library.offsets(place, walls)):
+                want = mean_time_minutes(d, mi, letter)
+                if a.result != 0 or a.zone != code or a.hours * 60 + a.minutes != want:
+                    differences.append(f"code {code} at {d}{letter}{mi:02d} {wall:%Y-%m-%d %H:%M}: library "
+                                       f"{a.text()}, local mean time {want:+d} min: NOT KEPT")
+    out.write(f"codes {MEAN_TIME_CODES.start}-{MEAN_TIME_CODES.stop - 1} against local mean time: "
+              f"{len(MEAN_TIME_CODES) * len(MEAN_TIME_LONGITUDES) * len(walls)} local times, "
+              f"{len(differences)} differences\n")
+    return differences
+
+
+def run(library, places, kept, first_year, last_year, out, own_first_years=True, mean_time=False):
     """first_year: for the places without a first year of their own, or for every place when
     own_first_years is false."""
     def first_of(p):
@@ -429,10 +473,14 @@ def run(library, places, kept, first_year, last_year, out, own_first_years=True)
         if k.used == 0:
             out.write(f"note: README line {k.line} covers no difference of this run\n")
     not_kept = [d for d in differences if d.kept_by is None]
-    out.write(f"{served} codes compared, {len(differences)} differences, {len(not_kept)} not kept\n")
+    mean_time_faults = compare_mean_time(library, out) if mean_time and served else []
+    for t in mean_time_faults:
+        out.write(t + "\n")
+    out.write(f"{served} codes compared, {len(differences)} differences, "
+              f"{len(not_kept) + len(mean_time_faults)} not kept\n")
     if served == 0:
         return SKIP
-    return 1 if not_kept else 0
+    return 1 if not_kept or mean_time_faults else 0
 
 
 def main(argv):
@@ -466,8 +514,11 @@ def main(argv):
         print(e, file=sys.stderr)
         return 2
     first = 1950 if args.from_year is None else args.from_year
+    version = database_version()
+    print(f"tz database {version or '(version not named)'}, read through Python's zoneinfo from "
+          f"{os.pathsep.join(zoneinfo.TZPATH)}", flush=True)
     return run(LibraryTool(args.tool), places, kept, first, args.to_year, sys.stdout,
-               own_first_years=args.from_year is None)
+               own_first_years=args.from_year is None, mean_time=not args.codes)
 
 
 if __name__ == "__main__":

@@ -171,6 +171,39 @@ class Comparison(unittest.TestCase):
         self.assertIn("code 1: no rule set serves it yet", out)
 
 
+class DatabaseVersion(unittest.TestCase):
+    def test_the_first_directory_that_names_one(self):
+        with tempfile.TemporaryDirectory() as none, tempfile.TemporaryDirectory() as other, \
+                tempfile.TemporaryDirectory() as named:
+            with open(os.path.join(other, "tzdata.zi"), "w", encoding="utf-8") as f:
+                f.write("# a comment\n")
+            with open(os.path.join(named, "tzdata.zi"), "w", encoding="utf-8") as f:
+                f.write("# version 2026f\n# the rules\n")
+            self.assertEqual(tz_compare.database_version([none, other, named]), "2026f")
+            self.assertIsNone(tz_compare.database_version([none, other]))
+
+
+class MeanTime(unittest.TestCase):
+    def test_the_rule_and_a_slip(self):
+        # The text's own examples: 2 20 E is 9 min ahead, 73 34 W 4 h 54 min behind, 15 15 E 61 min.
+        self.assertEqual([tz_compare.mean_time_minutes(*x) for x in [(2, 20, "E"), (73, 34, "O"), (15, 15, "E")]],
+                         [-9, 294, -61])
+
+        class MeanTimeLibrary:
+            def __init__(self, slip_code):
+                self.slip_code = slip_code
+
+            def offsets(self, place, walls):
+                m = tz_compare.mean_time_minutes(place.lng_degrees, place.lng_minutes, place.lng_letter)
+                if place.code == self.slip_code:
+                    m += 1
+                return [tz_compare.Answer(0, place.code, int(m / 60), m - 60 * int(m / 60), 0) for _ in walls]
+
+        self.assertEqual(tz_compare.compare_mean_time(MeanTimeLibrary(None), io.StringIO()), [])
+        slips = tz_compare.compare_mean_time(MeanTimeLibrary(1575), io.StringIO())
+        self.assertTrue(slips and all(t.startswith("code 1575 ") for t in slips), slips[:2])
+
+
 class KeptTable(unittest.TestCase):
     def test_rows(self):
         path = readme_with(["1, 4, 9–11 | 1981–1983, 1999 | summer on within 2 h",

@@ -4,6 +4,9 @@
 # chart: what building veldachart needs; tests: that and what ./run-tests.sh needs (the Win32
 # build and Wine among them); ci: that and the extra stages of .ci/run (sanitizers, fuzzing,
 # benchmarks). --list prints the missing packages, one a line, and installs nothing.
+# tzdata is also brought to the archive's current version when an older one is installed: the
+# zone codes and --tz follow the current tz database (installing refreshes the package lists
+# first when they are a day old or missing, so a fresh image learns the current version).
 # VELDA_DPKG_ADMINDIR names another dpkg database to check against (the tests use it).
 set -euo pipefail
 
@@ -46,6 +49,30 @@ for p in "${wanted[@]}"; do
   status=$(dpkg-query --admindir="$admin" -W -f='${db:Status-Status}' "$p" 2>/dev/null || true)
   [ "$status" = installed ] || missing+=("$p")
 done
+# The archive's tzdata, when the package lists know a newer one than the installed (apt-cache
+# answers from the lists; an installed version is its own candidate when they know none).
+tzdata_upgrade() {
+  local installed candidate
+  installed=$(dpkg-query --admindir="$admin" -W -f='${Version}' tzdata 2>/dev/null || true)
+  [ -n "$installed" ] && command -v apt-cache >/dev/null 2>&1 || return 1
+  candidate=$(apt-cache policy tzdata 2>/dev/null | sed -n 's/^ *Candidate: *//p' | head -n1)
+  [ -n "$candidate" ] && [ "$candidate" != "(none)" ] || return 1
+  dpkg --compare-versions "$candidate" gt "$installed" || return 1
+  echo "install-deps: tzdata $installed is older than the archive's $candidate: upgrade" >&2
+}
+lists_stale() {
+  [ -z "$(find /var/lib/apt/lists -maxdepth 1 -name '*_Packages*' -mtime -1 2>/dev/null | head -n1)" ]
+}
+
+if [ "$list" = 0 ] && [[ " ${wanted[*]} " == *" tzdata "* ]] && [[ " ${missing[*]} " != *" tzdata "* ]] &&
+   lists_stale && { [ "$(id -u)" = 0 ] || sudo -n true 2>/dev/null; }; then
+  updater=(apt-get); [ "$(id -u)" = 0 ] || updater=(sudo -n apt-get)
+  "${updater[@]}" update -qq || echo "install-deps: could not refresh the package lists" >&2
+fi
+if [[ " ${wanted[*]} " == *" tzdata "* ]] && [[ " ${missing[*]} " != *" tzdata "* ]] && tzdata_upgrade; then
+  missing+=(tzdata)
+fi
+
 need_i386=0
 for p in "${missing[@]}"; do
   case "$p" in *:i386)

@@ -7,7 +7,8 @@ namespace {
 
 constexpr Era kEras[] = {
     local_mean_time(until(1890)),
-    standard(6, 0, onwards),
+    standard(6, 0, kSummerKept2026),
+    standard(5, 0, onwards).year_round(),
 };
 // The family table, one source line per row of the text (its two column pairs). 1952, 1953 and
 // 1958 ended on the last Sunday of September (28, 27 and 28 September), not on the recorded

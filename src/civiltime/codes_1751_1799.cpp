@@ -11,12 +11,13 @@ constexpr Era kEras[] = {
     standard(4, 0, onwards),
 };
 // The family table, one source line per row of the text (its two column pairs). 1952 and 1953
-// ended on the last Sunday of September (28 and 27 September), not on the recorded Mondays.
+// ended on the last Sunday of September (28 and 27 September), not on the recorded Mondays, and
+// 1950 on Sunday 24 September, not Monday 25.
 constexpr PeriodLine kFamily[] = {
     line(only(1946), at(28, Apr, 2), at(29, Sep, 2), kSummerTime), line(only(1956), at(29, Apr, 2), at(30, Sep, 2), kSummerTime),
     line(only(1948), at(25, Apr, 2), at(26, Sep, 2), kSummerTime), line(only(1957), at(28, Apr, 2), at(29, Sep, 2), kSummerTime),
     line(only(1949), at(24, Apr, 2), at(25, Sep, 2), kSummerTime), line(only(1958), at(27, Apr, 2), at(26, Oct, 2), kSummerTime),
-    line(only(1950), at(30, Apr, 2), at(25, Sep, 2), kSummerTime), line(only(1959), at(26, Apr, 2), at(25, Oct, 2), kSummerTime),
+    line(only(1950), at(30, Apr, 2), at(24, Sep, 2), kSummerTime), line(only(1959), at(26, Apr, 2), at(25, Oct, 2), kSummerTime),
     line(only(1951), at(29, Apr, 2), at(30, Sep, 2), kSummerTime), line(only(1960), at(24, Apr, 2), at(25, Sep, 2), kSummerTime),
     line(only(1952), at(27, Apr, 2), at(28, Sep, 2), kSummerTime), line(only(1962), at(29, Apr, 2), at(28, Oct, 2), kSummerTime),
     line(only(1953), at(26, Apr, 2), at(27, Sep, 2), kSummerTime), line(only(1963), at(28, Apr, 2), at(27, Oct, 2), kSummerTime),

@@ -8,15 +8,18 @@ namespace {
 constexpr Era kEras[] = {
     local_mean_time(until(1887)),
     standard(5, 0, until(1894)),
-    by_longitude({below(90, 5, 0), otherwise(6, 0)}, onwards),
+    // West of 90 degrees the places of Manitoba and their neighbours on its time.
+    by_longitude({below(90, 5, 0), otherwise(6, 0)}, kSummerKept2026),
+    by_longitude({below(90, 5, 0), otherwise(5, 0).year_round()}, onwards),
 };
-// The family table, one source line per row of the text (its two column pairs).
+// The family table, one source line per row of the text (its two column pairs). 1950 ended on
+// Sunday 24 September (not Monday 25) and 1960 on Sunday 30 October (not Saturday 29).
 constexpr PeriodLine kFamily[] = {
     line(only(1946), at(28, Apr, 2), at(29, Sep, 2), kSummerTime), line(only(1957), at(28, Apr, 2), at(27, Oct, 2), kSummerTime),
     line(only(1947), at(27, Apr, 2), at(28, Sep, 2), kSummerTime), line(only(1958), at(27, Apr, 2), at(26, Oct, 2), kSummerTime),
     line(only(1948), at(25, Apr, 2), at(26, Sep, 2), kSummerTime), line(only(1959), at(26, Apr, 2), at(25, Oct, 2), kSummerTime),
-    line(only(1949), at(24, Apr, 2), at(25, Sep, 2), kSummerTime), line(only(1960), at(24, Apr, 2), at(29, Oct, 2), kSummerTime),
-    line(only(1950), at(30, Apr, 2), at(25, Sep, 2), kSummerTime), line(only(1961), at(30, Apr, 2), at(29, Oct, 2), kSummerTime),
+    line(only(1949), at(24, Apr, 2), at(25, Sep, 2), kSummerTime), line(only(1960), at(24, Apr, 2), at(30, Oct, 2), kSummerTime),
+    line(only(1950), at(30, Apr, 2), at(24, Sep, 2), kSummerTime), line(only(1961), at(30, Apr, 2), at(29, Oct, 2), kSummerTime),
     line(only(1951), at(29, Apr, 2), at(30, Sep, 2), kSummerTime), line(only(1962), at(29, Apr, 2), at(28, Oct, 2), kSummerTime),
     line(only(1952), at(27, Apr, 2), at(28, Sep, 2), kSummerTime), line(only(1963), at(28, Apr, 2), at(27, Oct, 2), kSummerTime),
     line(only(1953), at(26, Apr, 2), at(27, Sep, 2), kSummerTime), line(only(1964), at(26, Apr, 2), at(25, Oct, 2), kSummerTime),

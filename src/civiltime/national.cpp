@@ -46,8 +46,10 @@ constexpr TableUse kJoin10 = use(kCommon, from(1980));
 constexpr PeriodLine kJoinOwn11[] = {
     dated("1977: 3 Apr 2 h → 1 Oct 2 h; 1978: 2 Apr 2 h → 25 Sep 2 h; 1979: 1 Apr 2 h → 30 Sep 3 h", hours(-2))};
 constexpr TableUse kJoin11 = use(kCommon, from(1980));
+// Code 23's own starts fell on the Sundays of the common table: 6 April 1980 (not Thursday
+// 6 March), 29 March 1981 (not Saturday 28) and 28 March 1982 (not Monday 29).
 constexpr PeriodLine kJoinOwn23[] = {
-    dated("1980: 6 Mar 2 h → 28 Sep 3 h; 1981: 28 Mar 2 h → 27 Sep 3 h; 1982: 29 Mar 2 h → 26 Sep 3 h", hours(-2))};
+    dated("1980: 6 Apr 2 h → 28 Sep 3 h; 1981: 29 Mar 2 h → 27 Sep 3 h; 1982: 28 Mar 2 h → 26 Sep 3 h", hours(-2))};
 constexpr TableUse kJoin23 = use(kCommon, from(1983)).without_exception(only(1999));
 constexpr PeriodLine kJoinOwn24[] = {dated("1980: 6 Apr 2 h → 28 Sep 2 h", hours(-2))};
 constexpr TableUse kJoin24 =
@@ -563,10 +565,12 @@ constexpr Era kCode10Eras[] = {
 };
 constexpr TableUse kCode10Uses[] = {use(history::kCode10), use(kJoinOwn10), kJoin10};
 
+// -1 h from 1947: the periods of 1943-1946 already keep it outside summer time, and 1947 had no
+// summer time to bridge (the recorded era put 1947 an hour off).
 constexpr Era kCode11Eras[] = {
     standard(0, 0, until(1915)),
     standard(-1, 0, until(1919, Oct, 4)),
-    standard(0, 0, until(1947)),
+    standard(0, 0, until(1946)),
     standard(-1, 0, onwards),
 };
 constexpr TableUse kCode11Uses[] = {use(history::kCode11), use(kJoinOwn11), kJoin11};

@@ -72,11 +72,13 @@ inline constexpr PeriodLine kCode7[] = {dated(
     "1972: 28 May 0 h → 1 Oct 1 h; 1973: 3 Jun 0 h → 30 Sep 1 h; 1974: 26 May 0 h → 29 Sep 1 h",
     hours(-2))};
 
-// Code 8: standard -1 h; every period at -2 h.
+// Code 8: standard -1 h; every period at -2 h. The war time of 1942 ended on 2 November (not
+// 11 February) and that of 1943 began on 29 March (not 29 April), the dates of every other
+// table of those years.
 inline constexpr PeriodLine kCode8[] = {dated(
     "1917: 16 Apr 4 h → 17 Sep 3 h; 1918: 15 Apr 4 h → 17 Sep 3 h; 1920: 5 Apr 4 h → 13 Sep 3 h; "
-    "1940: 1 Apr 4 h → 31 Dec 24 h; 1941: 1 Jan 0 h → 31 Dec 24 h; 1942: 1 Jan 0 h → 11 Feb 3 h; "
-    "1943: 29 Apr 3 h → 4 Oct 3 h; 1944: 3 Apr 4 h → 2 Oct 3 h; 1945: 2 Apr 4 h → 23 Apr 3 h; "
+    "1940: 1 Apr 4 h → 31 Dec 24 h; 1941: 1 Jan 0 h → 31 Dec 24 h; 1942: 1 Jan 0 h → 2 Nov 3 h; "
+    "1943: 29 Mar 3 h → 4 Oct 3 h; 1944: 3 Apr 4 h → 2 Oct 3 h; 1945: 2 Apr 4 h → 23 Apr 3 h; "
     "1946: 14 Apr 4 h → 7 Oct 3 h; 1947: 6 Apr 4 h → 5 Oct 3 h; 1948: 18 Apr 4 h → 3 Oct 3 h",
     hours(-2))};
 
@@ -163,6 +165,7 @@ inline constexpr PeriodLine kCode24[] = {dated(
     hours(-2))};
 
 // Code 26: standard -1 h (the heading names no summer offset: summer time is standard - 1).
-inline constexpr PeriodLine kCode26[] = {dated("1916: 14 Apr 23 h → 30 Sep 24 h", standard_plus_hours(-1))};
+// 1916 began on Sunday 14 May, with code 23 (the recorded 14 April was a Friday).
+inline constexpr PeriodLine kCode26[] = {dated("1916: 14 May 23 h → 30 Sep 24 h", standard_plus_hours(-1))};
 
 }  // namespace velda::civil::history

@@ -35,6 +35,11 @@ inline constexpr PeriodLine kLateRule[] = {
     line(from(2007), at(second(Sunday), Mar, 2), at(first(Sunday), Nov, 2), kSummerTime),
 };
 
+// British Columbia, Alberta and Manitoba kept their summer time as standard time all year from
+// 1 November 2026 (the clocks did not go back at 2 h that night); so did the places of
+// Saskatchewan that keep Alberta's time.
+inline constexpr Bound kSummerKept2026 = before(2026, Nov, 1, 2);
+
 extern const RuleSet kCodes1113To1499;
 extern const RuleSet kCodes1501To1549;
 extern const RuleSet kCodes1551To1599;

@@ -9,7 +9,8 @@ namespace {
 
 constexpr Era kEras1501[] = {
     local_mean_time(before(1906, Sep, 1)),
-    standard(7, 0, onwards),
+    standard(7, 0, kSummerKept2026),
+    standard(6, 0, onwards).year_round(),
 };
 constexpr TableUse kPeriods1501[] = {
     use(k1918),
@@ -31,7 +32,8 @@ constexpr Era kEras1551[] = {local_mean_time(onwards)};
 
 constexpr Era kEras1601[] = {
     local_mean_time(before(1906, Sep, 1)),
-    standard(8, 0, onwards),
+    standard(8, 0, kSummerKept2026),
+    standard(7, 0, onwards).year_round(),
 };
 // The region's own yearly list; its late-rule years are the uses after it.
 constexpr PeriodLine kYearly1601[] = {
@@ -56,7 +58,13 @@ constexpr CodeRow kRows1601[] = {
     row("1602", in_table("-"), "1921: 1 May 2 h -> 1 Oct 2 h; 1922: 30 Apr 2 h -> 5 Sep 2 h; 1923: 6 May 2 h -> 9 Sep 2 h; 1946: 28 Apr 2 h -> 29 Sep 2 h"),
 };
 
-// ---- Codes 1651 to 1699 ---------------------------------------------------------------------
+// ---- Codes 1651 to 1699 and 1801 to 1809 -----------------------------------------------------
+
+// 1988: double summer time, two hours ahead of the standard offset, from 3 April to 30 October
+// (at 0:01, the hour of the changes there), in place of the country's one hour that year.
+constexpr PeriodLine kDoubleSummer1988[] = {
+    line(only(1988), at(3, Apr, 0), at(30, Oct, 0), standard_plus_hours(-2)),
+};
 
 // No local mean time; the minutes of the standard offset stay in summer.
 constexpr Era kEras1651[] = {
@@ -87,7 +95,9 @@ constexpr TableUse kPeriods1651[] = {
     use(k1918),
     use(kYearly1651),
     use(kLateRule, years(1962, 1965)),
-    use(kLateRule, from(1967)),
+    use(kLateRule, years(1967, 1987)),
+    use(kDoubleSummer1988),
+    use(kLateRule, from(1989)),
 };
 
 // ---- Codes 1801 to 1809 ---------------------------------------------------------------------
@@ -118,7 +128,9 @@ constexpr TableUse kPeriods1801[] = {
     // War time began on 11 May 1942 (the date of codes 1651 to 1699), not on 2 February.
     use(kWarTime).instead(only(1942), at(11, May, 0), keep),
     use(kYearly1801),
-    use(kLateRule, from(1962)),
+    use(kLateRule, years(1962, 1987)),
+    use(kDoubleSummer1988),
+    use(kLateRule, from(1989)),
 };
 // Code 1801: 1917; 1919 to 1935 at 23 h; 1936 to 1941 at 0 h. 1933 ended on Sunday 29 October
 // (not Friday 29 September) and 1940 on Monday 7 October (not Thursday 17), as the other years did.
@@ -137,7 +149,8 @@ constexpr Era kEras1811[] = {
 };
 constexpr TableUse kPeriods1811[] = {
     use(k1918),
-    use(kWarTime).instead(only(1942), at(2, Feb, 0), keep),
+    // War time began on 9 February 1942 at 2 h, as in the other regions, not on 2 February.
+    use(kWarTime).instead(only(1942), at(9, Feb, 2), keep),
     use(kLateRule, from(1968)),
 };
 

@@ -41,13 +41,16 @@ const Era* era_of(const RuleSet& rules, const BD_Ind& bi) {
 struct Standard {
     std::int32_t hours;
     std::int32_t minutes;
+    bool all_year = false;
 };
 
 Standard band_of(const Era& e, std::int32_t degrees) {
     for (std::size_t i = 0; i < e.band_count; ++i) {
-        if (degrees < e.bands[i].below_degrees) return {e.bands[i].hours, e.bands[i].minutes};
+        if (degrees < e.bands[i].below_degrees) return {e.bands[i].hours, e.bands[i].minutes, e.bands[i].all_year};
     }
-    return e.band_count == 0 ? Standard{0, 0} : Standard{e.bands[e.band_count - 1].hours, e.bands[e.band_count - 1].minutes};
+    if (e.band_count == 0) return {0, 0};
+    const Band& b = e.bands[e.band_count - 1];
+    return {b.hours, b.minutes, b.all_year};
 }
 
 void set_period(BD_Ind& bi, const Value& v, const Standard& s, std::int32_t sm, std::int32_t sd, std::int32_t sh,
@@ -171,7 +174,7 @@ std::int16_t evaluate(const RuleSet& rules, BD_Ind& bi) {
             return branch == nullptr ? std::int16_t{0} : evaluate(*branch, bi);
         }
         case Era::Kind::Standard:
-            s = {era->hours, era->minutes};
+            s = {era->hours, era->minutes, era->all_year};
             break;
         case Era::Kind::ByLongitude:
             s = band_of(*era, bi.lng_degrees);
@@ -179,7 +182,7 @@ std::int16_t evaluate(const RuleSet& rules, BD_Ind& bi) {
     }
     bi.offset_hours = s.hours;
     bi.offset_minutes = s.minutes;
-    apply_periods(rules, bi, s);
+    if (!s.all_year) apply_periods(rules, bi, s);
     return 0;
 }
 

@@ -751,6 +751,13 @@ struct Band {
     std::int32_t below_degrees = 0;
     int hours = 0;
     int minutes = 0;
+    bool all_year = false;  // no summer time: the period lines do not apply
+    // The same band kept all year ("-5 all year from 1 November 2026").
+    constexpr Band year_round() const {
+        Band b = *this;
+        b.all_year = true;
+        return b;
+    }
 };
 inline constexpr std::int32_t kNoBound = std::numeric_limits<std::int32_t>::max();
 constexpr Band below(std::int32_t degrees, int h, int m) { return {degrees, h, m}; }
@@ -770,9 +777,16 @@ struct Era {
     int question = 0;
     const RuleSet* yes = nullptr;
     const RuleSet* no = nullptr;
+    bool all_year = false;  // a standard offset without summer time: the period lines do not apply
     CodeList codes{};
     std::uint_least32_t source_line = 0;
 
+    // The same standard offset kept all year, summer time given up.
+    constexpr Era year_round() const {
+        Era e = *this;
+        e.all_year = true;
+        return e;
+    }
     // The same era for some zone codes only.
     constexpr Era for_codes(CodeList c) const {
         Era e = *this;

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <regex>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -84,7 +85,10 @@ TEST(ChartLibrary, ThePlaceByTzNameFindsTheOffsetAndTheZoneTablesPlace) {
     ASSERT_TRUE(c);
     const std::vector<std::string_view> notes = c->notes();
     ASSERT_GE(notes.size(), 2u);
-    EXPECT_EQ(notes[0], "Europe/Paris CEST UTC+02:00 at 1990-05-17 14:30 (tz database)");
+    // The system's database named with the version its zone files give, if any.
+    const std::regex system_db(R"( \(tz database( [0-9A-Za-z.-]+)?\)$)");
+    EXPECT_TRUE(std::regex_search(std::string(notes[0]), system_db)) << notes[0];
+    EXPECT_EQ(notes[0].substr(0, notes[0].find(" (")), "Europe/Paris CEST UTC+02:00 at 1990-05-17 14:30");
     EXPECT_EQ(notes[1], "place: 2E20 48N52, the principal place of Europe/Paris in zone1970.tab");
     const std::string doc = c->document();
     EXPECT_NE(doc.find("\"utc_offset_minutes\": 120"), std::string::npos);
@@ -96,7 +100,9 @@ TEST(ChartLibrary, ThePlaceByTzNameFindsTheOffsetAndTheZoneTablesPlace) {
     twice.chosen_offset_minutes_east = 60;
     const auto t = velda::Chart::compute(twice);
     ASSERT_TRUE(t);
-    EXPECT_EQ(t->notes()[0], "Europe/Paris CET UTC+01:00 at 1990-09-30 02:30 (tz database)");
+    const std::string_view chosen = t->notes()[0];
+    EXPECT_TRUE(std::regex_search(std::string(chosen), system_db)) << chosen;
+    EXPECT_EQ(chosen.substr(0, chosen.find(" (")), "Europe/Paris CET UTC+01:00 at 1990-09-30 02:30");
 }
 
 struct Refusal {

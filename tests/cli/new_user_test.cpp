@@ -112,6 +112,37 @@ TEST_F(Cli, TheHourOfTheRatBeginsAt23ByDefault) {
     }
 }
 
+// The tz database's version, from its own zone files, named by --version and by the note of a
+// chart computed through --tz (the square's notes, the document's and the page's); a database
+// whose files name none is named without one.
+TEST_F(Cli, OutputsNameTheTzDatabaseVersion) {
+    const fs::path tz = root_ / "zoneinfo";
+    fs::create_directories(tz / "America");
+    fs::copy_file("/usr/share/zoneinfo/America/Vancouver", tz / "America" / "Vancouver");
+    const std::vector<std::string> natal = {"natal", "--date", "2026-12-15", "--time", "12:00", "--sex", "f",
+                                            "--tz", "America/Vancouver", "--lon", "123W07", "--lat", "49N15", "--json"};
+    struct Case {
+        const char* first_line;  // of tzdata.zi; nullptr: no such file
+        const char* named;
+    };
+    const Case cases[] = {{"# version 2099z", "tz database 2099z"}, {nullptr, "tz database)"}, {"# nothing", "tz database)"}};
+    for (const Case& c : cases) {
+        fs::remove(tz / "tzdata.zi");
+        if (c.first_line) std::ofstream(tz / "tzdata.zi") << c.first_line << "\n# the rules\n";
+        const Surroundings env = with_env("TZDIR=" + quote(tz.string()));
+        const Result v = run({"--version"}, env);
+        EXPECT_EQ(v.exit, 0);
+        const Result r = run(natal, env);
+        ASSERT_EQ(r.exit, 0) << r.err;
+        const auto doc = nlohmann::json::parse(r.out);
+        // December 2026: seven hours behind all year since 1 November.
+        EXPECT_EQ(doc["birth"]["utc_offset_minutes"], -420);
+        EXPECT_NE(doc["notes"][0].get<std::string>().find(std::string("(") + c.named), std::string::npos) << doc["notes"];
+        const bool versioned = std::string(c.named) == "tz database 2099z";
+        EXPECT_NE(v.out.find(versioned ? "tz database 2099z" : "tz database ("), std::string::npos) << v.out;
+    }
+}
+
 TEST_F(Cli, VersionAndMistypedSubcommands) {
     const Result v = run({"--version"});
     EXPECT_EQ(v.exit, 0);

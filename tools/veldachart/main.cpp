@@ -59,7 +59,7 @@ int main(int argc, char** argv) {
     CLI::App app{"veldachart: Chinese horoscope charts of the twelve houses, computed by the Veldalibd library."};
     app.footer(kExitHelp);
     app.require_subcommand(1);
-    app.set_version_flag("--version", "veldachart " VELDA_VERSION);
+    app.set_version_flag("--version", std::string("veldachart " VELDA_VERSION "\n") + tz_database_label() + " (civil time of --tz)");
     const std::vector<Command> commands = {add_natal(app), add_forecast(app), add_inspect(app),
                                            add_table(app), add_zones(app),    add_batch(app),
                                            add_serve(app)};
