@@ -16,6 +16,7 @@
 #include <unistd.h>
 
 #include <array>
+#include <cfloat>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -382,13 +383,35 @@ void BM_JourJulien(benchmark::State& st) {
     for (auto _ : st) {
         std::int32_t cy, cm;
         velda::CorrigerAnneeMois(cy, cm, 1984, 2);
-        long double jd, jd0;
+        velda::Extended jd, jd0;
         velda::JourJulien(jd, jd0, 1984, 2, cy, cm, day, 12, 12);
         benchmark::DoNotOptimize(jd);
         day = day % 28 + 1;
     }
 }
 BENCHMARK(BM_JourJulien);
+
+#if (defined(__x86_64__) || defined(__i386__)) && LDBL_MANT_DIG == 64
+// Its floor: the same formula in the x87's own arithmetic, which gives the same bits here only.
+void BM_JourJulienX87Floor(benchmark::State& st) {
+    int day = 1;
+    for (auto _ : st) {
+        std::int32_t cy, cm;
+        velda::CorrigerAnneeMois(cy, cm, 1984, 2);
+        auto trunc = [](long double x) { return static_cast<long double>(static_cast<long long>(x)); };
+        const long double f = (12.0L + 12.0L / 60.0L) / 24.0L;
+        long double jd = trunc(365.25L * cy) + trunc(30.6001L * (cm + 1.0L)) + static_cast<long double>(day) + f +
+                         1720994.5L;
+        const std::int32_t a = cy / 100;
+        jd = jd + 2.0L - static_cast<long double>(a) + static_cast<long double>(a / 4);
+        long double jd0 = jd - f;
+        benchmark::DoNotOptimize(jd);
+        benchmark::DoNotOptimize(jd0);
+        day = day % 28 + 1;
+    }
+}
+BENCHMARK(BM_JourJulienX87Floor);
+#endif
 
 // The zone offset of one birth, by zone code: the lists written as text are read at compile time,
 // so a call walks tables (code 2's list of 1916-1967 and code 11's of 1914-1946 are the longest;

@@ -21,9 +21,16 @@ if(WIN32)
   return()
 endif()
 
+if(EMSCRIPTEN)  # WebAssembly: the in-memory library alone
+  install(TARGETS velda_static ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR})
+  return()
+endif()
+
 # The installed host finds the installed library beside it, wherever the tree is put.
-file(RELATIVE_PATH velda_bin_to_lib /prefix/${CMAKE_INSTALL_BINDIR} /prefix/${CMAKE_INSTALL_LIBDIR})
-set_target_properties(veldachart PROPERTIES INSTALL_RPATH "$ORIGIN/${velda_bin_to_lib}")
+if(TARGET veldachart)
+  file(RELATIVE_PATH velda_bin_to_lib /prefix/${CMAKE_INSTALL_BINDIR} /prefix/${CMAKE_INSTALL_LIBDIR})
+  set_target_properties(veldachart PROPERTIES INSTALL_RPATH "$ORIGIN/${velda_bin_to_lib}")
+endif()
 
 install(TARGETS veldalibd EXPORT veldalibd-targets
   LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR})

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <string>
+#include <vector>
 
 #include "birth_fill.h"
 #include "calendar/chinese_hour.h"
@@ -229,6 +231,69 @@ TEST_F(ChineseHourCalc, TheTraceTouchesNoFile) {
     EXPECT_FALSE(trace.empty());
     EXPECT_TRUE(std::filesystem::is_directory("BASCHB11.out"));
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator("."), {}), 1);
+}
+
+}  // namespace
+}  // namespace velda
+
+namespace velda {
+namespace {
+
+// The solar time is exact in any binary format of 53 bits or more (so under a host's 53-bit x87
+// setting too): every value it holds is a whole number of seconds below 2^40, and a quotient of
+// such a number by 60 or 3600 lies at least 1/3600 from the next whole number, far beyond the
+// rounding of its quotient. Both premises over every minute of universal time and every
+// longitude of arc minutes, and at the longitudes no birth has.
+TEST(SolarTimeExactness, WholeSecondsBelow2To40AndExactQuotients) {
+    constexpr long double k2To40 = 1099511627776.0L;
+    auto whole = [&](long double x) {
+        return x == static_cast<long double>(static_cast<long long>(x)) && x > -k2To40 && x < k2To40;
+    };
+    auto clamp32 = [](long long v) {
+        return static_cast<std::int32_t>(v < INT32_MIN ? INT32_MIN : v > INT32_MAX ? INT32_MAX : v);
+    };
+    struct Longitude {
+        std::int32_t degrees, minutes;
+    };
+    std::vector<Longitude> longitudes;
+    for (std::int32_t d = 0; d <= 180; ++d)
+        for (std::int32_t m : {0, 1, 29, 59}) longitudes.push_back({d, m});
+    longitudes.push_back({INT32_MAX, INT32_MAX});
+    longitudes.push_back({INT32_MIN, INT32_MIN});
+    long long checked = 0, bad = 0;
+    // Method 3 takes a meridian of its system in place of the longitude.
+    const std::pair<std::int32_t, const char*> systems[] = {{1, "PEKIN"}, {3, "PEKIN"}, {3, "HANOI"}};
+    for (const auto& [methode, systeme] : systems) {
+        {
+            Settings s;
+            s.Methode = methode;
+            s.Systeme = systeme;
+            s.HeureDuRat = 1;
+            const std::vector<Longitude> place_or_none = methode == 1 ? longitudes : std::vector<Longitude>{{0, 0}};
+            for (const auto& lng : place_or_none) {
+                for (const char letter : {'E', 'O', ' '}) {
+                    for (std::int32_t minute = 0; minute <= 1440; ++minute) {
+                        BD_Ind bi;
+                        test::set_moment(bi, 2000, 3, 1, minute / 60, minute % 60);
+                        test::set_offset(bi, 0, 0);
+                        test::set_longitude(bi, lng.degrees, lng.minutes, letter);
+                        const SolarTime st = solar_time(bi, s);
+                        const auto r = static_cast<long long>(st.r);
+                        const std::int32_t hsl = clamp32(r / 3600);
+                        const bool ok = whole(st.rectif) && whole(st.r1) && whole(st.r) && st.t == clamp32(r / 60) &&
+                                        st.HSL == hsl &&
+                                        st.MHSL == clamp32((r - static_cast<long long>(hsl) * 3600) / 60);
+                        ++checked;
+                        if (!ok && ++bad <= 5)
+                            ADD_FAILURE() << methode << systeme << " " << lng.degrees << "d" << lng.minutes << letter
+                                          << " UT minute " << minute;
+                    }
+                }
+            }
+        }
+    }
+    EXPECT_EQ(bad, 0);
+    EXPECT_GT(checked, 3'000'000);
 }
 
 }  // namespace

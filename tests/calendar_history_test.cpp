@@ -78,9 +78,9 @@ struct Jd {
 Jd jour_julien(const Date& t, int hour, int minute) {
     std::int32_t cy = 0, cm = 0;
     CorrigerAnneeMois(cy, cm, t.y, t.m);
-    Jd r{};
-    JourJulien(r.jd, r.jd0, t.y, t.m, cy, cm, t.d, hour, minute);
-    return r;
+    Extended jd, jd0;
+    JourJulien(jd, jd0, t.y, t.m, cy, cm, t.d, hour, minute);
+    return {jd.to_long_double(), jd0.to_long_double()};
 }
 
 // JD0 - (day count) is one constant over a calendar, and JD - JD0 is 12 h 12 min as a fraction

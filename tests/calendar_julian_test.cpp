@@ -18,10 +18,10 @@ void expect_julian_days(const JdCase (&cases)[N]) {
     for (const auto& c : cases) {
         std::int32_t cy, cm;
         CorrigerAnneeMois(cy, cm, c.y, c.m);
-        long double jd, jd0;
+        Extended jd, jd0;
         JourJulien(jd, jd0, c.y, c.m, cy, cm, c.d, c.h, c.min);
-        EXPECT_EQ(jd, c.jd) << c.y << "-" << c.m << "-" << c.d;
-        EXPECT_EQ(jd0, c.jd0) << c.y << "-" << c.m << "-" << c.d;
+        EXPECT_EQ(jd.to_long_double(), c.jd) << c.y << "-" << c.m << "-" << c.d;
+        EXPECT_EQ(jd0.to_long_double(), c.jd0) << c.y << "-" << c.m << "-" << c.d;
     }
 }
 

@@ -37,9 +37,9 @@ TEST(DayRules, WeekdaysAgreeWithTheJulianDay) {
             for (int day : {1, 15, days_in_month(year, month)}) {
                 std::int32_t cy, cm;
                 CorrigerAnneeMois(cy, cm, year, month);
-                long double jd, jd0;
+                Extended jd, jd0;
                 JourJulien(jd, jd0, year, month, cy, cm, day, 0, 0);
-                const auto expected = static_cast<int>(std::fmod(static_cast<double>(jd0) + 1.5, 7.0));
+                const auto expected = static_cast<int>(std::fmod(jd0.to_double() + 1.5, 7.0));
                 ASSERT_EQ(static_cast<int>(day_of_week(year, month, day)), expected) << year << "-" << month << "-" << day;
             }
         }

@@ -97,6 +97,45 @@ TEST(IniNumber, WholeNumbers) {
     for (const auto& [value, number] : cases) EXPECT_EQ(ini_number(value), number) << value;
 }
 
+// Decimals read exactly and truncated once: long digit runs that round up to the next whole
+// number in extended precision, exponents that move the point, and exponents too large for any
+// floating-point type.
+TEST(IniNumber, ExactDecimalTruncation) {
+    const std::pair<const char*, std::int32_t> cases[] = {
+        {"1.000", 1},
+        {"5.", 5},
+        {".5", 0},
+        {"0.9999999999999999999", 0},
+        {"1.9999999999999999999", 1},
+        {"-1.9999999999999999999", -1},
+        {"913.99999999999999999999", 913},
+        {"0.99999999999999999999e1", 9},
+        {"99999999999999999999e-19", 9},
+        {"123456789012345678901234567890e-25", 12345},
+        {"0.0000000000000000000000000000000000001e37", 1},
+        {"100e-2", 1},
+        {"1.1e1", 11},
+        {"25e-1", 2},
+        {"-25e-1", -2},
+        {"4.35", 4},
+        {"3e9", 2147483647},
+        {"-3e9", -2147483647 - 1},
+        {"2147483647.9999999999", 2147483647},
+        {"-2147483648.9", -2147483647 - 1},
+        {"0e5000", 0},
+        {"1e5000", 2147483647},
+        {"-1e5000", -2147483647 - 1},
+        {"1e-5000", 0},
+        {"1e99999999999999999999", 2147483647},
+        {"1e", 0},
+        {"1e+", 0},
+        {"e5", 0},
+        {".", 0},
+        {"- 1", 0},
+    };
+    for (const auto& [value, number] : cases) EXPECT_EQ(ini_number(value), number) << value;
+}
+
 TEST_F(Configuration, NumbersAreTruncatedTowardZero) {
     const std::pair<const char*, std::int32_t> cases[] = {
         {"12.9", 12}, {"-3.7", -3}, {"", 0},     {"abc", 0},   {"  7", 7},

@@ -66,7 +66,8 @@ check "the tests on a machine with the chart's packages" 0 "${tests_all// /$nl}"
   env VELDA_DPKG_ADMINDIR="$chart_only" "$script" --for tests --list
 check "the default task is the tests" 0 "${tests_all// /$nl}" "" -- \
   env VELDA_DPKG_ADMINDIR="$chart_only" "$script" --list
-check "ci adds the sanitizer and benchmark packages" 0 "clang${nl}libclang-rt-14-dev${nl}libbenchmark-dev" "" -- \
+check "ci adds the sanitizer, benchmark, arm64, WebAssembly and Python package packages" 0 \
+  "clang${nl}libclang-rt-14-dev${nl}libbenchmark-dev${nl}g++-aarch64-linux-gnu${nl}qemu-user${nl}emscripten${nl}node-acorn${nl}python3-pybind11${nl}python3-setuptools${nl}python3-wheel${nl}python3-venv${nl}python3-pytest${nl}python3-pandas${nl}python3-dask${nl}python3-distributed" "" -- \
   env VELDA_DPKG_ADMINDIR="$full" "$script" --for ci --list
 check "no package manager" 1 "" "no Debian package manager here" -- env PATH=/nonexistent "$BASH" "$script" --for chart --list
 check "no package manager names the packages" 1 "" "libcli11-dev nlohmann-json3-dev" -- \
@@ -88,7 +89,7 @@ listed=$(tr '\n' ' ' <"$readme" | tr -s ' ')
 readme_list() { sed -n "s/.*$1\`\([^\`]*\)\`.*/\1/p" <<<"$listed"; }
 readme_chart=$(readme_list '`--for chart`: ')
 readme_tests=$(readme_list '`--for tests`, which `.\/run-tests.sh` runs first, adds ')
-readme_ci=$(readme_list '`--for ci` adds ')
+readme_ci="$(readme_list '`--for ci` adds ') $(readme_list "for the Python package's stage ")"
 check "the README's chart packages" 0 "${readme_chart// /$nl}" "" -- env VELDA_DPKG_ADMINDIR="$empty" "$script" --for chart --list
 check "the README's test packages" 0 "${readme_tests// /$nl}" "i386 architecture" -- \
   env VELDA_DPKG_ADMINDIR="$chart_only" "$script" --for tests --list

@@ -3,7 +3,7 @@
 #   tools/install-deps.sh [--for chart|tests|ci] [--list]
 # chart: what building veldachart needs; tests: that and what ./run-tests.sh needs (the Win32
 # build and Wine among them); ci: that and the extra stages of .ci/run (sanitizers, fuzzing,
-# benchmarks). --list prints the missing packages, one a line, and installs nothing.
+# benchmarks, arm64, WebAssembly, the Python package). --list prints the missing packages, one a line, and installs nothing.
 # tzdata is also brought to the archive's current version when an older one is installed: the
 # zone codes and --tz follow the current tz database (installing refreshes the package lists
 # first when they are a day old or missing, so a fresh image learns the current version).
@@ -18,7 +18,7 @@ while [ $# -gt 0 ]; do
            task=$2; shift 2 ;;
     --for=*) task=${1#--for=}; shift ;;
     --list) list=1; shift ;;
-    -h|--help) sed -n '2,8p' "$0" | sed 's/^# \{0,1\}//'; exit 0 ;;
+    -h|--help) sed -n '2,10p' "$0" | sed 's/^# \{0,1\}//'; exit 0 ;;
     *) echo "install-deps: unknown argument \"$1\" (see --help)" >&2; exit 2 ;;
   esac
 done
@@ -28,7 +28,13 @@ chart=(cmake make g++ libcli11-dev nlohmann-json3-dev tzdata pkg-config libcpp-h
 # tests strace; the chart documents are validated by Debian's python3 with jsonschema.
 tests=(googletest libgtest-dev g++-mingw-w64-i686 wine wine32:i386 librsvg2-bin libxml2-utils
        python3 python3-jsonschema fonts-noto-cjk chromium nodejs strace)
-ci=(clang libclang-rt-14-dev libbenchmark-dev)
+# The arm64 stage cross-builds and runs under qemu-user; the WebAssembly stage builds with
+# emscripten, whose optimiser needs Node's acorn.
+ci=(clang libclang-rt-14-dev libbenchmark-dev g++-aarch64-linux-gnu qemu-user emscripten node-acorn)
+# The Python package's stage: it builds with pybind11 into a venv, is tested with pytest, with
+# pandas, and on a local Dask cluster.
+ci+=(python3-pybind11 python3-setuptools python3-wheel python3-venv python3-pytest python3-pandas
+     python3-dask python3-distributed)
 case "$task" in
   chart) wanted=("${chart[@]}") ;;
   tests) wanted=("${chart[@]}" "${tests[@]}") ;;

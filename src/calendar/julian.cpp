@@ -1,11 +1,5 @@
 #include "calendar/julian.h"
 
-#include <limits>
-
-// Julian days and solar times are x87 extended values (64-bit mantissa), on Linux x86 and on
-// 32-bit Windows alike: the same inputs must truncate to the same whole units on both.
-static_assert(std::numeric_limits<long double>::digits == 64, "long double must be x87 extended");
-
 namespace velda {
 
 void CorrigerAnneeMois(std::int32_t& corrected_year, std::int32_t& corrected_month,
@@ -20,26 +14,31 @@ void CorrigerAnneeMois(std::int32_t& corrected_year, std::int32_t& corrected_mon
 }
 
 namespace {
+using X = Extended;
+
+// The formula's constants, each rounded once to 64 bits as its decimal literal is.
+constexpr X kDaysPerYear = X::whole(36525) / X::whole(100);
+constexpr X kDaysPerMonth = X::whole(306001) / X::whole(10000);
+constexpr X kEpoch = X::whole(3441989) / X::whole(2);
+
 // Truncation toward zero, as the formula's Int() does (not floor).
-long double trunc_ld(long double x) {
-    return static_cast<long double>(static_cast<long long>(x));
-}
+constexpr X trunc_x(const X& x) { return X::whole(x.truncated()); }
 }  // namespace
 
-void JourJulien(long double& jd, long double& jd0, std::int32_t year, std::int32_t month,
+void JourJulien(Extended& jd, Extended& jd0, std::int32_t year, std::int32_t month,
                 std::int32_t corrected_year, std::int32_t corrected_month, std::int32_t day,
                 std::int32_t hour, std::int32_t minute) {
-    const long double Y = corrected_year;
-    const long double M = corrected_month;
-    const long double F = (static_cast<long double>(hour) + static_cast<long double>(minute) / 60.0L) / 24.0L;
-    long double s = trunc_ld(365.25L * Y) + trunc_ld(30.6001L * (M + 1.0L)) + static_cast<long double>(day) + F +
-                    1720994.5L;
+    // Operation by operation in the x87 order: the lunar day truncates a difference of these.
+    const X Y = X::whole(corrected_year);
+    const X M = X::whole(corrected_month);
+    const X F = (X::whole(hour) + X::whole(minute) / X::whole(60)) / X::whole(24);
+    X s = trunc_x(kDaysPerYear * Y) + trunc_x(kDaysPerMonth * (M + X::whole(1))) + X::whole(day) + F + kEpoch;
     const bool julian = year < 1582 || (year == 1582 && month < 10) || (year == 1582 && month == 10 && day < 15);
     if (!julian) {
         const std::int32_t a = corrected_year / 100;
-        s = s + 2.0L;
-        s = s - static_cast<long double>(a);
-        s = s + static_cast<long double>(a / 4);
+        s = s + X::whole(2);
+        s = s - X::whole(a);
+        s = s + X::whole(a / 4);
     }
     jd = s;
     jd0 = jd - F;

@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "calendar/civil_date.h"
+#include "calendar/extended.h"
 
 namespace velda {
 
@@ -11,9 +12,10 @@ namespace velda {
 void CorrigerAnneeMois(std::int32_t& corrected_year, std::int32_t& corrected_month,
                        std::int32_t year, std::int32_t month);
 
-// Julian day of the instant and of 0 h that day, in x87 extended precision. The civil year,
-// month and day decide the Julian/Gregorian switch; the corrected pair feeds the formula.
-void JourJulien(long double& jd, long double& jd0, std::int32_t year, std::int32_t month,
+// Julian day of the instant and of 0 h that day, in x87 extended precision on every platform.
+// The civil year, month and day decide the Julian/Gregorian switch; the corrected pair feeds
+// the formula.
+void JourJulien(Extended& jd, Extended& jd0, std::int32_t year, std::int32_t month,
                 std::int32_t corrected_year, std::int32_t corrected_month, std::int32_t day,
                 std::int32_t hour, std::int32_t minute);
 

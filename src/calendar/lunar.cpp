@@ -89,14 +89,14 @@ void Calcul_JourLunaire(const CivilDate& date, std::int32_t table_year, std::int
                         std::int32_t start_day, std::int32_t& lunar_day) {
     std::int32_t cy, cm;
     CorrigerAnneeMois(cy, cm, date.year, date.month);
-    long double jd1, jd0;
+    Extended jd1, jd0;
     JourJulien(jd1, jd0, date.year, date.month, cy, cm, date.day, 12, 12);
 
     auto count_from = [&](std::int32_t year) {
         CorrigerAnneeMois(cy, cm, year, start_month);
-        long double jd2;
+        Extended jd2;
         JourJulien(jd2, jd0, year, start_month, cy, cm, start_day, 12, 12);
-        return static_cast<std::int32_t>(jd1 - jd2) + 1;
+        return static_cast<std::int32_t>((jd1 - jd2).truncated()) + 1;
     };
     lunar_day = count_from(table_year);
     // A period that begins in the civil year after the table year.

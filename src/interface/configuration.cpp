@@ -1,6 +1,5 @@
 #include "interface/configuration.h"
 
-#include <cmath>
 #include <limits>
 #include <optional>
 #include <string>
@@ -16,29 +15,40 @@ constexpr std::size_t kValueBuffer = 80;
 bool digit(char c) { return c >= '0' && c <= '9'; }
 }  // namespace
 
+namespace {
+// The whole part of the decimal number whose significant digits (no leading zero) are
+// `digits` and whose value is digits * 10^scale, truncated toward zero and held to 32 bits.
+std::int32_t truncated_decimal(bool negative, std::string_view digits, long long scale) {
+    const long long whole_digits = static_cast<long long>(digits.size()) + scale;
+    if (digits.empty() || whole_digits <= 0) return 0;
+    constexpr std::uint64_t kMax = std::numeric_limits<std::int32_t>::max();
+    const std::uint64_t limit = negative ? kMax + 1 : kMax;
+    if (whole_digits > 10) return negative ? std::numeric_limits<std::int32_t>::min() : std::numeric_limits<std::int32_t>::max();
+    std::uint64_t v = 0;
+    for (long long k = 0; k < whole_digits; ++k)
+        v = v * 10 + (k < static_cast<long long>(digits.size()) ? static_cast<std::uint64_t>(digits[k] - '0') : 0);
+    if (v > limit) v = limit;
+    return negative ? static_cast<std::int32_t>(-static_cast<std::int64_t>(v)) : static_cast<std::int32_t>(v);
+}
+}  // namespace
+
 std::int32_t ini_number(std::string_view t) {
+    // Read exactly in decimal and truncated once, so that no platform's power function or
+    // rounding of long digit runs decides a setting.
+    auto blank = [&](std::size_t i) { return i < t.size() && (t[i] == ' ' || t[i] == '\t'); };
+    auto digit_at = [&](std::size_t i) { return i < t.size() && digit(t[i]); };
     std::size_t i = 0;
-    while (i < t.size() && (t[i] == ' ' || t[i] == '\t')) ++i;
+    while (blank(i)) ++i;
     bool negative = false;
     if (i < t.size() && (t[i] == '+' || t[i] == '-')) negative = t[i++] == '-';
-    {
-        // Settings are whole numbers of a few digits: read exactly as below, without the
-        // scaling.
-        std::size_t j = i;
-        std::int32_t whole = 0;
-        while (j < t.size() && j - i < 9 && digit(t[j])) whole = whole * 10 + (t[j++] - '0');
-        std::size_t k = j;
-        while (k < t.size() && (t[k] == ' ' || t[k] == '\t')) ++k;
-        if (j > i && k == t.size() && (j == t.size() || !digit(t[j])))
-            return negative ? -whole : whole;
-    }
-    long double mantissa = 0;
-    int scale = 0;
+    std::string digits;  // significant digits, leading zeros dropped
+    long long scale = 0;
     bool any = false;
-    for (; i < t.size() && digit(t[i]); ++i, any = true) mantissa = mantissa * 10 + (t[i] - '0');
+    for (; digit_at(i); ++i, any = true)
+        if (!digits.empty() || t[i] != '0') digits += t[i];
     if (i < t.size() && t[i] == '.') {
-        for (++i; i < t.size() && digit(t[i]); ++i, any = true) {
-            mantissa = mantissa * 10 + (t[i] - '0');
+        for (++i; digit_at(i); ++i, any = true) {
+            if (!digits.empty() || t[i] != '0') digits += t[i];
             --scale;
         }
     }
@@ -47,22 +57,16 @@ std::int32_t ini_number(std::string_view t) {
         std::size_t j = i + 1;
         bool eneg = false;
         if (j < t.size() && (t[j] == '+' || t[j] == '-')) eneg = t[j++] == '-';
-        if (j >= t.size() || !digit(t[j])) return 0;
-        int e = 0;
-        for (; j < t.size() && digit(t[j]); ++j)
-            if (e < 10000) e = e * 10 + (t[j] - '0');
+        if (!digit_at(j)) return 0;
+        long long e = 0;
+        for (; digit_at(j); ++j)
+            if (e < 100000) e = e * 10 + (t[j] - '0');  // beyond this any value saturates or is 0
         scale += eneg ? -e : e;
         i = j;
     }
-    while (i < t.size() && (t[i] == ' ' || t[i] == '\t')) ++i;
+    while (blank(i)) ++i;
     if (i != t.size()) return 0;
-    long double v = mantissa * std::pow(10.0L, static_cast<long double>(scale));
-    v = std::trunc(negative ? -v : v);
-    constexpr auto lo = static_cast<long double>(std::numeric_limits<std::int32_t>::min());
-    constexpr auto hi = static_cast<long double>(std::numeric_limits<std::int32_t>::max());
-    if (!(v >= lo)) return std::numeric_limits<std::int32_t>::min();
-    if (v > hi) return std::numeric_limits<std::int32_t>::max();
-    return static_cast<std::int32_t>(v);
+    return truncated_decimal(negative, digits, scale);
 }
 
 namespace {

@@ -1,6 +1,8 @@
 // veldachart as a user runs it: the binary in temporary folders, its output against golden
 // files, its files against the library's own golden chart, and every refusal with its exit code
 // and an unchanged folder.
+#include <fstream>
+
 #include "cli_support.h"
 
 namespace {
@@ -973,6 +975,35 @@ TEST_F(Cli, NamesWithMarkupCharactersStayText) {
     ASSERT_EQ(s.exit, 0) << s.err;
     EXPECT_EQ(std::system(("xmllint --noout " + quote((root_ / "odd.svg").string())).c_str()), 0);
     EXPECT_NE(slurp(root_ / "odd.svg").find("A&lt;B&amp;&quot;C\\D'E&gt;"), std::string::npos);
+}
+
+// The 10-byte reals of a chart file are read from their x87 images by hand, alike on every
+// platform: a rounded constant, a negative number, an infinity (null in JSON).
+TEST_F(Cli, TenByteRealsAreDecodedFromTheirImages) {
+    std::string lys = slurp(fs::path(VELDA_TEST_DATA) / "golden-natal-beijing-1990-09-05.LYS");
+    struct Case {
+        const char* field;
+        int offset;
+        const char* image;  // the significand, then sign and exponent, little-endian
+        json value;
+    };
+    const Case cases[] = {
+        {"reserved_160", 160, "5305a3923a01cdf40340", 30.6001},
+        {"reserved_4560", 4560, "00000000000000a000c0", -2.5},
+        {"reserved_4576", 4576, "0000000000000080ff7f", nullptr},
+    };
+    for (const Case& c : cases)
+        for (int i = 0; i < 10; ++i)
+            lys[static_cast<std::size_t>(c.offset + i)] = static_cast<char>(std::stoi(std::string(c.image + 2 * i, 2), nullptr, 16));
+    fs::create_directories(root_ / "reals");
+    std::ofstream(root_ / "reals" / "7.LYS", std::ios::binary) << lys;
+    const Result r = run({"inspect", "reals/7.LYS", "--json=record"});
+    ASSERT_EQ(r.exit, 0) << r.err;
+    const json rec = json::parse(r.out)["record"];
+    for (const Case& c : cases) {
+        EXPECT_EQ(rec[c.field]["value"], c.value) << c.field;
+        EXPECT_EQ(rec[c.field]["hex"], c.image) << c.field;
+    }
 }
 
 TEST_F(Cli, OnATerminalTheSquareTakesItsWidth) {
