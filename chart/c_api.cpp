@@ -159,6 +159,21 @@ ForecastMoment moment_of(const velda_chart_request& r, std::vector<std::string>&
     return f;
 }
 
+void forecast_into(Chart& c, const velda_chart_request& r, const Record& natal, int person) {
+    try {
+        const ForecastMoment f = moment_of(r, c.notes);
+        ForecastOutcome o = forecast_in_memory(natal, f, std::to_string(person) + ".LYS");
+        c.notes.insert(c.notes.end(), o.notes.begin(), o.notes.end());
+        c.record = o.record;
+        c.report = std::move(o.report);
+    } catch (Error& e) {
+        if (e.code == kQuestion) throw;
+        e.message = forecast_words(e.message);
+        if (!e.field.empty()) e.field = "forecast_" + e.field;
+        throw;
+    }
+}
+
 Chart compute(const velda_chart_request& r) {
     Chart c;
     const Settings settings = settings_of(r);
@@ -168,13 +183,7 @@ Chart compute(const velda_chart_request& r) {
     c.record = natal.record;
     c.offset_source = r.place == VELDA_PLACE_TZ ? "time_zone" : r.place == VELDA_PLACE_ZONE_CODE ? "zone_code" : "given";
     if (r.place == VELDA_PLACE_TZ) c.time_zone = r.tz;
-    if (r.forecast) {
-        const ForecastMoment f = moment_of(r, c.notes);
-        ForecastOutcome o = forecast_in_memory(natal.record, f, std::to_string(b.person) + ".LYS");
-        c.notes.insert(c.notes.end(), o.notes.begin(), o.notes.end());
-        c.record = o.record;
-        c.report = std::move(o.report);
-    }
+    if (r.forecast) forecast_into(c, r, natal.record, b.person);
     return c;
 }
 

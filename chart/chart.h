@@ -45,6 +45,10 @@ struct Error {
 // The request field a message names: its leading options ("--zone-code, --offset: ...") in the
 // request's spelling ("zone_code, offset"); empty when it names none.
 std::string field_of(const std::string& message);
+// A forecast's message in the forecast's own field names: the forecast command's options
+// ("--date", "--choose-offset", "--today") become "--forecast-date", "--forecast-choose-offset",
+// so that a request holding both a birth and a forecast says which of the two is wrong.
+std::string forecast_words(const std::string& message);
 
 // A value as a message shows it: in quotes, cut with its length when it is long.
 std::string echo(const std::string& value);

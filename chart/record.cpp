@@ -1,9 +1,12 @@
 // The chart record read field by field, the checks of a stored record, a report's values, and
 // the words shared by the library's messages.
 #include <algorithm>
+#include <cctype>
 #include <cstdio>
 #include <sstream>
 #include <string>
+#include <string_view>
+#include <utility>
 
 #include "chart.h"
 
@@ -83,6 +86,31 @@ std::string field_of(const std::string& message) {
     return out;
 }
 
+std::string forecast_words(const std::string& message) {
+    static const std::pair<std::string_view, std::string_view> kOptions[] = {
+        {"--choose-offset", "--forecast-choose-offset"}, {"--offset", "--forecast-offset"},
+        {"--today", "--forecast-date"},  {"--date", "--forecast-date"},
+        {"--time", "--forecast-time"},   {"--tz", "--forecast-tz"}};
+    auto word_char = [](char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '-'; };
+    std::string out;
+    for (std::size_t i = 0; i < message.size();) {
+        bool done = false;
+        if (message.compare(i, 2, "--") == 0 && (i == 0 || !word_char(message[i - 1]))) {
+            for (const auto& [from, to] : kOptions) {
+                const std::size_t end = i + from.size();
+                if (message.compare(i, from.size(), from) == 0 && (end == message.size() || !word_char(message[end]))) {
+                    out += to;
+                    i = end;
+                    done = true;
+                    break;
+                }
+            }
+        }
+        if (!done) out += message[i++];
+    }
+    return out;
+}
+
 std::int32_t i32(const Record& r, int off) {
     const auto at = static_cast<std::size_t>(off);
     return static_cast<std::int32_t>(static_cast<std::uint32_t>(r[at]) | (static_cast<std::uint32_t>(r[at + 1]) << 8) |
@@ -99,6 +127,23 @@ std::string str_field(const Record& r, int off, int width) {
     return s;
 }
 
+namespace {
+
+// Every chart is of a birth: a record without a real date and time (a file of zeros) is none.
+std::optional<std::string> birth_fault(const Record& r) {
+    const int y = i32(r, VELDA_LYS_ANNEE), m = i32(r, VELDA_LYS_MOIS), d = i32(r, VELDA_LYS_JOUR);
+    const int h = i32(r, VELDA_LYS_HEURE), mi = i32(r, VELDA_LYS_MINUTE);
+    constexpr int kDays[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    const bool leap = (y % 4 == 0 && y % 100 != 0) || y % 400 == 0;
+    if (y < 1 || y > 9999 || m < 1 || m > 12 || d < 1 || d > (m == 2 && leap ? 29 : kDays[m - 1]))
+        return "the birth date is " + std::to_string(y) + "-" + std::to_string(m) + "-" + std::to_string(d) + " (no such day)";
+    if (h < 0 || h > 23 || mi < 0 || mi > 59)
+        return "the birth time is " + std::to_string(h) + ":" + std::to_string(mi) + " (00:00 to 23:59)";
+    return std::nullopt;
+}
+
+}  // namespace
+
 std::optional<std::string> layout_fault(const Record& r) {
     struct Text {
         int offset;
@@ -108,6 +153,7 @@ std::optional<std::string> layout_fault(const Record& r) {
     for (const Text& t : texts)
         if (u8(r, t.offset) > 14) return std::string(t.what) + " has a length of " + std::to_string(u8(r, t.offset)) + " (at most 14)";
     if (const int sex = i32(r, VELDA_LYS_SEXE); sex != 0 && sex != 1) return "the sex is " + std::to_string(sex) + " (0 or 1)";
+    if (auto why = birth_fault(r)) return why;
     for (const int at : {VELDA_LYS_MAISON_VIE, VELDA_LYS_MAISON_CORPS})
         if (u8(r, at) > 12) return "the life or body house is " + std::to_string(u8(r, at)) + " (0 to 12)";
     for (int h = 1; h <= 12; ++h) {

@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Installs the build into a fresh prefix and builds a small C host against that tree alone,
-# through find_package(veldalibd) or through pkg-config, and a small C program of the in-memory
-# library through find_package(velda) or pkg-config (and, with pkg-config, against libvelda.a
-# too); the programs and the installed veldachart must run. Exits 77 (skipped) for pkg-config when there is no pkg-config.
+# through find_package(veldalibd) or through pkg-config, and small C programs of the in-memory
+# library and of the chart library through find_package or pkg-config, against the shared and
+# the static libraries both; the programs and the installed veldachart must run. Exits 77 (skipped) for pkg-config when there is no pkg-config.
 #   check-install.sh cmake|pkg-config <build dir> <consumer source dir> <scratch dir> <C compiler>
 set -euo pipefail
 how=$1 build=$2 consumer=$3 work=$4 cc=$5
@@ -36,8 +36,9 @@ case $how in
     done
     cmake --build "$work/consumer" >/dev/null
     host=$work/consumer/consumer
-    programs=("$work/consumer/velda_consumer")
+    programs=("$work/consumer/velda_consumer" "$work/consumer/velda_consumer_static")
     chart_host=$work/consumer/chart_consumer
+    chart_host_static=$work/consumer/chart_consumer_static
     ;;
   pkg-config)
     pcdir=$(dirname "$(installed veldalibd.pc)")

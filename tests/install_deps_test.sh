@@ -83,4 +83,16 @@ check "the archive's tzdata no newer" 0 "" "" -- \
 check "an unknown task" 2 "" "--for takes chart, tests or ci" -- "$script" --for docs --list
 check "an unknown argument" 2 "" "unknown argument" -- "$script" --install-everything
 
+# The README's lists of each task's packages are the script's own.
+readme=$(dirname "$script")/../README.md
+listed=$(tr '\n' ' ' <"$readme" | tr -s ' ')
+readme_list() { sed -n "s/.*$1\`\([^\`]*\)\`.*/\1/p" <<<"$listed"; }
+readme_chart=$(readme_list '`--for chart`: ')
+readme_tests=$(readme_list '`--for tests`, which `.\/run-tests.sh` runs first, adds ')
+readme_ci="$(readme_list '`--for ci` adds ') $(readme_list "for the Python package's stage ")"
+check "the README's chart packages" 0 "${readme_chart// /$nl}" "" -- env VELDA_DPKG_ADMINDIR="$empty" "$script" --for chart --list
+check "the README's test packages" 0 "${readme_tests// /$nl}" "i386 architecture" -- \
+  env VELDA_DPKG_ADMINDIR="$chart_only" "$script" --for tests --list
+check "the README's ci packages" 0 "${readme_ci// /$nl}" "" -- env VELDA_DPKG_ADMINDIR="$full" "$script" --for ci --list
+
 [ "$failures" = 0 ]

@@ -147,6 +147,23 @@ TEST(ChartLibrary, EveryRefusalIsAValueNamingItsField) {
         {"a letter no chart can store", with(wang(), [](velda_chart_request& r) { r.name = "\xE7\x8E\x8B"; }),
          VELDA_STATUS_REFUSED, "name", "only Latin letters"},
         {"a method of none", with(wang(), [](velda_chart_request& r) { r.method = 4; }), VELDA_STATUS_REFUSED, "method", "1, 2 or 3"},
+        // A forecast's refusals name the forecast's fields, not the birth's.
+        {"no such forecast day", with(wang(), [](velda_chart_request& r) {
+             r.forecast = 1, r.forecast_year = 2027, r.forecast_month = 2, r.forecast_day = 30, r.forecast_offset_minutes_east = 480;
+         }), VELDA_STATUS_REFUSED, "forecast_date", "--forecast-date: \"2027-02-30\""},
+        {"no such forecast hour", with(wang(), [](velda_chart_request& r) {
+             r.forecast = 1, r.forecast_year = 2027, r.forecast_month = 2, r.forecast_day = 3, r.forecast_hour = 25;
+         }), VELDA_STATUS_REFUSED, "forecast_time", "--forecast-time: \"25:00\""},
+        {"a forecast time the clocks skipped", with(wang(), [](velda_chart_request& r) {
+             r.forecast = 1, r.forecast_year = 2024, r.forecast_month = 3, r.forecast_day = 31, r.forecast_hour = 2,
+             r.forecast_minute = 30, r.forecast_tz = "Europe/Paris";
+         }), VELDA_STATUS_REFUSED, "forecast_time", "--forecast-time: 2024-03-31 02:30 in Europe/Paris was skipped"},
+        {"a forecast clock past any offset", with(wang(), [](velda_chart_request& r) {
+             r.forecast = 1, r.forecast_year = 2027, r.forecast_month = 2, r.forecast_day = 3, r.forecast_offset_minutes_east = 16 * 60;
+         }), VELDA_STATUS_REFUSED, "forecast_offset", "--forecast-offset: \"+16:00\""},
+        {"a forecast past the calendar data", with(wang(), [](velda_chart_request& r) {
+             r.forecast = 1, r.forecast_year = 2101, r.forecast_month = 2, r.forecast_day = 3;
+         }), VELDA_STATUS_OUT_OF_DATA, "forecast_date", "--forecast-date: the year 2101"},
         {"a question left open", with(wang(), [](velda_chart_request& r) {
              r.place = VELDA_PLACE_ZONE_CODE, r.zone_code = 1, r.year = 1941, r.month = 7, r.lng_degrees = 2, r.lat_degrees = 48;
          }), VELDA_STATUS_QUESTION, "", "Run again with --answer 2=yes|no"},
@@ -244,6 +261,11 @@ TEST(ChartLibrary, AStoredRecordIsCheckedBeforeItBecomesAChart) {
         {"a life house past the twelfth", VELDA_LYS_MAISON_VIE, 13, "life or body house is 13"},
         {"more stars than a house holds", VELDA_LYS_HOUSE(3) + VELDA_HS_STAR_COUNT, static_cast<char>(200), "house 3: 200 stars"},
         {"a star code of none", VELDA_LYS_HOUSE(1) + VELDA_HS_STAR_LIST, 0, "house 1: star code 0"},
+        {"a birth on day 0", VELDA_LYS_JOUR, 0, "the birth date is 1990-9-0"},
+        {"a birth on 31 September", VELDA_LYS_JOUR, 31, "the birth date is 1990-9-31"},
+        {"a birth in month 13", VELDA_LYS_MOIS, 13, "the birth date is 1990-13-5"},
+        {"a birth at hour 24", VELDA_LYS_HEURE, 24, "the birth time is 24:"},
+        {"a birth at minute 60", VELDA_LYS_MINUTE, 60, "the birth time is "},
     };
     for (const Damage& d : damages) {
         std::string bad = lys;
@@ -254,6 +276,10 @@ TEST(ChartLibrary, AStoredRecordIsCheckedBeforeItBecomesAChart) {
         EXPECT_NE(e.message.find(d.says), std::string::npos) << d.what << ": " << e.message;
     }
     velda::ChartError e;
+    // A file of zeros has a chart's size and no birth.
+    EXPECT_FALSE(velda::Chart::from_record(std::string(lys.size(), '\0'), std::nullopt, &e));
+    EXPECT_EQ(e.status, VELDA_STATUS_NOT_A_CHART);
+    EXPECT_EQ(e.message, "not a chart record: the birth date is 0-0-0 (no such day)");
     EXPECT_FALSE(velda::Chart::from_record(lys.substr(0, 100), std::nullopt, &e));
     EXPECT_EQ(e.message, "not a chart record (100 bytes; a chart record has 4760)");
 }

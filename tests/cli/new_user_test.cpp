@@ -188,6 +188,7 @@ TEST_F(Cli, AFailedWriteOfTheStandardOutputIsAnError) {
         kWang, with(kWang, {"--json"}), with(kWang, {"--svg", "-"}), {"zones"}, {"table", "1990"},
         {"inspect", "wang/905.LYS"},
         {"forecast", "--person", "905", "--date", "2024-02-15", "--offset", "+8:00", "--dir", "wang"},
+        {"--help"}, {"natal", "--help"}, {"--version"},
     };
     for (const auto& args : commands) {
         const Result r = run(args, output_to("/dev/full"));

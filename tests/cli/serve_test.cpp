@@ -263,13 +263,15 @@ TEST_F(Serve, EveryRefusalNamesItsFieldInTheCommandLinesWords) {
         {"/api/natal?date=1990-09-05&" + birth + "&forecast-date=2026-01-01", 400, "forecast-date", "forecast-date: not a field", 2},
         {"/api/natal?date=1590-09-05&" + birth, 400, "date", "--date: the year 1590 is outside the lunar calendar data", 4},
         {"/api/natal?date=1900-09-05&time=10:00&sex=f&zone-code=1&lon=7E45&lat=48N35", 409, "answer", "question 1: Between 1870", 3},
-        {"/api/forecast?date=1990-09-05&" + birth + "&forecast-date=2026-13-01", 400, "forecast-date", "--date: \"2026-13-01\"", 2},
-        {"/api/forecast?date=1990-09-05&" + birth + "&forecast-date=2026-01-01&forecast-time=7pm", 400, "forecast-time", "--time: \"7pm\"", 2},
-        {"/api/forecast?date=1990-09-05&" + birth + "&forecast-time=12:00", 400, "forecast-date", "--date: a forecast time needs its date", 2},
-        {"/api/forecast?date=1990-09-05&" + birth + "&forecast-date=2026-01-01&forecast-tz=Nowhere", 400, "forecast-tz", "--tz: unknown time zone \"Nowhere\"", 2},
-        {"/api/forecast?date=1990-09-05&" + birth + "&forecast-date=2026-01-01&forecast-offset=east", 400, "forecast-offset", "--offset: \"east\"", 2},
-        {"/api/forecast?date=1990-09-05&" + birth + "&forecast-date=2026-01-01&forecast-tz=UTC&forecast-offset=%2B1:00", 400, "forecast-tz", "--tz, --offset: give only one", 2},
-        {"/api/forecast?date=1990-09-05&" + birth + "&forecast-date=2101-01-01", 400, "forecast-date", "--date: the year 2101", 4},
+        {"/api/forecast?date=1990-09-05&" + birth + "&forecast-date=2026-13-01", 400, "forecast-date", "--forecast-date: \"2026-13-01\"", 2},
+        {"/api/forecast?date=1990-09-05&" + birth + "&forecast-date=2026-01-01&forecast-time=7pm", 400, "forecast-time", "--forecast-time: \"7pm\"", 2},
+        {"/api/forecast?date=1990-09-05&" + birth + "&forecast-time=12:00", 400, "forecast-date", "--forecast-date: a forecast time needs its date", 2},
+        {"/api/forecast?date=1990-09-05&" + birth + "&forecast-date=2026-01-01&forecast-tz=Nowhere", 400, "forecast-tz", "--forecast-tz: unknown time zone \"Nowhere\"", 2},
+        {"/api/forecast?date=1990-09-05&" + birth + "&forecast-date=2026-01-01&forecast-offset=east", 400, "forecast-offset", "--forecast-offset: \"east\"", 2},
+        {"/api/forecast?date=1990-09-05&" + birth + "&forecast-date=2026-01-01&forecast-tz=UTC&forecast-offset=%2B1:00", 400, "forecast-tz", "--forecast-tz, --forecast-offset: give only one", 2},
+        {"/api/forecast?date=1990-09-05&" + birth + "&forecast-date=2101-01-01", 400, "forecast-date", "--forecast-date: the year 2101", 4},
+        {"/api/forecast?date=1990-09-05&" + birth + "&forecast-date=2021-10-31&forecast-time=02:30&forecast-tz=Europe/Paris", 400,
+         "forecast-time", "--forecast-time: 2021-10-31 02:30 in Europe/Paris happened twice", 2},
         {"/api/places", 400, "q", "q: give one to 64 characters", 2},
         {"/api/places?q=paris&near=1", 400, "near", "near: not a field", 2},
         {"/api/zones?all=1", 400, "all", "all: not a field", 2},
@@ -283,6 +285,11 @@ TEST_F(Serve, EveryRefusalNamesItsFieldInTheCommandLinesWords) {
         EXPECT_EQ(j["error"]["field"], c.field);
         EXPECT_EQ(j["error"]["message"].get<std::string>().rfind(c.message, 0), 0u) << j["error"]["message"];
         EXPECT_EQ(j["error"]["exit"], c.exit);
+        // A forecast's refusal never names the birth's options for the forecast's fields.
+        static const std::regex birth_option("(^|[^a-z-])--(date|time|tz|offset|choose-offset|today)\\b");
+        if (c.field.rfind("forecast-", 0) == 0) {
+            EXPECT_FALSE(std::regex_search(j["error"]["message"].get<std::string>(), birth_option)) << j["error"]["message"];
+        }
     }
 }
 
@@ -380,14 +387,26 @@ TEST_F(Serve, BadBodiesMethodsAndPathsAreRefusedAsHttpSays) {
     struct Body {
         std::string body;
         std::string field;
+        std::string says = "";
     };
-    for (const Body& b : std::vector<Body>{{"{not json", ""}, {"[1,2]", ""}, {R"({"date": 19900905})", "date"},
-                                           {R"({"answer": [1]})", "answer"}, {R"({"sex": null})", "sex"}}) {
+    const std::string birth = R"("time": "14:35", "sex": "f", "offset": "+8:00", "lon": "116E23", "lat": "39N54")";
+    for (const Body& b : std::vector<Body>{
+             {"{not json", ""}, {"[1,2]", ""}, {R"({"date": 19900905})", "date"},
+             {R"({"answer": [1]})", "answer"}, {R"({"sex": null})", "sex"},
+             // A field given twice, as the address refuses it, whichever comes first.
+             {R"({"date": "1990-09-05", "date": "1991-01-01", )" + birth + "}", "date", "--date: give it once"},
+             {"{" + birth + R"(, "sex": "m"})", "sex", "--sex: give it once"},
+             {R"({"date": "1990-09-05", )" + birth + R"(, "answer": ["1=yes"], "answer": ["2=no"]})", "answer",
+              "--answer: give it once"}}) {
         SCOPED_TRACE(b.body);
         const auto res = c.Post("/api/natal", b.body, "application/json");
         ASSERT_TRUE(res);
         EXPECT_EQ(res->status, 400);
-        EXPECT_EQ(json::parse(res->body)["error"]["field"], b.field);
+        const json error = json::parse(res->body)["error"];
+        EXPECT_EQ(error["field"], b.field);
+        if (!b.says.empty()) {
+            EXPECT_EQ(error["message"], b.says);
+        }
     }
     struct Method {
         std::string method, path, allow;

@@ -493,6 +493,7 @@ TEST_F(Cli, BadInputIsRefusedWithItsExitCodeAndNothingWritten) {
     // A folder holding a chart and settings already: a refused call changes none of it.
     ASSERT_EQ(run(kWang).exit, 0);
     std::ofstream(root_ / "plain-file") << "x";
+    std::ofstream(root_ / "zeros.LYS") << std::string(VELDA_CHART_RECORD_SIZE, '\0');
     const auto before = snapshot(root_);
     struct Case {
         std::vector<std::string> args;
@@ -524,6 +525,12 @@ TEST_F(Cli, BadInputIsRefusedWithItsExitCodeAndNothingWritten) {
         {{"forecast", "--person", "77", "--date", "2024-02-15", "--offset", "+8:00", "--dir", "wang"}, 5, "--person"},
         {{"forecast", "--person", "905", "--date", "2024-02-31", "--offset", "+8:00", "--dir", "wang"}, 2, "--date"},
         {{"inspect", "wang/THM.INI"}, 5, "THM.INI"},
+        // A file of zeros has a chart's size and no birth: no document is made of it.
+        {{"inspect", "zeros.LYS", "--json"}, 5, "not a chart record: the birth date is 0-0-0"},
+        // Only the last folder of --dir is made: a mistyped path makes none.
+        {{"natal", "--date", "1990-02-10", "--time", "10:00", "--sex", "m", "--tz", "Europe/Paris", "--dir", "missing/sub"},
+         6, "--dir: cannot make missing/sub (its folder " },
+        {{"forecast", "--person", "905", "--date", "2024-02-15", "--offset", "+8:00", "--dir", "missing/sub"}, 6, "missing is not there)"},
         {with({"natal", "--date", "1990-02-10", "--offset", "+1:00", "--lon", "2X20", "--lat", "48N52"}, birth), 2, "--lon"},
         {with({"natal", "--date", "1990-02-10", "--offset", "+1:00", "--lon", "2E20", "--lat", "48N60"}, birth), 2, "--lat"},
         {with({"natal", "--date", "1990-02-10", "--offset", "+25:00", "--lon", "2E20", "--lat", "48N52"}, birth), 2, "--offset"},

@@ -176,15 +176,18 @@ void copy_folder_settings(const fs::path& from, int year) {
     }
 }
 
-// Checks before anything is written: the folder exists and takes files, or can be created.
+// Checks before anything is written: the folder exists and takes files, or can be created in a
+// folder that is there (a mistyped path does not become a tree of new folders).
 fs::path writable_folder(const std::string& dir) {
     std::error_code ec;
     fs::path p = fs::absolute(dir, ec);
     if (ec) throw Failure{kExitFolder, "--dir: " + dir + " is not a usable folder name"};
-    fs::path probe = p;
-    while (!probe.empty() && !fs::exists(probe, ec)) {
-        if (probe == probe.parent_path()) break;
+    fs::path probe = p.lexically_normal();
+    if (!probe.has_filename()) probe = probe.parent_path();
+    if (!fs::exists(probe, ec)) {
         probe = probe.parent_path();
+        if (!fs::exists(probe, ec))
+            throw Failure{kExitFolder, "--dir: cannot make " + dir + " (its folder " + probe.string() + " is not there)"};
     }
     if (!fs::is_directory(probe, ec) || access(probe.c_str(), W_OK | X_OK) != 0)
         throw Failure{kExitFolder, "--dir: " + dir + " cannot be written (" +

@@ -70,7 +70,14 @@ int main(int argc, char** argv) {
     try {
         app.parse(argc, argv);
     } catch (const CLI::ParseError& e) {
-        if (e.get_exit_code() == 0) return app.exit(e);
+        if (e.get_exit_code() == 0) {
+            // Help and the version are the command's output: a failed write of them is a failure.
+            const int code = app.exit(e);
+            std::cout.flush();
+            if (std::cout) return code;
+            std::cerr << "veldachart: cannot write the standard output\n";
+            return kExitFolder;
+        }
         std::cerr << "veldachart: " << e.what() << " (see veldachart --help)\n";
         return kExitUsage;
     }

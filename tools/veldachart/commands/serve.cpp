@@ -70,10 +70,11 @@ std::string field_of(const std::string& message) {
     return message.substr(2, end == std::string::npos ? std::string::npos : end - 2);
 }
 
-Refusal refusal_of(const Failure& f, const std::string& prefix = "") {
-    std::string field = f.code == kExitQuestion ? "answer" : field_of(f.message);
-    if (!field.empty()) field = prefix + field;
-    return Refusal{status_of(f.code), field, f.message, f.code, f.question};
+// A forecast's refusal names the request's forecast fields, in its field and in its words.
+Refusal refusal_of(const Failure& f, bool forecast = false) {
+    const std::string message = forecast ? velda::chart::forecast_words(f.message) : f.message;
+    const std::string field = f.code == kExitQuestion ? "answer" : field_of(message);
+    return Refusal{status_of(f.code), field, message, f.code, f.question};
 }
 
 // A field name as a message may show it: bytes that are not printable UTF-8 written %XX.
@@ -107,9 +108,20 @@ void add_field(Fields& f, const std::string& k, std::string v) {
 }
 
 void read_body(Fields& f, const std::string& text) {
-    const json body = json::parse(text, nullptr, false);
+    // A name given twice would otherwise be the last one silently, where the address refuses it.
+    std::set<std::string> names;
+    std::string twice;
+    const json body = json::parse(text, [&](int depth, json::parse_event_t event, const json& parsed) {
+        if (event == json::parse_event_t::key && depth == 1 && !names.insert(parsed.get<std::string>()).second && twice.empty())
+            twice = parsed.get<std::string>();
+        return true;
+    }, false);
     if (body.is_discarded() || !body.is_object())
         throw Refusal{400, "", "the request body is not a JSON object of the chart's fields"};
+    if (!twice.empty()) {
+        check_field(twice, "");
+        throw Refusal{400, twice, "--" + twice + ": give it once"};
+    }
     for (const auto& [k, v] : body.items()) {
         if (v.is_string()) {
             add_field(f, k, v.get<std::string>());
@@ -202,8 +214,8 @@ ForecastRequest forecast_request(const Fields& f, std::vector<std::string>& note
     a.offset = one(f, "forecast-offset");
     a.choose = one(f, "forecast-choose-offset");
     a.today = a.date.empty();
-    if (a.today && !a.time.empty()) throw Refusal{400, "forecast-date", "--date: a forecast time needs its date"};
-    if (!a.tz.empty() && !a.offset.empty()) throw Refusal{400, "forecast-tz", "--tz, --offset: give only one"};
+    if (a.today && !a.time.empty()) throw Refusal{400, "forecast-date", "--forecast-date: a forecast time needs its date"};
+    if (!a.tz.empty() && !a.offset.empty()) throw Refusal{400, "forecast-tz", "--forecast-tz, --forecast-offset: give only one"};
     if (a.tz.empty() && a.offset.empty()) {
         a.tz = one(f, "tz");
         if (a.tz.empty()) a.offset = one(f, "offset");
@@ -211,7 +223,7 @@ ForecastRequest forecast_request(const Fields& f, std::vector<std::string>& note
     try {
         return resolve_forecast(a, notes);
     } catch (const Failure& e) {
-        throw refusal_of(e, "forecast-");
+        throw refusal_of(e, true);
     }
 }
 
@@ -407,7 +419,7 @@ HttpAnswer route(const HttpRequest& req, const Target& t) {
     } catch (const Failure& e) {
         return refusal_answer(refusal_of(e));
     } catch (const ForecastRefusal& e) {
-        return refusal_answer(refusal_of(e.failure, "forecast-"));
+        return refusal_answer(refusal_of(e.failure, true));
     }
     const WebAsset* w = asset(t.path);
     return HttpAnswer{200, std::string(w->content_type), std::string(w->body), {}};
