@@ -18,19 +18,30 @@
 namespace velda::chart {
 
 // The version of the JSON document's layout, named in the document and in its schema.
-inline constexpr const char* kDocumentVersion = "1";
+inline constexpr const char* kDocumentVersion = "2";
+
+// A transformation as the star it sits with takes it: its code and its own state value.
+struct DocTransformation {
+    int code = 0, state = 0;
+};
 
 struct DocStar {
     int code = 0;
     std::string hanzi, pinyin, ascii;  // pinyin with tone marks; ascii with tone numbers
     std::string group;                 // e.g. "main", "stem", "month"
     int state = 0, star_class = 0, element = 0, polarity = 0;
-    bool main = false;     // one of the fourteen main stars
-    bool mutagen = false;  // one of the four transformations
+    bool main = false;            // one of the fourteen main stars
+    bool transformation = false;  // one of the four transformations
+    // A name another star shares: the series' mark that tells them apart ("岁", ascii "Y").
+    std::string series_mark, series_mark_ascii;
+    int transforms = 0;                // a transformation: the star it sits with
+    std::vector<DocTransformation> transformed_by;  // the transformations sitting with this star
+    int rating = 0;                    // a forecast's report: 1 good, 2 bad, 0 neither
 };
 
 struct DocHouse {
     int house = 0;  // 1..12, by its animal from the Rat; also its earthly branch
+    int stem = 0;   // the house's heavenly stem, by the year's stem; its decade's too
     std::string animal;      // as the chart file stores it ("BUFFALO", "BUFFLE")
     std::string animal_name; // in the chart's language ("Buffalo")
     int number = 0;          // counted from the life house, 1..12 (0 when the chart has none)
@@ -48,15 +59,32 @@ struct DocHouse {
 struct DocLunar {
     bool found = false;  // false: the library found no lunar date (all values 0)
     int year_stem = 0, year_branch = 0;
-    int month = 0;
-    bool leap = false;  // the date lies in the year's leap month
+    int month = 0;       // the month the chart counts the date as
+    bool leap = false;   // the date lies in the year's leap month
+    int leap_month = 0;  // with leap: the month the leap month repeats, the date's own month
     int day = 0;
     int hour = 0;  // Chinese hour, 1 = the Rat
+    int true_month() const { return leap ? leap_month : month; }
 };
 
 struct DocClock {
     int hour = 0, minute = 0;
 };
+
+// A date as a shift of days from a civil date; the views print the date itself.
+struct DocDate {
+    int year = 0, month = 0, day = 0;
+    bool operator==(const DocDate&) const = default;
+};
+DocDate shifted(const DocDate& d, int days);
+
+// The universal and solar dates of a clock reading and the date the chart counts its lunar
+// day from (the solar date, but kept on the universal date for a solar time after 23:00 when
+// the Rat starts at 23:00).
+struct ChartTime {
+    DocDate universal, solar, chart;
+};
+ChartTime chart_time(const DocDate& civil, const DocClock& local, int offset_minutes, const DocClock& solar, bool rat_from_23);
 
 struct ChartDocument {
     int lang = 1;  // 33: French names
@@ -72,6 +100,7 @@ struct ChartDocument {
         std::string offset_source;  // "given", "zone_code", "time_zone"; set by the caller
         std::string time_zone;      // the IANA zone, when the offset came from one
         std::optional<DocClock> universal, solar;
+        std::optional<ChartTime> dates;  // with universal and solar
         int zone_code = 0;
         int longitude_degrees = 0, longitude_minutes = 0, latitude_degrees = 0, latitude_minutes = 0;
         char longitude_letter = 'E', latitude_letter = 'N';
@@ -85,13 +114,17 @@ struct ChartDocument {
     } settings;
     int bureau = 0, bureau_element = 0;
     int life_house = 0, body_house = 0;
+    int life_master = 0, body_master = 0;  // star codes
     std::vector<DocHouse> houses;  // twelve, house 1 (Rat) first
     struct Forecast {
         int year = 0, month = 0, day = 0, hour = 0, minute = 0;
         DocLunar lunar;
         int year_house = 0, month_house = 0, day_house = 0, hour_house = 0;
         int start_house = 0;
-        int age = 0;  // forecast year minus birth year
+        int report_age = 0;     // forecast year minus birth year, as the report writes it
+        int completed_age = 0;  // completed years on the forecast date
+        std::optional<DocClock> universal, solar;
+        std::optional<ChartTime> dates;
         std::vector<std::pair<DocStar, int>> moving;  // star and its house
         bool has_report = false;
         std::string report_middle;  // the report's general values, as written
@@ -133,6 +166,12 @@ struct SquareLook {
     int width = 0;       // terminal columns; 0: the full square
 };
 std::string document_square(const ChartDocument& d, const SquareLook& look);
+
+// The stars a view lists in a house: each transformation beside the star it sits with, not on
+// its own, and in a forecast each with the report's rating.
+std::vector<const DocStar*> view_stars(const DocHouse& h);
+// A transformation's short name ("禄" of "化禄"), for drawing it beside its star.
+std::string transformation_hanzi(int code);
 
 // The columns the full square takes.
 inline constexpr int kFullSquareWidth = 117;

@@ -37,6 +37,17 @@ std::string house_name(int n, int lang) {
 const char* house_hanzi(int n) { return n >= 1 && n <= 12 ? kHouseHanzi[n - 1] : "?"; }
 const char* branch_hanzi(int b) { return b >= 1 && b <= 12 ? kBranchHanzi[b - 1] : "?"; }
 const char* branch_pinyin(int b) { return b >= 1 && b <= 12 ? kBranchPinyin[b - 1] : "?"; }
+std::string lunar_date_hanzi(int month, bool leap, int day) {
+    static const char* const kDigit[] = {"", "一", "二", "三", "四", "五", "六", "七", "八", "九", "十"};
+    if (month < 1 || month > 12 || day < 1 || day > 30) return "";
+    std::string m = month == 1 ? "正" : month <= 10 ? kDigit[month] : std::string("十") + kDigit[month - 10];
+    std::string d = day <= 10 ? std::string("初") + kDigit[day]
+                    : day < 20 ? std::string("十") + kDigit[day - 10]
+                    : day == 20 ? "二十"
+                    : day < 30 ? std::string("廿") + kDigit[day - 20]
+                               : "三十";
+    return (leap ? "闰" : "") + m + "月" + d;
+}
 const char* stem_hanzi(int s) { return s >= 1 && s <= 10 ? kStemHanzi[s - 1] : "?"; }
 const char* stem_pinyin(int s) { return s >= 1 && s <= 10 ? kStemPinyin[s - 1] : "?"; }
 std::string element_name(int c, int lang) {

@@ -14,6 +14,8 @@ const char* branch_hanzi(int branch);              // 1..12, 1 = Rat
 const char* branch_pinyin(int branch);
 const char* stem_hanzi(int stem);                  // 1..10
 const char* stem_pinyin(int stem);
+// A lunar date in Chinese: "闰二月二十", "正月初一"; empty outside month 1..12, day 1..30.
+std::string lunar_date_hanzi(int month, bool leap, int day);
 std::string element_name(int code, int lang);      // 1 Fire .. 5 Metal
 std::string animal_name(int house, int lang);      // house 1..12 by its animal
 std::string latin1_to_utf8(const std::string& s);

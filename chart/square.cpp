@@ -149,19 +149,31 @@ struct Layout {
     int cell;  // columns inside the borders of a house
 };
 
+// A star with its series' mark where another series shares its name, its state value, and the
+// transformations it takes.
 std::string star_text(const DocStar& s, const Layout& k) {
-    if (k.ascii) return s.ascii + " " + std::to_string(s.state);
-    if (k.full) return s.pinyin + " " + s.hanzi + " " + std::to_string(s.state);
-    return s.pinyin + " " + std::to_string(s.state);
+    std::string t;
+    if (k.ascii) t = s.ascii + (s.series_mark.empty() ? "" : "(" + s.series_mark_ascii + ")");
+    else if (k.full) t = s.pinyin + " " + s.hanzi + (s.series_mark.empty() ? "" : "·" + s.series_mark);
+    else t = s.pinyin + (s.series_mark.empty() ? "" : "·" + s.series_mark);
+    t += " " + std::to_string(s.state);
+    // Each transformation with its own state value: "禄1"; "Hua4lu4" as "[Lu4]1", as the hanzi
+    // drop the 化.
+    for (const DocTransformation& x : s.transformed_by) {
+        const StarName* n = star_name(x.code);
+        std::string p = n ? n->pinyin : "";
+        if (p.rfind("Hua4", 0) == 0 && p.size() > 4) p = std::string(1, static_cast<char>(p[4] - 'a' + 'A')) + p.substr(5);
+        t += (k.ascii ? " [" + p + "]" : " " + transformation_hanzi(x.code)) + std::to_string(x.state);
+    }
+    return t;
 }
-
-std::string star_short(const DocStar& s, const Layout& k) { return (k.ascii ? s.ascii : s.pinyin) + " " + std::to_string(s.state); }
 
 std::vector<std::string> house_lines(const ChartDocument& d, const DocHouse& h, const Layout& k) {
     const bool fr = d.lang == 33;
     const int width = k.cell - 2;
     std::vector<std::string> lines;
-    const std::string animal = h.animal + " " + (k.ascii ? branch_pinyin(h.house) : branch_hanzi(h.house));
+    const std::string animal = h.animal + " " + (k.ascii ? std::string(stem_pinyin(h.stem)) + "-" + branch_pinyin(h.house)
+                                                         : std::string(stem_hanzi(h.stem)) + branch_hanzi(h.house));
     const std::string name = k.ascii ? ascii_text(h.name) : h.name + " " + h.name_hanzi;
     // The full square aligns the house names after the animals where the name leaves room.
     const std::string header = pad(animal + " ", 12) + name;
@@ -174,7 +186,7 @@ std::vector<std::string> house_lines(const ChartDocument& d, const DocHouse& h, 
     flow(lines, marks, width);
     if (!d.forecast) {
         std::vector<std::string> items;
-        for (const DocStar& s : h.stars) items.push_back(star_text(s, k));
+        for (const DocStar* s : view_stars(h)) items.push_back(star_text(*s, k));
         flow(lines, items, width);
         return lines;
     }
@@ -184,23 +196,53 @@ std::vector<std::string> house_lines(const ChartDocument& d, const DocHouse& h, 
             at.push_back(!fr ? m : m == "year" ? "année" : m == "month" ? "mois" : m == "day" ? "jour" : "heure");
         flow(lines, at, width, ">> ");
     }
-    std::vector<std::string> moving, good, bad;
+    // The same stars as the natal square and the picture, grouped by the report's rating.
+    std::vector<std::string> moving, good, bad, neither;
     for (const auto& s : h.moving) moving.push_back(k.ascii ? s.ascii : k.full ? s.pinyin + " " + s.hanzi : s.pinyin);
-    for (const auto& s : h.good) good.push_back(star_short(s, k));
-    for (const auto& s : h.bad) bad.push_back(star_short(s, k));
+    for (const DocStar* s : view_stars(h)) (s->rating == 1 ? good : s->rating == 2 ? bad : neither).push_back(star_text(*s, k));
     if (!moving.empty()) flow(lines, moving, width, "~ ");
     if (!good.empty()) flow(lines, good, width, "+ ");
     if (!bad.empty()) flow(lines, bad, width, "- ");
+    if (!neither.empty()) flow(lines, neither, width, k.ascii ? ". " : "· ");
     return lines;
 }
 
 std::string lunar_text(const DocLunar& l, bool fr, bool ascii) {
     if (!l.found) return fr ? "date lunaire non trouvée" : "no lunar date found";
-    std::string s = (fr ? "lune " : "lunar month ") + std::to_string(l.month);
-    if (l.leap) s += fr ? " intercalaire" : " (leap)";
-    s += (fr ? ", jour " : ", day ") + std::to_string(l.day);
-    (void)ascii;
+    std::string s = (l.leap ? (fr ? "lune intercalaire " : "lunar leap month ") : (fr ? "lune " : "lunar month ")) +
+                    std::to_string(l.true_month()) + (fr ? ", jour " : ", day ") + std::to_string(l.day);
+    if (!ascii) s += " " + lunar_date_hanzi(l.true_month(), l.leap, l.day);
     return s;
+}
+
+// A leap month's date as the chart counts it, on a line of its own.
+void counted_line(std::vector<std::string>& c, const DocLunar& l, bool fr, const char* lead) {
+    if (l.found && l.leap)
+        c.push_back(lead + std::string(fr ? "Le thème la compte comme lune " : "The chart counts it as month ") + std::to_string(l.month));
+}
+
+std::string date_text(const DocDate& d) {
+    char b[24];
+    std::snprintf(b, sizeof b, "%04d-%02d-%02d", d.year, d.month, d.day);
+    return b;
+}
+
+// The chart's own date and solar time, when its date is not the civil one.
+void chart_date_line(std::vector<std::string>& c, const std::optional<ChartTime>& t, const std::optional<DocClock>& solar,
+                     const DocDate& civil, bool fr, const char* lead) {
+    if (!t || !solar || t->chart == civil) return;
+    char clock[8];
+    std::snprintf(clock, sizeof clock, "%02d:%02d", solar->hour, solar->minute);
+    std::string s = lead + std::string(fr ? "Date du thème " : "Chart date ") + date_text(t->chart) +
+                    (fr ? ", heure solaire " : ", solar time ") + clock;
+    if (!(t->solar == t->chart)) s += (fr ? " du " : " of ") + date_text(t->solar);
+    c.push_back(s + (fr ? " (pas la date civile)" : " (not the civil date)"));
+}
+
+std::string star_words(int code, bool ascii) {
+    const StarName* n = code ? star_name(code) : nullptr;
+    if (!n) return "?";
+    return ascii ? n->pinyin : pinyin_marks(n->pinyin) + " " + n->hanzi;
 }
 
 }  // namespace
@@ -219,6 +261,7 @@ std::vector<std::string> centre_lines(const ChartDocument& d, bool ascii) {
     if (b.universal && b.solar)
         c.push_back((fr ? "Universel " : "Universal ") + two(b.universal->hour) + ":" + two(b.universal->minute) +
                     (fr ? ", solaire " : ", solar ") + two(b.solar->hour) + ":" + two(b.solar->minute));
+    chart_date_line(c, b.dates, b.solar, {b.year, b.month, b.day}, fr, "");
     // West is stored as the French "O"; the English square spells it as the notes and --lon do.
     const char lng_letter = b.longitude_letter == 'O' && !fr ? 'W' : b.longitude_letter;
     c.push_back((fr ? "Lieu " : "Place ") + std::to_string(b.longitude_degrees) + lng_letter + two(b.longitude_minutes) +
@@ -233,10 +276,14 @@ std::vector<std::string> centre_lines(const ChartDocument& d, bool ascii) {
     lunar += (fr ? ", heure " : ", hour of the ") + animal_name(l.hour, d.lang);
     if (!ascii) lunar += std::string(" ") + branch_hanzi(l.hour) + "时";
     c.push_back(lunar);
+    counted_line(c, l, fr, "");
     c.push_back("Bureau " + std::to_string(d.bureau) + " " + element_name(d.bureau_element, d.lang));
     c.push_back((fr ? (ascii ? "Vie: " : "Vie 命宫: ") : (ascii ? "Life: " : "Life 命宫: ")) + animal_name(d.life_house, d.lang) +
                 (fr ? (ascii ? ", corps: " : ", corps 身宫: ") : (ascii ? ", body: " : ", body 身宫: ")) +
                 animal_name(d.body_house, d.lang));
+    c.push_back((fr ? (ascii ? "Maitres: vie " : "Maîtres: 命主 ") : (ascii ? "Masters: life " : "Masters: 命主 ")) +
+                star_words(d.life_master, ascii) + (fr ? (ascii ? ", corps " : ", 身主 ") : (ascii ? ", body " : ", 身主 ")) +
+                star_words(d.body_master, ascii));
     c.push_back((fr ? "Méthode " : "Method ") + std::to_string(d.settings.method) +
                 (d.settings.rat_hour == 0 ? (fr ? ", Rat à 0:00" : ", Rat from 0:00") : (fr ? ", Rat à 23:00" : ", Rat from 23:00")) +
                 ", " + d.settings.system);
@@ -244,6 +291,10 @@ std::vector<std::string> centre_lines(const ChartDocument& d, bool ascii) {
                    : "Ages: completed years (a nominal age is one more)");
     c.push_back(fr ? "État après chaque étoile: 1 à 5 selon la maison, 0 sans état"
                    : "State after each star: 1 to 5 as the library rates it in its house, 0 unrated");
+    c.push_back(fr ? (ascii ? "Transformations [Lu4] [Quan2] [Ke1] [Ji4] apres leur etoile; (Y) (D) (B): serie de l'annee, du docteur, de la branche"
+                            : "Transformations 化 après leur étoile; ·岁 ·博 ·支: série de l'année, du docteur, de la branche")
+                   : (ascii ? "Transformations [Lu4] [Quan2] [Ke1] [Ji4] after their star; (Y) (D) (B): year cycle, doctor cycle, branch series"
+                            : "Transformations 化 after their star; ·岁 ·博 ·支: year cycle, doctor cycle, branch series"));
     if (d.forecast) {
         const auto& f = *d.forecast;
         c.push_back("");
@@ -252,8 +303,12 @@ std::vector<std::string> centre_lines(const ChartDocument& d, bool ascii) {
         std::string fy = (fr ? "  année " : "  year ") + std::string(stem_pinyin(f.lunar.year_stem)) + "-" + branch_pinyin(f.lunar.year_branch);
         if (!ascii) fy += std::string(" ") + stem_hanzi(f.lunar.year_stem) + branch_hanzi(f.lunar.year_branch);
         c.push_back(fy + ", " + lunar_text(f.lunar, fr, ascii));
+        counted_line(c, f.lunar, fr, "  ");
+        chart_date_line(c, f.dates, f.solar, {f.year, f.month, f.day}, fr, "  ");
         c.push_back(fr ? "  >> maisons de l'année, du mois, du jour, de l'heure" : "  >> year, month, day and hour houses");
-        c.push_back(fr ? "  ~ étoiles mobiles; + bonnes, - mauvaises" : "  ~ moving stars; + good, - bad stars");
+        const char* other = ascii ? "." : "·";
+        c.push_back(fr ? std::string("  ~ étoiles mobiles; + bonnes, - mauvaises, ") + other + " les autres"
+                       : std::string("  ~ moving stars; + good, - bad, ") + other + " other stars");
     }
     for (const auto& n : d.notes) c.push_back(n);
     if (ascii)

@@ -119,17 +119,31 @@ private:
     std::ostringstream o_;
 };
 
-// A star's name with its state value as a smaller figure.
+// A star's name (with its series' mark where another series shares it) and its state value as a
+// smaller figure; a forecast's rating before it, the transformations it takes after it.
 std::string star_body(const DocStar& s, double size, double width) {
     const std::string state = std::to_string(s.state);
-    const double state_w = text_width(" " + state, size * 0.8);
-    const std::string name = fit(s.hanzi + " " + s.pinyin, size, width - state_w);
-    return escape(name) + "<tspan class=\"state\" dx=\"2\">" + state + "</tspan>";
+    std::string after, after_text;  // the transformations, each with its own state value
+    for (const DocTransformation& t : s.transformed_by) {
+        after += "<tspan class=\"transformation\" dx=\"4\">" + transformation_hanzi(t.code) + "</tspan><tspan class=\"state\" dx=\"1\">" +
+                 std::to_string(t.state) + "</tspan>";
+        after_text += " " + transformation_hanzi(t.code) + std::to_string(t.state);
+    }
+    const std::string rating = s.rating == 1 ? "+" : s.rating == 2 ? "−" : "";
+    const double side_w = text_width(" " + state, size * 0.8) + (after.empty() ? 0 : text_width(after_text, size)) +
+                          (rating.empty() ? 0 : text_width(rating + " ", size));
+    const std::string mark = s.series_mark.empty() ? "" : "·" + s.series_mark;
+    const std::string name = fit(s.hanzi + mark + " " + s.pinyin, size, width - side_w);
+    std::string out;
+    if (!rating.empty()) out += std::string("<tspan class=\"") + (s.rating == 1 ? "good" : "bad") + "\">" + rating + "</tspan> ";
+    out += escape(name) + "<tspan class=\"state\" dx=\"2\">" + state + "</tspan>";
+    out += after;
+    return out;
 }
 
 const char* star_class(const DocStar& s) {
     if (s.main) return "main";
-    if (s.mutagen) return "mutagen";
+    if (s.transformation) return "mutagen";
     if (s.code >= 119 && s.code <= 122) return "empty";
     return "minor";
 }
@@ -145,7 +159,7 @@ struct HouseRows {
 
 HouseRows rows_of(const DocHouse& h) {
     HouseRows r;
-    for (const DocStar& s : h.stars) (s.main || s.mutagen ? r.big : r.small).push_back(&s);
+    for (const DocStar* s : view_stars(h)) (s->main || s->transformation ? r.big : r.small).push_back(s);
     for (const DocStar& s : h.moving) r.moving.push_back(&s);
     return r;
 }
@@ -159,7 +173,7 @@ void draw_house(Picture& p, const ChartDocument& d, const DocHouse& h, const Box
           "\" y=\"" + Picture::num(b.y) + "\" width=\"" + Picture::num(b.w) + "\" height=\"" + Picture::num(b.h) + "\"/>\n");
     const double left = b.x + kPad, right = b.x + b.w - kPad, inner = b.w - 2 * kPad;
     // Title: the house's name in hanzi and words; at the right its branch and animal.
-    const std::string branch = std::string(branch_hanzi(h.house)) + " " + h.animal_name;
+    const std::string branch = std::string(stem_hanzi(h.stem)) + branch_hanzi(h.house) + " " + h.animal_name;
     const double branch_w = std::min(text_width(branch, kSmall + 1), inner * 0.45);
     p.text(b, right, b.y + 20, "branch", escape(fit(branch, kSmall + 1, branch_w)), "end");
     const std::string title = h.name_hanzi + " " + h.name;
@@ -220,8 +234,31 @@ std::string bureau_hanzi(int number, int element) {
 
 std::string lunar_words(const DocLunar& l, bool fr) {
     if (!l.found) return fr ? "non trouvée" : "not found";
-    return std::string(fr ? "lune " : "month ") + std::to_string(l.month) + (l.leap ? (fr ? " intercalaire" : " (leap month)") : "") +
-           (fr ? ", jour " : ", day ") + std::to_string(l.day);
+    std::string s = lunar_date_hanzi(l.true_month(), l.leap, l.day) + " · " +
+                    (l.leap ? (fr ? "lune intercalaire " : "leap month ") : (fr ? "lune " : "month ")) + std::to_string(l.true_month()) +
+                    (fr ? ", jour " : ", day ") + std::to_string(l.day);
+    if (l.leap) s += (fr ? ", comptée comme lune " : ", counted as month ") + std::to_string(l.month);
+    return s;
+}
+
+std::string date_text(const DocDate& d) {
+    char b[24];
+    std::snprintf(b, sizeof b, "%04d-%02d-%02d", d.year, d.month, d.day);
+    return b;
+}
+
+// The chart's own date and solar time, when its date is not the civil one.
+std::optional<std::string> chart_date_words(const std::optional<ChartTime>& t, const std::optional<DocClock>& solar,
+                                            const DocDate& civil, bool fr) {
+    if (!t || !solar || t->chart == civil) return std::nullopt;
+    std::string s = date_text(t->chart) + (fr ? ", heure solaire " : ", solar time ") + two(solar->hour) + ":" + two(solar->minute);
+    if (!(t->solar == t->chart)) s += (fr ? " du " : " of ") + date_text(t->solar);
+    return s + (fr ? " (date civile " : " (civil date ") + date_text(civil) + ")";
+}
+
+std::string star_words(int code) {
+    const StarName* n = code ? star_name(code) : nullptr;
+    return n ? std::string(n->hanzi) + " " + pinyin_marks(n->pinyin) : "?";
 }
 
 std::vector<CentreRow> centre_rows(const ChartDocument& d) {
@@ -245,11 +282,13 @@ std::vector<CentreRow> centre_rows(const ChartDocument& d) {
                                                stem_pinyin(l.year_stem) + "-" + branch_pinyin(l.year_branch) + " · " +
                                                animal_name(l.year_branch, d.lang) + " · " + element_name(d.year_element, d.lang)});
     rows.push_back({fr ? "Date lunaire" : "Lunar date", lunar_words(l, fr)});
+    if (auto c = chart_date_words(b.dates, b.solar, {b.year, b.month, b.day}, fr)) rows.push_back({fr ? "Date du thème" : "Chart date", *c});
     rows.push_back({fr ? "Heure chinoise" : "Chinese hour", std::string(branch_hanzi(l.hour)) + "时 " + animal_name(l.hour, d.lang)});
     rows.push_back({"Bureau", bureau_hanzi(d.bureau, d.bureau_element) + " " + std::to_string(d.bureau) + " " +
                                   element_name(d.bureau_element, d.lang)});
     rows.push_back({fr ? "Vie 命, corps 身" : "Life 命, body 身", animal_name(d.life_house, d.lang) + " " + branch_hanzi(d.life_house) +
                                                                   ", " + animal_name(d.body_house, d.lang) + " " + branch_hanzi(d.body_house)});
+    rows.push_back({fr ? "Maîtres 命主 身主" : "Masters 命主 身主", star_words(d.life_master) + ", " + star_words(d.body_master)});
     rows.push_back({fr ? "Réglages" : "Settings", (fr ? "méthode " : "method ") + std::to_string(d.settings.method) +
                                                       (d.settings.rat_hour == 0 ? (fr ? ", Rat à 0:00, " : ", Rat from 0:00, ")
                                                                                 : (fr ? ", Rat à 23:00, " : ", Rat from 23:00, ")) +
@@ -259,6 +298,8 @@ std::vector<CentreRow> centre_rows(const ChartDocument& d) {
         rows.push_back({fr ? "Prévision" : "Forecast", std::to_string(f.year) + "-" + two(f.month) + "-" + two(f.day) + " " + two(f.hour) +
                                                            ":" + two(f.minute) + " · " + stem_hanzi(f.lunar.year_stem) +
                                                            branch_hanzi(f.lunar.year_branch) + " · " + lunar_words(f.lunar, fr)});
+        if (auto c = chart_date_words(f.dates, f.solar, {f.year, f.month, f.day}, fr))
+            rows.push_back({fr ? "Date du thème" : "Chart date", *c});
         rows.push_back({fr ? "Maisons" : "Houses", (fr ? "année " : "year ") + animal_name(f.year_house, d.lang) +
                                                        (fr ? ", mois " : ", month ") + animal_name(f.month_house, d.lang) +
                                                        (fr ? ", jour " : ", day ") + animal_name(f.day_house, d.lang) +
@@ -280,6 +321,7 @@ std::string_view drawing_style_rules() {
         "    .title{font-size:17px;font-weight:bold;fill:#6b1d1d}.branch{font-size:11.5px;fill:#6b5a45}\n"
         "    .mark{font-size:10.5px;font-weight:bold;fill:#a0522d}\n"
         "    .main{font-size:16px;font-weight:bold;fill:#a31515}.mutagen{font-size:16px;font-weight:bold;fill:#5b2a86}\n"
+        "    .transformation{fill:#5b2a86;font-weight:bold}.good{fill:#1d6b1d;font-weight:bold}.bad{fill:#a31515;font-weight:bold}\n"
         "    .minor{font-size:11px;fill:#333}.empty{font-size:11px;fill:#999;font-style:italic}\n"
         "    .moving{font-size:11px;fill:#0b6e6e}.state{font-size:0.8em;fill:#777;font-weight:normal}\n"
         "    .age{font-size:10.5px;fill:#555}.nature{font-size:10.5px;fill:#777}\n"
@@ -311,11 +353,16 @@ std::string document_svg(const ChartDocument& d, bool standalone, bool styled) {
     const double label_w = 130, value_w = cw - label_w;
     const auto rows = centre_rows(d);
     std::vector<std::string> notes = d.notes;
-    const std::string legend =
-        fr ? "Rouge: étoiles principales · violet: transformations 化 · gris: maison vide · petit chiffre: état (1 à 5, 0 sans "
-             "état) · âges en années révolues (l'âge nominal compte un de plus)"
-           : "Red: main stars · purple: transformations 化 · grey: empty house · small figure: state value (1 to 5; 0 unrated) · "
-             "ages in completed years (a nominal age is one more)";
+    const std::string rated = !d.forecast ? ""
+                              : fr ? "+ bonne, − mauvaise étoile selon le rapport, ~ étoile mobile · "
+                                   : "+ good, − bad star as the report rates it, ~ moving star · ";
+    const std::string legend = rated +
+        (fr ? "Rouge: étoiles principales · violet: transformations 化 après leur étoile · gris: maison vide · "
+             "petit chiffre: état (1 à 5, 0 sans état) · ·岁 ·博 ·支: séries d'étoiles de même nom · "
+             "âges en années révolues (l'âge nominal compte un de plus)"
+           : "Red: main stars · purple: transformations 化 beside their star · grey: empty house · small figure: "
+             "state value (1 to 5; 0 unrated) · ·岁 ·博 ·支: series of stars sharing a name · "
+             "ages in completed years (a nominal age is one more)");
     // Type sizes shrink together until the panel holds everything; what is left over is cut.
     double size = 13;
     struct Laid {
@@ -380,7 +427,8 @@ std::string document_svg(const ChartDocument& d, bool standalone, bool styled) {
         y += small * 1.4;
     }
     // The legend sits at the foot of the panel when there is room, else after the notes.
-    y = std::max(y + 6, floor - static_cast<double>(laid.legend.size() - 1) * small * 1.4);
+    // (less a hair, so that rounding never drops its last line)
+    y = std::max(y + 6, floor - static_cast<double>(laid.legend.size() - 1) * small * 1.4 - 0.01);
     for (const auto& l : laid.legend) {
         if (!put(cx, y, "legend", l, small)) break;
         y += small * 1.4;

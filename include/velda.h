@@ -178,6 +178,11 @@ VELDA_PUBLIC int32_t velda_zone_code_range(int32_t i, int32_t* lo, int32_t* hi);
    question q; 0 for a code that asks none. */
 VELDA_PUBLIC uint32_t velda_zone_questions(int32_t zone_code);
 
+/* The star that transformation star 58, 59, 60 or 54 of a year's stem (1..10) joins: the chart
+   places the transformation in that star's house, by the same table. 0 for any other stem or
+   code. */
+VELDA_PUBLIC int32_t velda_transformed_star(int32_t stem, int32_t transformation);
+
 #ifdef __cplusplus
 }
 #endif

@@ -53,15 +53,26 @@ export interface Star {
   element: string;
   polarity: string;
   main: boolean;
-  mutagen: boolean;
+  /** one of 化禄 化权 化科 化忌 */
+  transformation: boolean;
+  /** a transformation: the star of its house it transforms */
+  transforms?: number;
+  transformed_by?: { code: number; hanzi: string; state: number }[];
+  series_mark?: { hanzi: string; ascii: string };
   [more: string]: unknown;
 }
 
 export interface House {
   /** 1 to 12 from the Rat's branch */
   house: number;
-  branch: string;
+  /** the house's branch, the same number as `house` */
+  branch: number;
+  branch_hanzi: string;
   branch_pinyin: string;
+  /** the house's heavenly stem by the year's stem, 1 to 10 */
+  stem: number;
+  stem_hanzi: string;
+  stem_pinyin: string;
   animal: string;
   animal_name: string;
   /** the house's place in the life cycle, 1 the life house */

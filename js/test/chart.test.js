@@ -95,7 +95,7 @@ test('the golden views', () => {
   assert.strictEqual(chart.svg(), fs.readFileSync(path.join(data, 'cli', 'natal-wang.svg'), 'utf8'));
   const golden = velda.natal({ ...birthOf(WANG), rat: 0 });
   assert.deepStrictEqual(Buffer.from(golden.record), fs.readFileSync(path.join(data, 'golden-natal-beijing-1990-09-05.LYS')));
-  assert.deepStrictEqual([golden.lifeHouse.house, golden.lifeHouse.branch, golden.lifeHouse.name], [2, '丑', 'Life']);
+  assert.deepStrictEqual([golden.lifeHouse.house, golden.lifeHouse.branch_hanzi, golden.lifeHouse.name], [2, '丑', 'Life']);
 });
 
 const BIRTH = ['--time', '10:00', '--sex', 'm'];

@@ -25,7 +25,7 @@ class Star:
     group: str
     state: int
     main: bool
-    mutagen: bool
+    transformation: bool  # one of 化禄 化权 化科 化忌
     element: str
     polarity: str
 
@@ -33,7 +33,7 @@ class Star:
 @dataclass(frozen=True)
 class House:
     house: int  # 1 to 12, from the Rat's branch
-    branch: str
+    branch: str  # its hanzi
     animal: str
     number: int  # the house's place in the life cycle, 1 the life house
     name: str
@@ -46,12 +46,12 @@ class House:
 
 
 def _star(d: Mapping[str, Any]) -> Star:
-    return Star(d["code"], d["hanzi"], d["pinyin"], d["ascii"], d["group"], d["state"], d["main"], d["mutagen"],
+    return Star(d["code"], d["hanzi"], d["pinyin"], d["ascii"], d["group"], d["state"], d["main"], d["transformation"],
                 d["element"], d["polarity"])
 
 
 def _house(d: Mapping[str, Any]) -> House:
-    return House(d["house"], d["branch"], d["animal_name"], d["number"], d["name"], d["name_hanzi"], d["element"],
+    return House(d["house"], d["branch_hanzi"], d["animal_name"], d["number"], d["name"], d["name_hanzi"], d["element"],
                  d["polarity"], d["life"], d["body"], tuple(_star(s) for s in d["stars"]))
 
 

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "civiltime/dispatch.h"
+#include "construction/star_tables.h"
 #include "interface/calculation.h"
 #include "interface/result_code.h"
 #include "records/bytes.h"
@@ -311,5 +312,14 @@ VELDA_PUBLIC int32_t velda_zone_code_range(int32_t i, int32_t* lo, int32_t* hi) 
 }
 
 VELDA_PUBLIC uint32_t velda_zone_questions(int32_t zone_code) { return civil::questions(zone_code); }
+
+VELDA_PUBLIC int32_t velda_transformed_star(int32_t stem, int32_t transformation) {
+    for (const auto& row : velda::kDerivedSources) {
+        if (row.stem != stem) continue;
+        for (std::size_t i = 0; i < row.source.size(); ++i)
+            if (velda::kDerivedStars[i] == transformation) return row.source[i];
+    }
+    return 0;
+}
 
 }  // extern "C"

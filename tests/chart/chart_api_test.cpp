@@ -197,8 +197,13 @@ TEST(ChartLibrary, AnAnsweredQuestionGivesTheChartAndSaysSo) {
     EXPECT_NE(std::find(yes_notes.begin(), yes_notes.end(), "question 2 answered yes"), yes_notes.end());
     EXPECT_NE(std::find(no_notes.begin(), no_notes.end(), "question 2 answered no"), no_notes.end());
     // On 1 July 1941 both zones were two hours ahead of Greenwich (the other zone from 4 May).
-    EXPECT_NE(yes->document().find("\"universal_time\": \"12:35\""), std::string::npos);
-    EXPECT_NE(no->document().find("\"universal_time\": \"12:35\""), std::string::npos);
+    for (const std::string& doc : {yes->document(), no->document()}) {
+        const std::size_t at = doc.find("\"universal\"");
+        ASSERT_NE(at, std::string::npos);
+        const std::string universal = doc.substr(at, doc.find('}', at) - at);
+        EXPECT_NE(universal.find("\"1941-07-05\""), std::string::npos) << universal;
+        EXPECT_NE(universal.find("\"12:35\""), std::string::npos) << universal;
+    }
 }
 
 TEST(ChartLibrary, AForecastBeforeTheLunarNewYearTakesTheYearBeforesTable) {

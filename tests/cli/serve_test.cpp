@@ -216,6 +216,12 @@ TEST_F(Serve, EveryKindOfBirthGivesTheDocumentOfTheCommandLine) {
         ASSERT_TRUE(res);
         ASSERT_EQ(res->status, 200) << res->body;
         EXPECT_EQ(json::parse(res->body), expected);
+        // The server's documents follow the document's schema too.
+        const fs::path doc = dir / "served.json", log = dir / "validation.log";
+        std::ofstream(doc, std::ios::binary) << res->body;
+        const std::string cmd = std::string(VELDA_SYSTEM_PYTHON) + " '" + VELDA_JSON_VALIDATOR + "' '" + VELDA_SCHEMA + "' '" +
+                                doc.string() + "' >'" + log.string() + "' 2>&1";
+        EXPECT_EQ(std::system(cmd.c_str()), 0) << slurp(log);
     }
 }
 

@@ -637,15 +637,20 @@ TEST_F(Cli, DocumentOfTheGoldenBirthHoldsTheChartFilesValues) {
     EXPECT_EQ(d["birth"]["time"], "14:35");
     EXPECT_EQ(d["birth"]["utc_offset_minutes"], 480);
     EXPECT_EQ(d["birth"]["utc_offset_source"], "given");
-    EXPECT_EQ(d["birth"]["universal_time"], "06:35");
-    EXPECT_EQ(d["birth"]["solar_time"], "14:20");
+    EXPECT_EQ(d["birth"]["universal"], json({{"date", "1990-09-05"}, {"time", "06:35"}}));
+    EXPECT_EQ(d["birth"]["solar"], json({{"date", "1990-09-05"}, {"time", "14:20"}}));
+    EXPECT_EQ(d["birth"]["chart_date"], "1990-09-05");
+    EXPECT_EQ(d["birth"]["chart_date_differs"], false);
     EXPECT_EQ(d["birth"]["place"]["longitude"], json({{"degrees", 116}, {"minutes", 23}, {"direction", "E"}}));
     EXPECT_EQ(d["birth"]["place"]["latitude"], json({{"degrees", 39}, {"minutes", 54}, {"direction", "N"}}));
-    EXPECT_EQ(d["lunar_date"]["year"], json({{"stem", 7}, {"branch", 7}, {"name", "Geng-Wu"}, {"hanzi", "庚午"}}));
+    EXPECT_EQ(d["lunar_date"]["year"], json({{"stem", 7}, {"stem_hanzi", "庚"}, {"branch", 7}, {"branch_hanzi", "午"},
+                                             {"name", "Geng-Wu"}, {"hanzi", "庚午"}}));
     EXPECT_EQ(d["lunar_date"]["month"], 7);
     EXPECT_EQ(d["lunar_date"]["leap"], false);
     EXPECT_EQ(d["lunar_date"]["day"], 17);
-    EXPECT_EQ(d["lunar_date"]["hour"], json({{"number", 8}, {"branch", "未"}}));
+    EXPECT_EQ(d["lunar_date"]["chart_month"], 7);
+    EXPECT_EQ(d["lunar_date"]["hanzi"], "七月十七");
+    EXPECT_EQ(d["lunar_date"]["hour"], json({{"branch", 8}, {"branch_hanzi", "未"}}));
     EXPECT_EQ(d["year"], json({{"element", "metal"}, {"polarity", "yang"}}));
     EXPECT_EQ(d["bureau"], json({{"number", 6}, {"element", "fire"}}));
     EXPECT_EQ(d["life_house"], 2);
@@ -665,12 +670,13 @@ TEST_F(Cli, DocumentOfTheGoldenBirthHoldsTheChartFilesValues) {
         const char* element;
         std::vector<int> codes;   // the file's list, main stars moved to the front
         std::vector<int> states;  // in that order
+        const char* stem_branch;  // a geng year: the Tiger house takes wu, the stems follow
     };
     const House houses[] = {
-        {2, "BUFFALO", 1, "Life", 5, "yin", "earth", {2, 52, 106, 19, 39, 64, 102, 81}, {5, 0, 0, 0, 0, 0, 1, 0}},
-        {4, "CAT", 3, "Fortune", 105, "yin", "wood", {1, 7, 104, 50, 53, 42, 62, 12, 22, 79}, {5, 4, 0, 0, 0, 0, 0, 1, 5, 0}},
-        {7, "HORSE", 6, "Friends", 75, "yang", "fire", {16, 96, 67, 91, 71, 31, 29, 27, 76, 68}, {3, 0, 0, 0, 0, 0, 4, 1, 0, 0}},
-        {9, "MONKEY", 8, "Health", 55, "yang", "metal", {97, 119, 74, 75, 88, 73, 35, 92, 86, 69}, {0, 0, 1, 0, 0, 0, 1, 0, 0, 0}},
+        {2, "BUFFALO", 1, "Life", 5, "yin", "earth", {2, 52, 106, 19, 39, 64, 102, 81}, {5, 0, 0, 0, 0, 0, 1, 0}, "己丑"},
+        {4, "CAT", 3, "Fortune", 105, "yin", "wood", {1, 7, 104, 50, 53, 42, 62, 12, 22, 79}, {5, 4, 0, 0, 0, 0, 0, 1, 5, 0}, "己卯"},
+        {7, "HORSE", 6, "Friends", 75, "yang", "fire", {16, 96, 67, 91, 71, 31, 29, 27, 76, 68}, {3, 0, 0, 0, 0, 0, 4, 1, 0, 0}, "壬午"},
+        {9, "MONKEY", 8, "Health", 55, "yang", "metal", {97, 119, 74, 75, 88, 73, 35, 92, 86, 69}, {0, 0, 1, 0, 0, 0, 1, 0, 0, 0}, "甲申"},
     };
     for (const House& h : houses) {
         const json& o = d["houses"][static_cast<std::size_t>(h.house - 1)];
@@ -680,6 +686,8 @@ TEST_F(Cli, DocumentOfTheGoldenBirthHoldsTheChartFilesValues) {
         EXPECT_EQ(o["name"], h.name) << h.house;
         EXPECT_EQ(o["period"]["first_age"], h.first_age) << h.house;
         EXPECT_EQ(o["period"]["last_age"], h.first_age + 9) << h.house;
+        EXPECT_EQ(o["stem_hanzi"].get<std::string>() + o["branch_hanzi"].get<std::string>(), h.stem_branch) << h.house;
+        EXPECT_EQ(o["period"]["hanzi"], h.stem_branch) << h.house;
         EXPECT_EQ(o["polarity"], h.polarity) << h.house;
         EXPECT_EQ(o["element"], h.element) << h.house;
         EXPECT_EQ(o["life"], h.house == 2) << h.house;
@@ -703,7 +711,7 @@ TEST_F(Cli, DocumentOfTheGoldenBirthHoldsTheChartFilesValues) {
         int star_class;
         const char* element;
         const char* polarity;
-        bool main, mutagen;
+        bool main, transformation;
     };
     const Star stars[] = {
         {2, 0, 2, "天府", "Tiānfǔ", "Tian1fu3", "main", 1, "earth", "yang", true, false},
@@ -724,22 +732,35 @@ TEST_F(Cli, DocumentOfTheGoldenBirthHoldsTheChartFilesValues) {
         EXPECT_EQ(o["element"], st.element) << st.code;
         EXPECT_EQ(o["polarity"], st.polarity) << st.code;
         EXPECT_EQ(o["main"], st.main) << st.code;
-        EXPECT_EQ(o["mutagen"], st.mutagen) << st.code;
+        EXPECT_EQ(o["transformation"], st.transformation) << st.code;
     }
-    // The four transformations of a geng year are marked wherever they stand.
-    int mutagens = 0;
+    // The four transformations of a geng year, each tied to its star: 太阳 化禄, 武曲 化权, 天同 化科,
+    // 太阴 化忌.
+    const std::map<std::string, std::string> on = {{"化禄", "太阳"}, {"化权", "武曲"}, {"化科", "天同"}, {"化忌", "太阴"}};
+    int transformations = 0;
     for (const json& h : d["houses"])
         for (const json& st : h["stars"])
-            if (st["mutagen"]) {
-                ++mutagens;
+            if (st["transformation"]) {
+                ++transformations;
                 EXPECT_EQ(st["group"], "transformation");
+                std::string target;
+                for (const json& x : h["stars"])
+                    if (x["code"] == st.value("transforms", 0)) {
+                        target = x["hanzi"];
+                        EXPECT_EQ(x.at("transformed_by"), json::array({json{{"code", st["code"]}, {"hanzi", st["hanzi"]}, {"state", st["state"]}}}));
+                    }
+                EXPECT_EQ(target, on.at(st["hanzi"].get<std::string>()));
             }
-    EXPECT_EQ(mutagens, 4);
+    EXPECT_EQ(transformations, 4);
+    // The masters: 命主 by the life house 丑, 身主 by the year's branch 午.
+    EXPECT_EQ(d["masters"]["life"]["hanzi"], "巨门");
+    EXPECT_EQ(d["masters"]["body"]["hanzi"], "火星");
     // inspect makes the same document of the file.
     const Result i = run({"inspect", "wang/905.LYS", "--json"});
     ASSERT_EQ(i.exit, 0) << i.err;
     json from_file = json::parse(i.out);
     // The file does not say where the offset came from, and inspect has no notes to add.
+    EXPECT_TRUE(from_file["birth"]["utc_offset_source"].is_null());
     from_file["birth"]["utc_offset_source"] = "given";
     from_file["notes"] = d["notes"];
     EXPECT_EQ(from_file, d);
@@ -762,7 +783,8 @@ TEST_F(Cli, ForecastDocumentHoldsTheForecastOfTheChartFile) {
     EXPECT_EQ(f["lunar_date"]["month"], 1);
     EXPECT_EQ(f["lunar_date"]["day"], 6);
     EXPECT_EQ(f["lunar_date"]["leap"], false);
-    EXPECT_EQ(f["age"], 34);
+    EXPECT_EQ(f["report_age"], 34);
+    EXPECT_EQ(f["completed_age"], 33);  // before the birthday of 5 September
     EXPECT_EQ(f["year_house"], byte(356));
     EXPECT_EQ(f["month_house"], byte(358));
     EXPECT_EQ(f["day_house"], byte(359));
@@ -784,7 +806,15 @@ TEST_F(Cli, ForecastDocumentHoldsTheForecastOfTheChartFile) {
     EXPECT_NE(std::find(marks.begin(), marks.end(), "year"), marks.end());
     EXPECT_EQ(d["birth"]["date"], "1990-09-05");
     EXPECT_EQ(d["birth"]["utc_offset_minutes"], nullptr);
-    EXPECT_NE(f["report"]["middle"].get<std::string>().find("WANG"), std::string::npos);
+    const json& middle = f["report"]["middle"];
+    EXPECT_NE(middle["text"].get<std::string>().find("WANG"), std::string::npos);
+    // Decoded: the birth's year branch and stem (geng wu), hour of the Goat, 17th of the 7th month.
+    EXPECT_EQ(middle["year_branch"], 7);
+    EXPECT_EQ(middle["year_stem"], 7);
+    EXPECT_EQ(middle["chinese_hour"], 8);
+    EXPECT_EQ(middle["lunar_day"], 17);
+    EXPECT_EQ(middle["lunar_month"], 7);
+    EXPECT_EQ(middle["age"], 34);
     // The file alone: the same forecast, without the report the file does not hold.
     const Result i = run({"inspect", "wang/905.LYS", "--json"});
     ASSERT_EQ(i.exit, 0) << i.err;
@@ -800,12 +830,15 @@ TEST_F(Cli, LeapMonthIsShown) {
         const char* date;
         int month, day;
         bool leap;
+        int chart_month;
+        const char* hanzi;
     };
     // Lunar year 2020 (geng zi): fourth month from 23 April (30 days), leap fourth month from
     // 23 May (29 days), fifth month from 21 June. Past its fifteenth day a leap month counts as the
     // month after the one it repeats.
-    const Case cases[] = {{"2020-05-22", 4, 30, false}, {"2020-05-23", 4, 1, true}, {"2020-06-01", 4, 10, true},
-                          {"2020-06-07", 5, 16, true},  {"2020-06-20", 5, 29, true}, {"2020-06-21", 5, 1, false}};
+    const Case cases[] = {{"2020-05-22", 4, 30, false, 4, "四月三十"}, {"2020-05-23", 4, 1, true, 4, "闰四月初一"},
+                          {"2020-06-01", 4, 10, true, 4, "闰四月初十"},  {"2020-06-07", 4, 16, true, 5, "闰四月十六"},
+                          {"2020-06-20", 4, 29, true, 5, "闰四月廿九"},  {"2020-06-21", 5, 1, false, 5, "五月初一"}};
     for (const Case& c : cases) {
         const std::vector<std::string> birth = {"natal", "--date", c.date, "--time", "12:00", "--sex", "m", "--offset",
                                                 "+8:00", "--lon", "116E23", "--lat", "39N54", "--dir", "leap"};
@@ -815,10 +848,15 @@ TEST_F(Cli, LeapMonthIsShown) {
         EXPECT_EQ(d["lunar_date"]["month"], c.month) << c.date;
         EXPECT_EQ(d["lunar_date"]["day"], c.day) << c.date;
         EXPECT_EQ(d["lunar_date"]["leap"], c.leap) << c.date;
+        EXPECT_EQ(d["lunar_date"]["chart_month"], c.chart_month) << c.date;
+        EXPECT_EQ(d["lunar_date"]["hanzi"], c.hanzi) << c.date;
         const Result sq = run(birth);
         ASSERT_EQ(sq.exit, 0) << sq.err;
-        const std::string shown = "Lunar month " + std::to_string(c.month) + (c.leap ? " (leap)" : "") + ", day " + std::to_string(c.day);
+        const std::string shown = std::string(c.leap ? "Lunar leap month " : "Lunar month ") + std::to_string(c.month) + ", day " +
+                                  std::to_string(c.day) + " " + c.hanzi;
         EXPECT_NE(sq.out.find(shown), std::string::npos) << c.date << "\n" << sq.out;
+        const std::string counted = "The chart counts it as month " + std::to_string(c.chart_month);
+        EXPECT_EQ(sq.out.find(counted) != std::string::npos, c.leap) << c.date << "\n" << sq.out;
     }
 }
 
@@ -848,21 +886,44 @@ TEST_F(Cli, SquareFitsTheWidthAndShowsEveryStar) {
                 if (ascii) {
                     for (unsigned char ch : r.out) ASSERT_LT(ch, 0x80) << at;
                 }
-                // Each star as often as the document holds it, with its state.
-                // The full square (from 117 columns) gives a natal star its hanzi too.
-                const bool natal = c.what == std::string("natal"), with_hanzi = natal && !ascii && width >= 117;
-                auto token = [&](const json& st) {
-                    return st[ascii ? "ascii" : "pinyin"].get<std::string>() + (with_hanzi ? " " + st["hanzi"].get<std::string>() : "") +
-                           " " + std::to_string(st["state"].get<int>());
+                // Each star as often as the document holds it, with its series' mark, its state and
+                // the transformations it takes with theirs (a transformation shows only there). The full square
+                // (from 117 columns) gives a star its hanzi too.
+                const bool with_hanzi = !ascii && width >= 117;
+                auto token = [&](const json& st, const json& house) {
+                    std::string t = st[ascii ? "ascii" : "pinyin"].get<std::string>() +
+                                    (with_hanzi ? " " + st["hanzi"].get<std::string>() : "");
+                    if (st.contains("series_mark"))
+                        t += ascii ? "(" + st["series_mark"]["ascii"].get<std::string>() + ")" : "·" + st["series_mark"]["hanzi"].get<std::string>();
+                    t += " " + std::to_string(st["state"].get<int>());
+                    for (const json& by : st.value("transformed_by", json::array()))
+                        for (const json& x : house["stars"])
+                            if (x["code"] == by["code"]) {
+                                // "Hua4lu4" shows as "[Lu4]", "化禄" as "禄".
+                                std::string a = x["ascii"].get<std::string>().substr(4);
+                                a[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(a[0])));
+                                t += (ascii ? " [" + a + "]" : " " + x["hanzi"].get<std::string>().substr(3)) +
+                                     std::to_string(x["state"].get<int>());
+                            }
+                    return t;
                 };
                 std::map<std::string, std::size_t> want;
-                for (const json& h : d["houses"]) {
-                    for (const json& st : natal ? h["stars"] : h["forecast"]["good"]) ++want[token(st)];
-                    if (!natal)
-                        for (const json& st : h["forecast"]["bad"]) ++want[token(st)];
-                }
+                for (const json& h : d["houses"])
+                    for (const json& st : h["stars"])
+                        if (!st.contains("transforms")) ++want[token(st, h)];
                 ASSERT_FALSE(want.empty());
-                for (const auto& [name, n] : want) EXPECT_GE(occurrences(r.out, name), n) << at << ": " << name;
+                // A star with its transformation wider than a narrow house (less a forecast's "+ "
+                // lead) is set on two lines.
+                const int cell = (width >= 117 ? 26 : (width - 5) / 4 - 2) - (c.what == std::string("natal") ? 0 : 2);
+                for (const auto& [name, n] : want) {
+                    const std::size_t cut = name.rfind(' ');
+                    if (columns(name) > cell && name.find_first_of("[", cut) != std::string::npos) {
+                        EXPECT_GE(occurrences(r.out, name.substr(0, cut)), n) << at << ": " << name;
+                        EXPECT_GE(occurrences(r.out, name.substr(cut + 1)), n) << at << ": " << name;
+                    } else {
+                        EXPECT_GE(occurrences(r.out, name), n) << at << ": " << name;
+                    }
+                }
             }
         }
     }

@@ -159,6 +159,22 @@ await check('a forecast and a step of a year mark the houses the forecast docume
   const later = (await api(`/api/forecast?${wangQuery}&forecast-date=2027-12-25&forecast-time=14:00`)).body;
   const marked = (await housesOfPage()).filter((h) => h.cls.split(' ').includes('mark-hour')).map((h) => h.house);
   assert.deepEqual(marked, [later.forecast.hour_house]);
+  // Each house draws the document's stars with the report's marks, and its panel lists the same.
+  const sign = { good: '+', bad: '−', none: '' };
+  for (const house of later.houses) {
+    const want = [];
+    house.stars.forEach((s, i) => {
+      if (s.transforms === undefined) want.push(sign[house.forecast.ratings[i]] + s.hanzi + (s.series_mark ? `·${s.series_mark.hanzi}` : ''));
+    });
+    const g = `#chart g[data-house="${house.house}"]`;
+    const drawn = await page.$$eval(`${g} text.main, ${g} text.mutagen, ${g} text.minor, ${g} text.empty`,
+      (ts) => ts.map((t) => t.textContent.replace(/^([+−]) /, '$1').split(' ')[0]));
+    assert.deepEqual(drawn.sort(), want.sort(), `house ${house.house}`);
+    await page.click(`${g} rect`);
+    const rows = await page.$$eval('#house-detail table[data-list="stars"] tr[data-star]', (trs) => trs.map((tr) =>
+      tr.lastElementChild.textContent));
+    assert.deepEqual(rows, house.forecast.ratings.map((r) => sign[r]), `panel of house ${house.house}`);
+  }
   await page.screenshot({ path: join(outDir, 'page-forecast.png'), fullPage: true });
   if (shotsDir) await page.screenshot({ path: join(shotsDir, 'serve-page.png'), fullPage: true });
 });

@@ -210,7 +210,8 @@ function cell(tr, text, tag = 'td') {
   tr.appendChild(c);
 }
 
-function starTable(title, stars, withAttributes) {
+// The stars of a list; `ratings` (a forecast's) gives each star's mark, as the drawing shows it.
+function starTable(title, stars, withAttributes, ratings) {
   const frag = document.createDocumentFragment();
   const h = document.createElement('h4');
   h.textContent = title;
@@ -225,9 +226,11 @@ function starTable(title, stars, withAttributes) {
   const t = document.createElement('table');
   t.dataset.list = title;
   const head = document.createElement('tr');
-  for (const c of ['star', '', 'group', 'state'].concat(withAttributes ? ['class', 'element', 'polarity'] : [])) cell(head, c, 'th');
+  const rated = Array.isArray(ratings);
+  const columns = ['star', '', 'group', 'state'].concat(withAttributes ? ['class', 'element', 'polarity', 'series', 'transformed'] : []);
+  for (const c of columns.concat(rated ? ['forecast'] : [])) cell(head, c, 'th');
   t.appendChild(head);
-  for (const s of stars) {
+  stars.forEach((s, i) => {
     const tr = document.createElement('tr');
     tr.dataset.star = String(s.code);
     cell(tr, s.pinyin || `#${s.code}`);
@@ -238,11 +241,19 @@ function starTable(title, stars, withAttributes) {
       cell(tr, String(s.class));
       cell(tr, s.element);
       cell(tr, s.polarity);
+      cell(tr, s.series_mark ? s.series_mark.hanzi : '');
+      cell(tr, (s.transformed_by || []).map((t) => t.hanzi).join(' ') || (s.transforms ? `→ ${starHanzi(stars, s.transforms)}` : ''));
     }
+    if (rated) cell(tr, { good: '+', bad: '−', none: '' }[ratings[i]] ?? '');
     t.appendChild(tr);
-  }
+  });
   frag.appendChild(t);
   return frag;
+}
+
+function starHanzi(stars, code) {
+  const s = stars.find((x) => x.code === code);
+  return s ? s.hanzi : `#${code}`;
 }
 
 function detail(h) {
@@ -257,9 +268,9 @@ function detail(h) {
   box.textContent = '';
   box.dataset.house = String(h);
   const title = document.createElement('h3');
-  title.textContent = `House ${h}: ${house.animal_name} ${house.branch}, ${house.name} ${house.name_hanzi}, ages ${house.period.first_age} to ${house.period.last_age}`;
+  title.textContent = `House ${h}: ${house.animal_name} ${house.stem_hanzi}${house.branch_hanzi}, ${house.name} ${house.name_hanzi}, ages ${house.period.first_age} to ${house.period.last_age}`;
   box.appendChild(title);
-  box.appendChild(starTable('stars', house.stars, true));
+  box.appendChild(starTable('stars', house.stars, true, house.forecast ? house.forecast.ratings : undefined));
   if (house.forecast) {
     box.appendChild(starTable('good stars', house.forecast.good, false));
     box.appendChild(starTable('bad stars', house.forecast.bad, false));

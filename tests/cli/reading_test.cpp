@@ -1,0 +1,271 @@
+// The chart as a reader of this tradition reads it: each transformation on its star, the dates
+// the chart is counted from, and one forecast in every view.
+#include "cli_support.h"
+
+namespace cli_test {
+namespace {
+
+// The <text> elements of one box of a drawing, each as written (tags and all).
+std::vector<std::string> svg_texts(const std::string& svg, const std::string& box) {
+    std::vector<std::string> out;
+    const std::string open = "<text data-box=\"" + box + "\"";
+    for (std::size_t at = svg.find(open); at != std::string::npos; at = svg.find(open, at + 1))
+        out.push_back(svg.substr(at, svg.find("</text>", at) - at));
+    return out;
+}
+
+// A text element's characters without its tags.
+std::string plain(const std::string& element) {
+    std::string out;
+    bool tag = false;
+    for (char c : element) {
+        if (c == '<') tag = true;
+        else if (c == '>') tag = false;
+        else if (!tag) out += c;
+    }
+    return out;
+}
+
+bool has(const std::string& text, const std::string& what) { return text.find(what) != std::string::npos; }
+
+// The birth of each year stem (jia 1984 .. gui 1993) whose four transformations all stand in
+// houses holding two or more of the stars a transformation can sit with; the star each sits
+// with as the tradition's table for that stem names it (geng: 天同 科, 太阴 忌).
+struct StemCase {
+    const char* date;
+    const char* time;
+    const char* lu;
+    const char* quan;
+    const char* ke;
+    const char* ji;
+};
+const StemCase kStemCases[] = {
+    {"1984-05-03", "05:30", "廉贞", "破军", "武曲", "太阳"}, {"1985-05-03", "01:30", "天机", "天梁", "紫微", "太阴"},
+    {"1986-05-03", "17:30", "天同", "天机", "文昌", "廉贞"}, {"1987-05-03", "05:30", "太阴", "天同", "天机", "巨门"},
+    {"1988-05-03", "01:30", "贪狼", "太阴", "右弼", "天机"}, {"1989-05-03", "05:30", "武曲", "贪狼", "天梁", "文曲"},
+    {"1990-05-03", "09:30", "太阳", "武曲", "天同", "太阴"}, {"1991-05-03", "01:30", "巨门", "太阳", "文曲", "文昌"},
+    {"1992-05-03", "05:30", "天梁", "紫微", "左辅", "武曲"}, {"1993-05-03", "13:30", "破军", "巨门", "太阴", "贪狼"},
+};
+
+std::vector<std::string> beijing(const char* date, const char* time) {
+    return {"natal", "--date", date, "--time", time, "--sex", "m", "--offset", "+8:00", "--lon", "116E23", "--lat", "39N54"};
+}
+
+TEST_F(Cli, EachTransformationIsTiedToItsStarInEveryView) {
+    // The stars a transformation may sit with: the fourteen main stars, 文曲 文昌 左辅 右弼.
+    const std::vector<int> may = {1, 2, 3, 4, 5, 6, 7, 8, 13, 14, 15, 16, 17, 18, 21, 22, 23, 24};
+    for (const StemCase& c : kStemCases) {
+        const auto birth = beijing(c.date, c.time);
+        const Result j = run(with(birth, {"--json"}));
+        ASSERT_EQ(j.exit, 0) << j.err;
+        const json d = json::parse(j.out);
+        const Result sq = run(with(birth, {"--width", "117"}));
+        const Result svg = run(with(birth, {"--svg", "-"}));
+        ASSERT_EQ(sq.exit, 0) << sq.err;
+        ASSERT_EQ(svg.exit, 0) << svg.err;
+        const std::map<std::string, std::string> want = {{"化禄", c.lu}, {"化权", c.quan}, {"化科", c.ke}, {"化忌", c.ji}};
+        int seen = 0;
+        for (const json& h : d["houses"]) {
+            const auto texts = svg_texts(svg.out, "h" + std::to_string(h["house"].get<int>()));
+            for (const json& t : h["stars"]) {
+                if (!t["transformation"]) continue;
+                ++seen;
+                const std::string kind = t["hanzi"], at = std::string(c.date) + " " + kind;
+                std::size_t sharing = 0;
+                for (const json& s : h["stars"]) sharing += static_cast<std::size_t>(std::count(may.begin(), may.end(), s["code"].get<int>()));
+                EXPECT_GE(sharing, 2u) << at << ": the house leaves no doubt to settle";
+                const json* target = nullptr;
+                for (const json& s : h["stars"])
+                    if (s["code"] == t.value("transforms", 0)) target = &s;
+                ASSERT_NE(target, nullptr) << at;
+                EXPECT_EQ((*target)["hanzi"], want.at(kind)) << at;
+                EXPECT_EQ(target->at("transformed_by").at(0)["code"], t["code"]) << at;
+                // Drawn beside its star with its own state value, after the star's, in the picture
+                // and in the square; not on a line of its own.
+                const std::string short_kind = kind.substr(std::string("化").size());
+                const std::string star = (*target)["hanzi"];
+                const bool drawn = std::any_of(texts.begin(), texts.end(), [&](const std::string& e) {
+                    return plain(e).rfind(star, 0) == 0 &&
+                           has(e, "<tspan class=\"transformation\" dx=\"4\">" + short_kind + "</tspan><tspan class=\"state\" dx=\"1\">" +
+                                      std::to_string(t["state"].get<int>()) + "</tspan>");
+                });
+                EXPECT_TRUE(drawn) << at << "\n" << svg.out;
+                EXPECT_FALSE(std::any_of(texts.begin(), texts.end(), [&](const std::string& e) { return plain(e).rfind(kind, 0) == 0; }))
+                    << at;
+                const std::string in_square = (*target)["pinyin"].get<std::string>() + " " + star + " " +
+                                              std::to_string((*target)["state"].get<int>()) + " " + short_kind +
+                                              std::to_string(t["state"].get<int>());
+                EXPECT_TRUE(has(sq.out, in_square)) << at << ": " << in_square << "\n" << sq.out;
+                EXPECT_FALSE(has(sq.out, " " + kind + " ")) << at;
+            }
+        }
+        EXPECT_EQ(seen, 4) << c.date;
+    }
+}
+
+TEST_F(Cli, TheTrueLunarDateAndTheChartsOwnDateAreShown) {
+    struct Case {
+        const char* what;
+        std::vector<std::string> args;
+        const char* lunar_hanzi;
+        int month, chart_month;
+        bool leap;
+        const char* chart_date;  // nullptr: the civil date
+        const char* solar;       // the solar date and time
+    };
+    const Case cases[] = {
+        // The leap second month of gui mao began on 22 March 2023.
+        {"leap month, first half", beijing("2023-03-25", "12:00"), "闰二月初四", 2, 2, true, nullptr, "2023-03-25 11:45"},
+        {"leap month, second half", beijing("2023-04-10", "12:00"), "闰二月二十", 2, 3, true, nullptr, "2023-04-10 11:45"},
+        // Kashgar on Beijing time: half past midnight is 21:33 of the day before by the sun.
+        {"Kashgar", {"natal", "--date", "2000-03-10", "--time", "00:30", "--sex", "m", "--offset", "+8:00", "--lon", "75E59", "--lat",
+                     "39N28"},
+         "二月初四", 2, 2, false, "2000-03-09", "2000-03-09 21:33"},
+        // Fuyuan on Beijing time, 23:50: by the sun 00:47 of the next day, the tenth of the twelfth
+        // month (which began on 7 January 2000).
+        {"Fuyuan", {"natal", "--date", "2000-01-15", "--time", "23:50", "--sex", "f", "--offset", "+8:00", "--lon", "134E17",
+                    "--lat", "47N21"},
+         "十二月初十", 12, 12, false, "2000-01-16", "2000-01-16 00:47"},
+    };
+    for (const Case& c : cases) {
+        const Result j = run(with(c.args, {"--json"}));
+        ASSERT_EQ(j.exit, 0) << c.what << j.err;
+        const json d = json::parse(j.out);
+        const json& l = d["lunar_date"];
+        EXPECT_EQ(l["hanzi"], c.lunar_hanzi) << c.what;
+        EXPECT_EQ(l["month"], c.month) << c.what;
+        EXPECT_EQ(l["chart_month"], c.chart_month) << c.what;
+        EXPECT_EQ(l["leap"], c.leap) << c.what;
+        const std::string civil = d["birth"]["date"], chart = c.chart_date ? c.chart_date : civil;
+        EXPECT_EQ(d["birth"]["chart_date"], chart) << c.what;
+        EXPECT_EQ(d["birth"]["chart_date_differs"], c.chart_date != nullptr) << c.what;
+        EXPECT_EQ(d["birth"]["solar"]["date"].get<std::string>() + " " + d["birth"]["solar"]["time"].get<std::string>(), c.solar)
+            << c.what;
+        const Result sq = run(c.args), svg = run(with(c.args, {"--svg", "-"}));
+        ASSERT_EQ(sq.exit, 0) << sq.err;
+        for (const std::string& view : {sq.out, svg.out}) {
+            EXPECT_TRUE(has(view, c.lunar_hanzi)) << c.what << "\n" << view;
+            const std::string solar_time = std::string(c.solar).substr(11);
+            EXPECT_EQ(has(view, chart + ", solar time " + solar_time), c.chart_date != nullptr) << c.what << "\n" << view;
+            EXPECT_EQ(has(view, "counted as month " + std::to_string(c.chart_month)) ||
+                          has(view, "counts it as month " + std::to_string(c.chart_month)),
+                      c.leap)
+                << c.what << "\n" << view;
+        }
+    }
+}
+
+TEST_F(Cli, AForecastCountedOnAnotherDayShowsItsChartDate) {
+    // A Beijing chart forecast on a Buenos Aires clock: 23:30 of 10 February 2031 there is
+    // 10:15 of the 11th by the sun at Beijing, the 20th of the first month (new year 23 January).
+    ASSERT_EQ(run(kWang).exit, 0);
+    const std::vector<std::string> forecast = {"forecast", "--person", "905", "--date", "2031-02-10", "--time", "23:30",
+                                               "--offset", "-3:00", "--dir", "wang"};
+    const Result j = run(with(forecast, {"--json"}));
+    ASSERT_EQ(j.exit, 0) << j.err;
+    const json f = json::parse(j.out)["forecast"];
+    EXPECT_EQ(f["universal"], json({{"date", "2031-02-11"}, {"time", "02:30"}}));
+    EXPECT_EQ(f["solar"], json({{"date", "2031-02-11"}, {"time", "10:15"}}));
+    EXPECT_EQ(f["chart_date"], "2031-02-11");
+    EXPECT_EQ(f["lunar_date"]["hanzi"], "正月二十");
+    const Result sq = run(with(forecast, {"--width", "117"})), svg = run(with(forecast, {"--svg", "-"}));
+    ASSERT_EQ(sq.exit, 0) << sq.err;
+    EXPECT_TRUE(has(sq.out, "Chart date 2031-02-11, solar time 10:15")) << sq.out;
+    EXPECT_TRUE(has(svg.out, "2031-02-11, solar time 10:15 (civil date 2031-02-10)")) << svg.out;
+}
+
+// The stars of each house of the full square, read back from its text: (hanzi with the series'
+// mark, the rating group it stands in), moving stars left out.
+std::map<int, std::multiset<std::pair<std::string, std::string>>> square_stars(const std::string& square) {
+    static const int kCol[12] = {2, 1, 0, 0, 0, 0, 1, 2, 3, 3, 3, 3}, kRow[12] = {3, 3, 3, 2, 1, 0, 0, 0, 0, 1, 2, 3};
+    std::map<std::pair<int, int>, std::vector<std::string>> cells;
+    int row = 0;
+    std::istringstream in(square);
+    for (std::string line; std::getline(in, line);) {
+        if (line.rfind("├", 0) == 0) ++row;
+        if (line.rfind("│", 0) != 0) continue;
+        std::vector<std::string> parts;
+        for (std::size_t at = 0, next; (next = line.find("│", at)) != std::string::npos; at = next + std::string("│").size())
+            parts.push_back(line.substr(at, next - at));
+        // │a│b│c│d│ or │a│centre│d│: the part before the first bar is empty.
+        if (parts.size() == 5)
+            for (int col = 0; col < 4; ++col) cells[{row, col}].push_back(parts[static_cast<std::size_t>(col + 1)]);
+        else if (parts.size() == 4)
+            cells[{row, 0}].push_back(parts[1]), cells[{row, 3}].push_back(parts[3]);
+    }
+    std::map<int, std::multiset<std::pair<std::string, std::string>>> out;
+    for (int h = 1; h <= 12; ++h) {
+        std::string group;
+        for (const std::string& raw : cells[{kRow[h - 1], kCol[h - 1]}]) {
+            const std::string l = raw.substr(1);
+            if (l.rfind("+ ", 0) == 0) group = "good";
+            else if (l.rfind("- ", 0) == 0) group = "bad";
+            else if (l.rfind("· ", 0) == 0) group = "none";
+            else if (l.rfind("~ ", 0) == 0 || l.rfind(">> ", 0) == 0) group = "";
+            else if (l.rfind("  ", 0) != 0) continue;  // the house's own lines
+            if (group.empty()) continue;
+            // Items two spaces apart, each its pinyin, its hanzi, its state and transformations.
+            const std::string items = l.substr(2);
+            for (std::size_t at = 0; at < items.size();) {
+                std::size_t end = items.find("  ", at);
+                if (end == std::string::npos) end = items.size();
+                std::istringstream item(items.substr(at, end - at));
+                std::string pinyin, hanzi;
+                if (item >> pinyin >> hanzi) out[h].insert({hanzi, group});
+                at = end + 2;
+            }
+        }
+    }
+    return out;
+}
+
+TEST_F(Cli, TheForecastSquareAndDrawingListTheSameStarsAndMarks) {
+    ASSERT_EQ(run(kWang).exit, 0);
+    for (const char* date : {"2024-02-15", "2031-02-10", "2040-08-01"}) {
+        const std::vector<std::string> forecast = {"forecast", "--person", "905", "--date", date, "--time", "09:05",
+                                                   "--offset", "+8:00", "--dir", "wang"};
+        const Result j = run(with(forecast, {"--json"}));
+        ASSERT_EQ(j.exit, 0) << j.err;
+        const json d = json::parse(j.out);
+        const Result sq = run(with(forecast, {"--width", "117"})), svg = run(with(forecast, {"--svg", "-"}));
+        ASSERT_EQ(sq.exit, 0) << sq.err;
+        ASSERT_EQ(svg.exit, 0) << svg.err;
+        const auto in_square = square_stars(sq.out);
+        for (const json& h : d["houses"]) {
+            const int n = h["house"];
+            const std::string at = std::string(date) + " house " + std::to_string(n);
+            // The document: every star of the house with the report's rating.
+            std::multiset<std::pair<std::string, std::string>> want;
+            const json& ratings = h["forecast"]["ratings"];
+            ASSERT_EQ(ratings.size(), h["stars"].size()) << at;
+            for (std::size_t i = 0; i < h["stars"].size(); ++i) {
+                const json& s = h["stars"][i];
+                if (s.contains("transforms")) continue;  // drawn beside its star
+                std::string name = s["hanzi"];
+                if (s.contains("series_mark")) name += "·" + s["series_mark"]["hanzi"].get<std::string>();
+                want.insert({name, ratings[i]});
+                // A star the report lists as good or bad is rated so.
+                for (const char* list : {"good", "bad"})
+                    for (const json& r : h["forecast"][list])
+                        if (r["code"] == s["code"]) {
+                            EXPECT_EQ(ratings[i], list) << at << " " << name;
+                        }
+            }
+            // The drawing: the star lines of the house, each with its mark before it.
+            std::multiset<std::pair<std::string, std::string>> drawn;
+            for (const std::string& e : svg_texts(svg.out, "h" + std::to_string(n))) {
+                if (!(has(e, "class=\"main\"") || has(e, "class=\"mutagen\"") || has(e, "class=\"minor\"") || has(e, "class=\"empty\"")))
+                    continue;
+                std::string text = plain(e), mark = "none";
+                if (text.rfind("+ ", 0) == 0) mark = "good", text = text.substr(2);
+                else if (text.rfind("− ", 0) == 0) mark = "bad", text = text.substr(std::string("− ").size());
+                drawn.insert({text.substr(0, text.find(' ')), mark});
+            }
+            EXPECT_EQ(drawn, want) << at;
+            EXPECT_EQ(in_square.count(n) ? in_square.at(n) : decltype(want){}, want) << at << "\n" << sq.out;
+        }
+    }
+}
+
+}  // namespace
+}  // namespace cli_test
