@@ -2,7 +2,9 @@
 
 #include <fstream>
 #include <iterator>
+#include <chrono>
 #include <stdexcept>
+#include <thread>
 
 #include <gtest/gtest.h>
 
@@ -20,7 +22,15 @@ ScratchDir::ScratchDir(const std::string& name) {
     for (char& c : unique)
         if (c == '/' || c == '\\' || c == ':') c = '_';
     dir_ = fs::path(VELDA_TEST_SCRATCH) / unique;
-    fs::remove_all(dir_);
+    // A run of this test killed a moment ago (a timeout under load) may still be letting go of
+    // its files: try again briefly before giving up on the folder.
+    for (int attempt = 0;; ++attempt) {
+        std::error_code ec;
+        fs::remove_all(dir_, ec);
+        if (!ec) break;
+        if (attempt == 20) throw fs::filesystem_error("cannot clear the scratch folder", dir_, ec);
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
     fs::create_directories(dir_);
     previous_ = fs::current_path();
     fs::current_path(dir_);

@@ -14,7 +14,7 @@ accepts either; a time that never showed on the clocks (the skipped hour of a sp
 accepts the offsets on both sides of it.
 
 Every differing time is printed. The run fails unless each one is covered by a row of the table
-of kept conventions in the README's section on departures from the text.
+of kept conventions in docs/departures.md.
 
 Exit status: 0 every difference kept, 1 a difference not kept, 2 bad input, 77 skipped (no tz
 database, or none of the codes is served yet).
@@ -216,7 +216,7 @@ class LibraryTool:
 
 
 # ------------------------------------------------------------------------------------------------
-# The kept conventions, read from the README.
+# The kept conventions, read from docs/departures.md.
 
 DASH = r"\s*[-–]\s*"
 
@@ -271,7 +271,7 @@ class Kept:
         return False
 
 
-KEPT_HEADING = "#### Kept conventions"
+KEPT_HEADING = "### Kept conventions"
 
 
 def parse_within(text):
@@ -366,7 +366,7 @@ class Difference:
 
     def text(self):
         db = " or ".join(sorted(format_offset(o) for o in self.database))
-        why = f"kept (README line {self.kept_by.line})" if self.kept_by else "NOT KEPT"
+        why = f"kept (departures line {self.kept_by.line})" if self.kept_by else "NOT KEPT"
         return (f"code {self.code} {self.zone} {self.wall:%Y-%m-%d %H:%M} local: "
                 f"library UT = local {self.library.text()}, database UT = local {db}: {why}")
 
@@ -471,7 +471,7 @@ def run(library, places, kept, first_year, last_year, out, own_first_years=True,
         out.write(d.text() + "\n")
     for k in kept:
         if k.used == 0:
-            out.write(f"note: README line {k.line} covers no difference of this run\n")
+            out.write(f"note: departures line {k.line} covers no difference of this run\n")
     not_kept = [d for d in differences if d.kept_by is None]
     mean_time_faults = compare_mean_time(library, out) if mean_time and served else []
     for t in mean_time_faults:
@@ -488,7 +488,7 @@ def main(argv):
     ap = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     ap.add_argument("--tool", required=True, help="path of velda_zone_offsets")
     ap.add_argument("--zones", default=os.path.join(here, "data", "tz-zones.tsv"))
-    ap.add_argument("--readme", default=os.path.join(here, "..", "README.md"))
+    ap.add_argument("--kept", default=os.path.join(here, "..", "docs", "departures.md"))
     ap.add_argument("--from-year", type=int,
                     help="first year for every code (default: each code's own, else 1950)")
     ap.add_argument("--to-year", type=int, default=2030)
@@ -500,7 +500,7 @@ def main(argv):
         return SKIP
     try:
         places = read_places(args.zones)
-        kept = read_kept(args.readme)
+        kept = read_kept(args.kept)
         if args.codes:
             wanted = set(parse_number_list(args.codes))
             places = [p for p in places if p.code in wanted]

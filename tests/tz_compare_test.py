@@ -60,9 +60,9 @@ class StandIn:
 
 def readme_with(rows):
     text = textwrap.dedent("""\
-        # Library
-        ### Civil time
-        #### Kept conventions
+        # Departures from the text
+        ## Civil time
+        ### Kept conventions
 
         | Codes | Years | Window | The tz database | Why kept |
         |---|---|---|---|---|
@@ -121,7 +121,7 @@ class Comparison(unittest.TestCase):
             ("a week late, not kept", ends_a_week_late, [], 1,
              ["code 1 Europe/Paris 1996-10-27 03:00 local: library UT = local -2:00, "
               "database UT = local -1:00: NOT KEPT", "1996-11-03 02:30 local"]),
-            ("a week late, kept by its window", ends_a_week_late, [week], 0, ["kept (README line 7)"]),
+            ("a week late, kept by its window", ends_a_week_late, [week], 0, ["kept (departures line 7)"]),
             ("a week late, a window of another code", ends_a_week_late,
              ["9 | 1996 | 1996-10-27 03:00 – 1996-11-03 03:00"], 1, ["NOT KEPT"]),
             ("a week late, a window one day short", ends_a_week_late,
