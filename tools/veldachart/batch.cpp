@@ -316,6 +316,14 @@ struct Tally {
     std::chrono::steady_clock::time_point last_bar = std::chrono::steady_clock::now();
     std::string progress;
 
+    // The closing line; gives the exit code.
+    int summary(const std::string& out_path) const {
+        std::cerr << rows - refused << " chart(s) written to " << out_path;
+        if (refused) std::cerr << ", " << refused << " row(s) refused";
+        std::cerr << "\n";
+        return refused ? kExitBatchRows : kExitOk;
+    }
+
     Tally(const std::string& csv_, bool bar_, std::uint64_t size_) : csv(csv_), bar(bar_), size(size_) {}
 
     void add(const Lines& lines) {
@@ -336,6 +344,15 @@ struct Tally {
     }
 };
 
+struct stat input_status(const LineReader& reader, int open_error, const std::string& csv) {
+    if (reader.fd() < 0) throw Failure{kExitUsage, "batch: cannot read " + csv + ": " + std::strerror(open_error)};
+    struct stat in_stat {};
+    if (::fstat(reader.fd(), &in_stat) != 0)
+        throw Failure{kExitUsage, "batch: cannot read " + csv + ": " + std::strerror(errno)};
+    if (S_ISDIR(in_stat.st_mode)) throw Failure{kExitUsage, "batch: " + csv + " is a folder"};
+    return in_stat;
+}
+
 }  // namespace
 
 int run_batch(const std::string& csv, const std::string& out_path, int jobs, const Settings& s) {
@@ -343,11 +360,7 @@ int run_batch(const std::string& csv, const std::string& out_path, int jobs, con
     const int in_fd = csv == "-" ? ::fcntl(STDIN_FILENO, F_DUPFD_CLOEXEC, 0) : ::open(csv.c_str(), O_RDONLY | O_CLOEXEC);
     const int open_error = errno;
     LineReader reader(in_fd);
-    if (reader.fd() < 0) throw Failure{kExitUsage, "batch: cannot read " + csv + ": " + std::strerror(open_error)};
-    struct stat in_stat {};
-    if (::fstat(reader.fd(), &in_stat) != 0)
-        throw Failure{kExitUsage, "batch: cannot read " + csv + ": " + std::strerror(errno)};
-    if (S_ISDIR(in_stat.st_mode)) throw Failure{kExitUsage, "batch: " + csv + " is a folder"};
+    const struct stat in_stat = input_status(reader, open_error, csv);
 
     // The output names a file to replace: never the input (through a link either), never a folder.
     const bool to_stdout = out_path == "-";
@@ -405,10 +418,7 @@ int run_batch(const std::string& csv, const std::string& out_path, int jobs, con
     run_in_order<std::vector<Row>, Lines>(jobs, 4 + 2 * static_cast<std::size_t>(jobs), next, work, emit, finish);
     if (tally.bar && !tally.progress.empty()) std::cerr << "\n";
     output.commit();
-    std::cerr << tally.rows - tally.refused << " chart(s) written to " << out_path;
-    if (tally.refused) std::cerr << ", " << tally.refused << " row(s) refused";
-    std::cerr << "\n";
-    return tally.refused ? kExitBatchRows : kExitOk;
+    return tally.summary(out_path);
 }
 
 }  // namespace veldachart
