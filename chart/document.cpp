@@ -201,6 +201,12 @@ ChartTime chart_time(const DocDate& civil, const DocClock& local, int offset_min
 
 namespace {
 
+// The stored offset in minutes west. Worked in 64 bits and wrapped back: a damaged file may
+// hold any hours, and its document is then nonsense but well defined.
+int stored_offset(const Record& r) {
+    return static_cast<int>(static_cast<std::int64_t>(i32(r, VELDA_LYS_OFFSET_HOURS)) * 60 + i32(r, VELDA_LYS_OFFSET_MINUTES));
+}
+
 ChartDocument::Birth birth_of(const Record& r, bool forecast) {
     ChartDocument::Birth b;
     b.year = i32(r, VELDA_LYS_ANNEE);
@@ -211,11 +217,11 @@ ChartDocument::Birth birth_of(const Record& r, bool forecast) {
     b.zone_code = i32(r, VELDA_LYS_ZONE_CODE);
     // A forecast stores its own offset over the birth's; universal and solar time go with it.
     if (!forecast) {
-        b.offset_minutes_east = -(i32(r, VELDA_LYS_OFFSET_HOURS) * 60 + i32(r, VELDA_LYS_OFFSET_MINUTES));
+        b.offset_minutes_east = static_cast<int>(-static_cast<std::int64_t>(stored_offset(r)));
         b.universal = DocClock{i32(r, VELDA_LYS_HGMT), i32(r, VELDA_LYS_MHGMT)};
         b.solar = DocClock{i32(r, VELDA_LYS_HSL), i32(r, VELDA_LYS_MHSL)};
         b.dates = chart_time({b.year, b.month, b.day}, {b.hour, b.minute},
-                             i32(r, VELDA_LYS_OFFSET_HOURS) * 60 + i32(r, VELDA_LYS_OFFSET_MINUTES), *b.solar,
+                             stored_offset(r), *b.solar,
                              i32(r, VELDA_LYS_HEURE_DU_RAT) != 1);
         // The file tells a zone code's rules from a given offset, not a time zone's offset from
         // a typed one: the host that made the chart says that.
@@ -315,7 +321,7 @@ ChartDocument::Forecast forecast_of(const Record& r, const ChartDocument::Birth&
     f.lunar.found = f.lunar.month >= 1 && f.lunar.month <= 12;
     f.lunar.leap = f.lunar.found && in_leap_month(r, fb, f.year, f.month, f.day, f.lunar.month, f.lunar.day);
     if (f.lunar.leap) f.lunar.leap_month = leap_repeats(r, fb);
-    const int offset = i32(r, VELDA_LYS_OFFSET_HOURS) * 60 + i32(r, VELDA_LYS_OFFSET_MINUTES);
+    const int offset = stored_offset(r);
     forecast_clocks(r, f, offset);
     f.dates = chart_time({f.year, f.month, f.day}, {f.hour, f.minute}, offset, *f.solar, i32(r, VELDA_LYS_HEURE_DU_RAT) != 1);
     f.year_house = fh.year;
