@@ -221,7 +221,7 @@ TEST_F(Cli, OutputTargetsAreCheckedBeforeAnythingIsWritten) {
     };
     for (const Case& c : cases) {
         const Result r = run(c.args);
-        EXPECT_EQ(r.exit, 6) << joined(c.args) << r.err;
+        EXPECT_EQ(r.exit, 2) << joined(c.args) << r.err;
         EXPECT_NE(r.err.find("--svg"), std::string::npos) << r.err;
         EXPECT_NE(r.err.find(c.said), std::string::npos) << r.err;
         EXPECT_EQ(snapshot(root_), before) << joined(c.args);

@@ -89,11 +89,13 @@ void check_output_targets(const OutputArgs& o, const std::string& chart_folder) 
     std::string why;
     // The chart's folder is made by the call when it is not there: a picture may go into it.
     const bool into_new_folder = parent == folder && !fs::exists(folder, ec);
-    if (p == folder) why = "it is the chart's folder";
-    else if (into_new_folder) return;
-    else if (fs::is_directory(st)) why = "it is a folder";
-    else if (fs::exists(st) && access(p.c_str(), W_OK) != 0) why = "no permission";
-    else if (!fs::is_directory(parent, ec)) why = "its folder " + parent.string() + " is not there";
+    // A name that cannot be a file is a refused value (2); a file the user may not write, a failed write (6).
+    auto refused = [&](const std::string& what) { return Failure{kExitUsage, "--svg: cannot write " + o.svg + " (" + what + ")"}; };
+    if (p == folder) throw refused("it is the chart's folder");
+    if (into_new_folder) return;
+    if (fs::is_directory(st)) throw refused("it is a folder");
+    if (!fs::exists(st) && !fs::is_directory(parent, ec)) throw refused("its folder " + parent.string() + " is not there");
+    if (fs::exists(st) && access(p.c_str(), W_OK) != 0) why = "no permission";
     else if (fs::is_regular_file(fs::symlink_status(p, ec)) || !fs::exists(st))
         if (access(parent.c_str(), W_OK | X_OK) != 0) why = "its folder cannot be written";
     if (!why.empty()) throw Failure{kExitFolder, "--svg: cannot write " + o.svg + " (" + why + ")"};
