@@ -161,4 +161,35 @@ TEST_F(NewUserFaults, AnEmptyNameAndAnUnusedOffsetChoiceAreSaid) {
     }
 }
 
+TEST_F(NewUserFaults, AReadOnlyFileSystemIsNamedAsSuch) {
+    // A read-only view of a folder holding a picture, in a mount namespace of the run's own.
+    const std::string wrap = "unshare --user --map-root-user --mount sh -c 'mount --bind -o ro src ro && exec \"$0\" \"$@\"'";
+    if (std::system(("cd " + quote(root_.string()) + " && mkdir -p src ro && " + wrap + " true").c_str()) != 0)
+        GTEST_SKIP() << "a mount namespace is not allowed on this machine: skipped";
+    std::ofstream(root_ / "src" / "a.svg") << "x";
+    std::ofstream(root_ / "in.csv") << "date,time,sex,offset,lon,lat\n1990-01-01,12:00,m,+0:00,0E00,51N30\n";
+    const std::vector<std::string> natal = {"natal", "--date", "1990-01-01", "--time", "12:00", "--sex", "m",
+                                            "--offset", "+0:00", "--lon", "0E00", "--lat", "51N30"};
+    struct Case {
+        std::vector<std::string> args;
+        const char* said;
+    };
+    const Case cases[] = {
+        {with(natal, {"--dir", "ro"}), "--dir: ro cannot be written (read-only file system)"},
+        {with(natal, {"--dir", "ro/new"}), "--dir: ro/new cannot be written (read-only file system)"},
+        {with(natal, {"--svg", "ro/a.svg"}), "--svg: cannot write ro/a.svg (read-only file system)"},
+        {with(natal, {"--svg", "ro/b.svg"}), "--svg: cannot write ro/b.svg (its folder cannot be written: read-only file system)"},
+        {{"batch", "in.csv", "--out", "ro/out.jsonl"}, "--out: cannot write ro/out.jsonl (read-only file system)"},
+    };
+    Surroundings s;
+    s.wrap = wrap;
+    for (const Case& c : cases) {
+        const Result r = run(c.args, s);
+        EXPECT_EQ(r.exit, 6) << c.args[0] << " " << c.args.back() << r.err;
+        EXPECT_NE(r.err.find(c.said), std::string::npos) << r.err;
+        EXPECT_EQ(r.err.find("permission"), std::string::npos) << r.err;
+    }
+    EXPECT_EQ(slurp(root_ / "src" / "a.svg"), "x");
+}
+
 }  // namespace

@@ -306,8 +306,9 @@ int run_batch(const std::string& csv, const std::string& out_path, int jobs, con
     const bool replaced = !to_stdout && (::stat(out_abs.c_str(), &out_stat) != 0 || S_ISREG(out_stat.st_mode));
     if (replaced) {
         std::error_code ec;
-        if (!fs::is_directory(out_abs.parent_path(), ec) || access(out_abs.parent_path().c_str(), W_OK) != 0)
-            throw Failure{kExitFolder, "--out: cannot write " + out_path};
+        const fs::path folder = out_abs.parent_path();
+        const std::string why = fs::is_directory(folder, ec) ? access_refusal(folder, W_OK) : "its folder is not there";
+        if (!why.empty()) throw Failure{kExitFolder, "--out: cannot write " + out_path + " (" + why + ")"};
     }
 
     std::string header_line;

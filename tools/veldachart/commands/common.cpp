@@ -95,9 +95,10 @@ void check_output_targets(const OutputArgs& o, const std::string& chart_folder) 
     if (into_new_folder) return;
     if (fs::is_directory(st)) throw refused("it is a folder");
     if (!fs::exists(st) && !fs::is_directory(parent, ec)) throw refused("its folder " + parent.string() + " is not there");
-    if (fs::exists(st) && access(p.c_str(), W_OK) != 0) why = "no permission";
-    else if (fs::is_regular_file(fs::symlink_status(p, ec)) || !fs::exists(st))
-        if (access(parent.c_str(), W_OK | X_OK) != 0) why = "its folder cannot be written";
+    if (fs::exists(st)) why = access_refusal(p, W_OK);
+    if (why.empty() && (fs::is_regular_file(fs::symlink_status(p, ec)) || !fs::exists(st)))
+        if (const std::string folder_why = access_refusal(parent, W_OK | X_OK); !folder_why.empty())
+            why = "its folder cannot be written: " + folder_why;
     if (!why.empty()) throw Failure{kExitFolder, "--svg: cannot write " + o.svg + " (" + why + ")"};
 }
 
