@@ -151,4 +151,16 @@ void show_chart(const Record& r, const ForecastOutcome* f, const OutputArgs& o, 
     }
 }
 
+void check_shown(const std::vector<std::string>& kept, const OutputArgs& o) {
+    std::cout.flush();
+    if (std::cout) return;
+    std::vector<std::string> files = kept;
+    if (!o.svg.empty() && o.svg != "-") files.push_back(o.svg);
+    std::string list;
+    for (std::size_t i = 0; i < files.size(); ++i)
+        list += (i == 0 ? "" : i + 1 == files.size() ? " and " : ", ") + files[i];
+    throw Failure{kExitFolder, "cannot write the standard output: the chart was written to " + list +
+                                   " (kept) but could not be shown"};
+}
+
 }  // namespace veldachart
