@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <sstream>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -190,6 +191,38 @@ TEST_F(NewUserFaults, AReadOnlyFileSystemIsNamedAsSuch) {
         EXPECT_EQ(r.err.find("permission"), std::string::npos) << r.err;
     }
     EXPECT_EQ(slurp(root_ / "src" / "a.svg"), "x");
+}
+
+TEST_F(NewUserFaults, ZoneCodesOfNoNamedCountrySayTheClockTheirRulesGive) {
+    const Result z = run({"zones"});
+    ASSERT_EQ(z.exit, 0);
+    EXPECT_EQ(z.out.find("national rules"), std::string::npos) << z.out;
+    struct Case {
+        const char* code;
+        int standard_east;  // hours, as the line says it
+        bool summer;        // in 2000
+    };
+    const Case cases[] = {{"8", 1, true},  {"11", 1, true},  {"12", 1, true},  {"15", -4, false}, {"16", -4, false},
+                          {"23", 1, true}, {"24", 1, true},  {"25", 2, false}, {"26", 1, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.code);
+        std::istringstream in(z.out);
+        std::string line;
+        while (std::getline(in, line) && line.rfind("  " + std::string(c.code) + " ", 0) != 0) {
+        }
+        const std::string utc = std::string("on UTC") + (c.standard_east > 0 ? "+" : "") + std::to_string(c.standard_east);
+        EXPECT_NE(line.find(utc), std::string::npos) << line;
+        EXPECT_EQ(line.find("without summer time") != std::string::npos, std::string(c.code) == "25") << line;
+        // The clock the library gives a birth there in winter and in summer.
+        for (const char* date : {"2000-01-15", "2000-07-15"}) {
+            const bool in_summer = date[6] == '7' && c.summer;
+            const Result r = run({"natal", "--date", date, "--time", "12:00", "--sex", "m", "--zone-code", c.code, "--lon",
+                                  "10E00", "--lat", "45N00", "--dir", "z"});
+            ASSERT_EQ(r.exit, 0) << r.err;
+            const std::string lys = slurp(root_ / "z" / "1.LYS");
+            EXPECT_EQ(-i32(lys, VELDA_LYS_OFFSET_HOURS), c.standard_east + (in_summer ? 1 : 0)) << date;
+        }
+    }
 }
 
 }  // namespace
