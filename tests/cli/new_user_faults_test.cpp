@@ -1,5 +1,6 @@
 // What a new user met on the command line: another person's chart replaced silently, answers the
-// terminal takes refused as options, a column given twice, a UTF-16 input.
+// terminal takes refused as options, a column given twice, a UTF-16 input, a read-only folder, a
+// zone code of no named country, a square wider than its terminal.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -223,6 +224,40 @@ TEST_F(NewUserFaults, ZoneCodesOfNoNamedCountrySayTheClockTheirRulesGive) {
             EXPECT_EQ(-i32(lys, VELDA_LYS_OFFSET_HOURS), c.standard_east + (in_summer ? 1 : 0)) << date;
         }
     }
+}
+
+TEST_F(NewUserFaults, ASquareWiderThanItsTerminalSaysWhatHelps) {
+    if (std::system("command -v script >/dev/null") != 0) GTEST_SKIP() << "script(1) is not installed: skipped";
+    const std::string natal = quote(VELDACHART) + " natal --date 1990-01-01 --time 12:00 --sex m --offset +0:00 --lon 0E00 "
+                              "--lat 51N30 --dir d";
+    struct Case {
+        int columns;
+        const char* more;
+        const char* said;  // nothing: no hint
+    };
+    const Case cases[] = {
+        {60, "", "the square takes 77 columns, the terminal 60, so its lines wrap: widen the terminal, or give --width N"},
+        {77, "", nullptr},
+        {100, "--width 117", "the square takes 117 columns, the terminal 100"},
+        {117, "--width 117", nullptr},
+        {200, "", nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.columns);
+        // The program's standard output is a terminal of that width; its standard error a file.
+        const std::string inner = "stty cols " + std::to_string(c.columns) + " rows 50; " + natal + " " + c.more + " 2>err";
+        const std::string cmd = "cd " + quote(root_.string()) + " && script -qec " + quote(inner) + " square </dev/null >/dev/null";
+        ASSERT_EQ(std::system(cmd.c_str()), 0);
+        const std::string err = slurp(root_ / "err");
+        ASSERT_NE(slurp(root_ / "square").find("┌"), std::string::npos);  // the square reached the terminal
+        if (c.said) EXPECT_NE(err.find(c.said), std::string::npos) << err;
+        else EXPECT_EQ(err, "");
+    }
+    // Not a terminal: nothing is said.
+    EXPECT_EQ(run({"natal", "--date", "1990-01-01", "--time", "12:00", "--sex", "m", "--offset", "+0:00", "--lon", "0E00",
+                   "--lat", "51N30", "--dir", "d"})
+                  .err,
+              "");
 }
 
 }  // namespace

@@ -110,6 +110,21 @@ int terminal_columns() {
     return 0;
 }
 
+// Wrapped lines of the square read as a broken chart: the user is told why, and what helps.
+void note_wrapped_square(const std::string& square, int columns) {
+    if (columns <= 0) return;
+    int widest = 0;
+    for (std::size_t at = 0; at < square.size();) {
+        const std::size_t end = std::min(square.find('\n', at), square.size());
+        widest = std::max(widest, display_width(square.substr(at, end - at)));
+        at = end + 1;
+    }
+    if (widest <= columns) return;
+    std::cout.flush();
+    std::cerr << "veldachart: the square takes " << widest << " columns, the terminal " << columns
+              << ", so its lines wrap: widen the terminal, or give --width N (80 or more) for a square of N columns, or --svg FILE\n";
+}
+
 }  // namespace
 
 ChartDocument shown_document(const Record& r, const ForecastOutcome* f, const std::vector<std::string>& notes,
@@ -146,8 +161,11 @@ void show_chart(const Record& r, const ForecastOutcome* f, const OutputArgs& o, 
         std::cout << "wrote " << o.svg << "\n";
     } else {
         // A terminal narrower than the narrow square still gets it: lines wrap, nothing is cut.
-        const int width = o.width > 0 ? o.width : std::max(terminal_columns(), 0);
-        std::cout << document_square(d, {o.ascii, width > 0 ? std::max(width, 80) : 0});
+        const int columns = terminal_columns();
+        const int width = o.width > 0 ? o.width : columns;
+        const std::string square = document_square(d, {o.ascii, width > 0 ? std::max(width, 80) : 0});
+        std::cout << square;
+        note_wrapped_square(square, columns);
     }
 }
 
