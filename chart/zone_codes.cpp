@@ -10,7 +10,8 @@ namespace velda::chart {
 
 namespace {
 
-// The place each line of the dispatch table names, by its first code.
+// The place each line of the dispatch table names, by its first code; where the rules name no
+// country, the clock they give it (local mean time before its first date).
 struct PlaceName {
     int code;
     const char* place;
@@ -23,22 +24,22 @@ constexpr PlaceName kPlaces[] = {
     {5, "Spain"},
     {6, "Portugal"},
     {7, "Italy"},
-    {8, "a country of the national rules"},
+    {8, "a country on UTC+1 from 1 May 1910; its own summer times, the common European ones from 1981"},
     {9, "Switzerland"},
     {10, "Netherlands"},
-    {11, "a country of the national rules"},
-    {12, "a country of the national rules (the summer times of Germany)"},
+    {11, "a country on UTC+1 from 1947 (UTC before, but for 1916 to 1919); the common European summer times from 1980"},
+    {12, "a country on UTC+1 in every year, with the summer times of Germany (1945 as in Berlin)"},
     {13, "Ireland"},
     {14, "the given offset, unchanged"},
-    {15, "a country of the national rules"},
-    {16, "a country of the national rules"},
+    {15, "a country on UTC-4 from 8 June 1911; summer time only from 6 to 14 April 1980"},
+    {16, "a country on UTC-4 from 1 May 1911; summer time only from 6 to 14 April 1980"},
     {19, "the given offset; the reply is taken as yes"},
     {21, "Finland"},
     {22, "New Zealand"},
-    {23, "a country of the national rules"},
-    {24, "a country of the national rules"},
-    {25, "a country of the national rules"},
-    {26, "a country of the national rules"},
+    {23, "a country on UTC+1 from 1894; its own summer times, the common European ones from 1983"},
+    {24, "a country on UTC+1 from 1 May 1895; its own summer times, the common European ones from 1981"},
+    {25, "a country on UTC+2 from 1 June 1935, without summer time"},
+    {26, "a country on UTC+1 from 1900; summer time in 1916, the common European ones from 1980"},
     {201, "Australia: a state or territory on ten hours, summer time"},
     {202, "Australia: one of the two on nine and a half hours, summer time"},
     {203, "Australia: the state on eight hours"},

@@ -239,6 +239,45 @@ TEST_F(Batch, ALineOverTheLimitIsThatRowsError) {
     EXPECT_LT(r.err.size(), 1000u);
 }
 
+TEST_F(Batch, AQuotedFieldOverALineBreakIsOneRefusedRow) {
+    struct Case {
+        const char* what;
+        std::string rows;  // after the header and Wang's row (line 2)
+        std::vector<int> refused_lines;  // of the output, the rest are charts
+        std::vector<int> chart_lines;
+        const char* said;
+    };
+    const Case cases[] = {
+        {"closed on the next line", "1984-06-15,10:30,m,+8:00,116E23,39N54,\"ZH\nANG\",WEI,42\n" + kZhangRow, {3}, {2, 5},
+         "closes on line 4"},
+        {"closed two lines on", "1984-06-15,10:30,m,+8:00,116E23,39N54,\"ZH\n\nANG\",WEI,42\n" + kZhangRow, {3}, {2, 6},
+         "closes on line 5"},
+        {"never closed", "1984-06-15,10:30,m,+8:00,116E23,39N54,\"ZHANG,WEI,42\n" + kZhangRow, {3}, {2},
+         "is not closed by line 4"},
+        {"a doubled quote stays inside its field", "1984-06-15,10:30,m,+8:00,\"116E23\",39N54,\"ZH\"\"\",WEI,42\n" + kZhangRow,
+         {}, {2, 3, 4}, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        write("in.csv", kHeader + kWangRow + c.rows);
+        const Result r = run({"batch", "in.csv", "--out", "out.jsonl", "--rat", "0"});
+        EXPECT_EQ(r.exit, c.refused_lines.empty() ? 0 : 7) << r.err;
+        const auto got = lines();
+        ASSERT_EQ(got.size(), c.refused_lines.size() + c.chart_lines.size());
+        for (const json& l : got) {
+            const int line = l["line"];
+            const bool refused = std::count(c.refused_lines.begin(), c.refused_lines.end(), line) == 1;
+            EXPECT_EQ(l["ok"], !refused) << line;
+            if (refused) EXPECT_NE(l["error"].get<std::string>().find(c.said), std::string::npos) << l["error"];
+            else EXPECT_EQ(std::count(c.chart_lines.begin(), c.chart_lines.end(), line), 1) << line;
+        }
+        if (c.refused_lines.empty()) EXPECT_EQ(got[1]["chart"]["person"]["name"], "ZH\"");
+        // One message for the row, none of a field count, and the summary.
+        EXPECT_EQ(r.err.find("fields"), std::string::npos) << r.err;
+        EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1 + static_cast<long>(c.refused_lines.size())) << r.err;
+    }
+}
+
 TEST_F(Batch, AnEndlessHeaderStopsAtTheLimit) {
     // With a bounded address space, a program that keeps the line grows into its limit. Under
     // a sanitizer the bound cannot be set; the refusal at 64 KiB is still required.

@@ -49,6 +49,7 @@ struct Surroundings {
     std::string in = "/dev/null";
     std::string out;
     std::string shell;  // run first in the same shell: a limit, say
+    std::string wrap;   // a command that runs the program, given after it with its arguments
 };
 inline Surroundings with_env(const std::string& env) {
     Surroundings s;
@@ -78,7 +79,7 @@ protected:
     Result run(const std::vector<std::string>& args) { return run(args, Surroundings()); }
     Result run(const std::vector<std::string>& args, const Surroundings& s) {
         std::string cmd = "cd " + quote(root_.string()) + " && " + (s.shell.empty() ? "" : s.shell + " && ") +
-                          (s.env.empty() ? "" : "env " + s.env + " ") + quote(VELDACHART);
+                          (s.wrap.empty() ? "" : s.wrap + " ") + (s.env.empty() ? "" : "env " + s.env + " ") + quote(VELDACHART);
         for (const auto& a : args) cmd += " " + quote(a);
         const fs::path out = root_ / ".stdout", err = root_ / ".stderr";
         cmd += " <" + quote(s.in) + " >" + quote(s.out.empty() ? out.string() : s.out) + " 2>" + quote(err.string());

@@ -1,8 +1,10 @@
 // What a new user met on the command line: another person's chart replaced silently, answers the
-// terminal takes refused as options, a column given twice, a UTF-16 input.
+// terminal takes refused as options, a column given twice, a UTF-16 input, a read-only folder, a
+// zone code of no named country, a square wider than its terminal.
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <sstream>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -159,6 +161,103 @@ TEST_F(NewUserFaults, AnEmptyNameAndAnUnusedOffsetChoiceAreSaid) {
             EXPECT_EQ(r.out.find("was not used"), std::string::npos);
         }
     }
+}
+
+TEST_F(NewUserFaults, AReadOnlyFileSystemIsNamedAsSuch) {
+    // A read-only view of a folder holding a picture, in a mount namespace of the run's own.
+    const std::string wrap = "unshare --user --map-root-user --mount sh -c 'mount --bind -o ro src ro && exec \"$0\" \"$@\"'";
+    if (std::system(("cd " + quote(root_.string()) + " && mkdir -p src ro && " + wrap + " true").c_str()) != 0)
+        GTEST_SKIP() << "a mount namespace is not allowed on this machine: skipped";
+    std::ofstream(root_ / "src" / "a.svg") << "x";
+    std::ofstream(root_ / "in.csv") << "date,time,sex,offset,lon,lat\n1990-01-01,12:00,m,+0:00,0E00,51N30\n";
+    const std::vector<std::string> natal = {"natal", "--date", "1990-01-01", "--time", "12:00", "--sex", "m",
+                                            "--offset", "+0:00", "--lon", "0E00", "--lat", "51N30"};
+    struct Case {
+        std::vector<std::string> args;
+        const char* said;
+    };
+    const Case cases[] = {
+        {with(natal, {"--dir", "ro"}), "--dir: ro cannot be written (read-only file system)"},
+        {with(natal, {"--dir", "ro/new"}), "--dir: ro/new cannot be written (read-only file system)"},
+        {with(natal, {"--svg", "ro/a.svg"}), "--svg: cannot write ro/a.svg (read-only file system)"},
+        {with(natal, {"--svg", "ro/b.svg"}), "--svg: cannot write ro/b.svg (its folder cannot be written: read-only file system)"},
+        {{"batch", "in.csv", "--out", "ro/out.jsonl"}, "--out: cannot write ro/out.jsonl (read-only file system)"},
+    };
+    Surroundings s;
+    s.wrap = wrap;
+    for (const Case& c : cases) {
+        const Result r = run(c.args, s);
+        EXPECT_EQ(r.exit, 6) << c.args[0] << " " << c.args.back() << r.err;
+        EXPECT_NE(r.err.find(c.said), std::string::npos) << r.err;
+        EXPECT_EQ(r.err.find("permission"), std::string::npos) << r.err;
+    }
+    EXPECT_EQ(slurp(root_ / "src" / "a.svg"), "x");
+}
+
+TEST_F(NewUserFaults, ZoneCodesOfNoNamedCountrySayTheClockTheirRulesGive) {
+    const Result z = run({"zones"});
+    ASSERT_EQ(z.exit, 0);
+    EXPECT_EQ(z.out.find("national rules"), std::string::npos) << z.out;
+    struct Case {
+        const char* code;
+        int standard_east;  // hours, as the line says it
+        bool summer;        // in 2000
+    };
+    const Case cases[] = {{"8", 1, true},  {"11", 1, true},  {"12", 1, true},  {"15", -4, false}, {"16", -4, false},
+                          {"23", 1, true}, {"24", 1, true},  {"25", 2, false}, {"26", 1, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.code);
+        std::istringstream in(z.out);
+        std::string line;
+        while (std::getline(in, line) && line.rfind("  " + std::string(c.code) + " ", 0) != 0) {
+        }
+        const std::string utc = std::string("on UTC") + (c.standard_east > 0 ? "+" : "") + std::to_string(c.standard_east);
+        EXPECT_NE(line.find(utc), std::string::npos) << line;
+        EXPECT_EQ(line.find("without summer time") != std::string::npos, std::string(c.code) == "25") << line;
+        // The clock the library gives a birth there in winter and in summer.
+        for (const char* date : {"2000-01-15", "2000-07-15"}) {
+            const bool in_summer = date[6] == '7' && c.summer;
+            const Result r = run({"natal", "--date", date, "--time", "12:00", "--sex", "m", "--zone-code", c.code, "--lon",
+                                  "10E00", "--lat", "45N00", "--dir", "z"});
+            ASSERT_EQ(r.exit, 0) << r.err;
+            const std::string lys = slurp(root_ / "z" / "1.LYS");
+            EXPECT_EQ(-i32(lys, VELDA_LYS_OFFSET_HOURS), c.standard_east + (in_summer ? 1 : 0)) << date;
+        }
+    }
+}
+
+TEST_F(NewUserFaults, ASquareWiderThanItsTerminalSaysWhatHelps) {
+    if (std::system("command -v script >/dev/null") != 0) GTEST_SKIP() << "script(1) is not installed: skipped";
+    const std::string natal = quote(VELDACHART) + " natal --date 1990-01-01 --time 12:00 --sex m --offset +0:00 --lon 0E00 "
+                              "--lat 51N30 --dir d";
+    struct Case {
+        int columns;
+        const char* more;
+        const char* said;  // nothing: no hint
+    };
+    const Case cases[] = {
+        {60, "", "the square takes 77 columns, the terminal 60, so its lines wrap: widen the terminal, or give --width N"},
+        {77, "", nullptr},
+        {100, "--width 117", "the square takes 117 columns, the terminal 100"},
+        {117, "--width 117", nullptr},
+        {200, "", nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.columns);
+        // The program's standard output is a terminal of that width; its standard error a file.
+        const std::string inner = "stty cols " + std::to_string(c.columns) + " rows 50; " + natal + " " + c.more + " 2>err";
+        const std::string cmd = "cd " + quote(root_.string()) + " && script -qec " + quote(inner) + " square </dev/null >/dev/null";
+        ASSERT_EQ(std::system(cmd.c_str()), 0);
+        const std::string err = slurp(root_ / "err");
+        ASSERT_NE(slurp(root_ / "square").find("┌"), std::string::npos);  // the square reached the terminal
+        if (c.said) EXPECT_NE(err.find(c.said), std::string::npos) << err;
+        else EXPECT_EQ(err, "");
+    }
+    // Not a terminal: nothing is said.
+    EXPECT_EQ(run({"natal", "--date", "1990-01-01", "--time", "12:00", "--sex", "m", "--offset", "+0:00", "--lon", "0E00",
+                   "--lat", "51N30", "--dir", "d"})
+                  .err,
+              "");
 }
 
 }  // namespace

@@ -195,6 +195,22 @@ TEST_F(Cli, AFailedWriteOfTheStandardOutputIsAnError) {
         EXPECT_EQ(r.exit, 6) << joined(args);
         EXPECT_NE(r.err.find("standard output"), std::string::npos) << joined(args) << r.err;
     }
+    // The files a call keeps though it could not show them are named.
+    const std::vector<std::string> forecast = {"forecast", "--person", "905", "--date", "2024-02-15", "--offset", "+8:00", "--dir", "wang"};
+    const std::pair<std::vector<std::string>, const char*> kept[] = {
+        {kWang, "the chart was written to wang/905.LYS (kept) but could not be shown"},
+        {with(kWang, {"--svg", "w.svg", "--replace"}), "the chart was written to wang/905.LYS and w.svg (kept)"},
+        {forecast, "the chart was written to wang/905.LYS and wang/905.III (kept)"},
+    };
+    for (const auto& [args, said] : kept) {
+        fs::remove_all(root_ / "wang");
+        if (args[0] == "forecast") ASSERT_EQ(run(kWang).exit, 0);
+        const Result r = run(args, output_to("/dev/full"));
+        EXPECT_EQ(r.exit, 6) << joined(args);
+        EXPECT_NE(r.err.find(said), std::string::npos) << joined(args) << r.err;
+        EXPECT_TRUE(fs::exists(root_ / "wang" / "905.LYS"));
+    }
+    EXPECT_TRUE(fs::exists(root_ / "wang" / "905.III"));
 }
 
 TEST_F(Cli, OutputTargetsAreCheckedBeforeAnythingIsWritten) {
@@ -221,7 +237,7 @@ TEST_F(Cli, OutputTargetsAreCheckedBeforeAnythingIsWritten) {
     };
     for (const Case& c : cases) {
         const Result r = run(c.args);
-        EXPECT_EQ(r.exit, 6) << joined(c.args) << r.err;
+        EXPECT_EQ(r.exit, 2) << joined(c.args) << r.err;
         EXPECT_NE(r.err.find("--svg"), std::string::npos) << r.err;
         EXPECT_NE(r.err.find(c.said), std::string::npos) << r.err;
         EXPECT_EQ(snapshot(root_), before) << joined(c.args);

@@ -116,6 +116,8 @@ std::vector<std::string> split_fields(const std::string& line, char delimiter) {
     return out;
 }
 
+bool quote_left_open(const std::string& line) { return std::count(line.begin(), line.end(), '"') % 2 == 1; }
+
 // ---- output lines ----
 
 namespace {
@@ -192,9 +194,27 @@ constexpr Column kColumns[] = {
 struct Row {
     int line = 0;
     bool too_long = false;
+    int break_to = 0;  // the last line of a row whose quoted field ran over a line break
+    bool break_closed = false;
     std::string text;
     std::uint64_t end = 0;  // input bytes read up to the row's end
 };
+
+// The lines that a quoted field opened on the row's line runs over, up to the one that closes it,
+// taken as the row's so that they are refused once, not each as a row of its own.
+void take_line_breaks(LineReader& reader, Row& row) {
+    row.break_to = row.line;
+    std::string more;
+    for (;;) {
+        const LineReader::Got g = reader.next(more);
+        if (g == LineReader::Got::kEnd) return;
+        row.break_to = reader.number();
+        // A line past the limit is not read: the row ends there.
+        if (g == LineReader::Got::kTooLong) return;
+        if (quote_left_open(more)) break;
+    }
+    row.break_closed = true;
+}
 
 // The row's line onto `out`; returns the message of a refused row, or nothing.
 std::string compute_row(const std::vector<const Column*>& header, char delimiter, const Row& row, const Settings& s,
@@ -203,6 +223,10 @@ std::string compute_row(const std::vector<const Column*>& header, char delimiter
     try {
         if (row.too_long)
             throw Failure{kExitUsage, "the line is longer than " + std::to_string(kLineLimit) + " bytes, the limit of a row"};
+        if (row.break_to)
+            throw Failure{kExitUsage, "a quoted field cannot hold a line break (the quote opened on this line " +
+                                          std::string(row.break_closed ? "closes on line " : "is not closed by line ") +
+                                          std::to_string(row.break_to) + "; the lines between are this row's)"};
         if (const std::size_t bad = JsonWriter::first_invalid(row.text); bad != std::string::npos) {
             char what[96];
             std::snprintf(what, sizeof what, "the row is not UTF-8 text (byte 0x%02X at byte %zu of the line)",
@@ -375,8 +399,9 @@ int run_batch(const std::string& csv, const std::string& out_path, int jobs, con
     const bool replaced = !to_stdout && (::stat(out_abs.c_str(), &out_stat) != 0 || S_ISREG(out_stat.st_mode));
     if (replaced) {
         std::error_code ec;
-        if (!fs::is_directory(out_abs.parent_path(), ec) || access(out_abs.parent_path().c_str(), W_OK) != 0)
-            throw Failure{kExitFolder, "--out: cannot write " + out_path};
+        const fs::path folder = out_abs.parent_path();
+        const std::string why = fs::is_directory(folder, ec) ? access_refusal(folder, W_OK) : "its folder is not there";
+        if (!why.empty()) throw Failure{kExitFolder, "--out: cannot write " + out_path + " (" + why + ")"};
     }
 
     const Header header = read_header(reader, csv);
@@ -399,6 +424,7 @@ int run_batch(const std::string& csv, const std::string& out_path, int jobs, con
             Row& row = group.emplace_back();
             row.line = reader.number();
             row.too_long = g == LineReader::Got::kTooLong;
+            if (!row.too_long && quote_left_open(text)) take_line_breaks(reader, row);
             row.text = std::move(text);
             row.end = reader.consumed();
         }

@@ -59,6 +59,9 @@ private:
 // The fields of one record: separated by `delimiter`, double quotes around a field that holds
 // the delimiter or a quote (doubled inside).
 std::vector<std::string> split_fields(const std::string& line, char delimiter);
+// Whether a quoted field is still open at the line's end (an odd number of quotes: a doubled
+// quote inside a field counts twice).
+bool quote_left_open(const std::string& line);
 
 // A row's result line: the chart document (its notes also the line's) and the chart file's
 // bytes in hexadecimal, or the refusal.

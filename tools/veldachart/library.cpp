@@ -189,9 +189,10 @@ fs::path writable_folder(const std::string& dir) {
         if (!fs::exists(probe, ec))
             throw Failure{kExitFolder, "--dir: cannot make " + dir + " (its folder " + probe.string() + " is not there)"};
     }
-    if (!fs::is_directory(probe, ec) || access(probe.c_str(), W_OK | X_OK) != 0)
-        throw Failure{kExitFolder, "--dir: " + dir + " cannot be written (" +
-                                       (fs::is_directory(probe, ec) ? "no permission" : probe.string() + " is not a folder") + ")"};
+    if (!fs::is_directory(probe, ec))
+        throw Failure{kExitFolder, "--dir: " + dir + " cannot be written (" + probe.string() + " is not a folder)"};
+    if (const std::string why = access_refusal(probe, W_OK | X_OK); !why.empty())
+        throw Failure{kExitFolder, "--dir: " + dir + " cannot be written (" + why + ")"};
     return p;
 }
 

@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -66,6 +67,16 @@ bool lock_own(int fd, const fs::path& path, bool owner) {
     struct stat mine {}, named {};
     return ::fstat(fd, &mine) == 0 && ::lstat(path.c_str(), &named) == 0 && mine.st_dev == named.st_dev &&
            mine.st_ino == named.st_ino;
+}
+
+std::string access_refusal(const std::filesystem::path& path, int mode) {
+    if (access(path.c_str(), mode) == 0) return {};
+    const int error = errno;
+    if (error == EACCES || error == EPERM) return "no permission";
+    if (error == EROFS) return "read-only file system";
+    std::string why = std::strerror(error);
+    if (!why.empty()) why[0] = static_cast<char>(std::tolower(static_cast<unsigned char>(why[0])));
+    return why;
 }
 
 void sync_folder(const fs::path& folder) {

@@ -33,6 +33,9 @@ private:
 // The whole of `bytes` into `path` as UserFile writes it.
 void write_user_file(const std::filesystem::path& path, const std::string& bytes, const std::string& option,
                      const std::string& shown);
+// Why `path` cannot be opened with `mode` (access(2)'s R_OK, W_OK...): "no permission",
+// "read-only file system" or the system's reason; nothing when it can.
+std::string access_refusal(const std::filesystem::path& path, int mode);
 // A folder's entries made durable (after a rename into it).
 void sync_folder(const std::filesystem::path& folder);
 // Whether `fd` was locked without waiting and still names `path` (a remover may have taken its

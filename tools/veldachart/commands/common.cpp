@@ -89,13 +89,16 @@ void check_output_targets(const OutputArgs& o, const std::string& chart_folder) 
     std::string why;
     // The chart's folder is made by the call when it is not there: a picture may go into it.
     const bool into_new_folder = parent == folder && !fs::exists(folder, ec);
-    if (p == folder) why = "it is the chart's folder";
-    else if (into_new_folder) return;
-    else if (fs::is_directory(st)) why = "it is a folder";
-    else if (fs::exists(st) && access(p.c_str(), W_OK) != 0) why = "no permission";
-    else if (!fs::is_directory(parent, ec)) why = "its folder " + parent.string() + " is not there";
-    else if (fs::is_regular_file(fs::symlink_status(p, ec)) || !fs::exists(st))
-        if (access(parent.c_str(), W_OK | X_OK) != 0) why = "its folder cannot be written";
+    // A name that cannot be a file is a refused value (2); a file the user may not write, a failed write (6).
+    auto refused = [&](const std::string& what) { return Failure{kExitUsage, "--svg: cannot write " + o.svg + " (" + what + ")"}; };
+    if (p == folder) throw refused("it is the chart's folder");
+    if (into_new_folder) return;
+    if (fs::is_directory(st)) throw refused("it is a folder");
+    if (!fs::exists(st) && !fs::is_directory(parent, ec)) throw refused("its folder " + parent.string() + " is not there");
+    if (fs::exists(st)) why = access_refusal(p, W_OK);
+    if (why.empty() && (fs::is_regular_file(fs::symlink_status(p, ec)) || !fs::exists(st)))
+        if (const std::string folder_why = access_refusal(parent, W_OK | X_OK); !folder_why.empty())
+            why = "its folder cannot be written: " + folder_why;
     if (!why.empty()) throw Failure{kExitFolder, "--svg: cannot write " + o.svg + " (" + why + ")"};
 }
 
@@ -105,6 +108,21 @@ int terminal_columns() {
     winsize ws{};
     if (isatty(STDOUT_FILENO) && ioctl(STDOUT_FILENO, TIOCGWINSZ, &ws) == 0 && ws.ws_col > 0) return ws.ws_col;
     return 0;
+}
+
+// Wrapped lines of the square read as a broken chart: the user is told why, and what helps.
+void note_wrapped_square(const std::string& square, int columns) {
+    if (columns <= 0) return;
+    int widest = 0;
+    for (std::size_t at = 0; at < square.size();) {
+        const std::size_t end = std::min(square.find('\n', at), square.size());
+        widest = std::max(widest, display_width(square.substr(at, end - at)));
+        at = end + 1;
+    }
+    if (widest <= columns) return;
+    std::cout.flush();
+    std::cerr << "veldachart: the square takes " << widest << " columns, the terminal " << columns
+              << ", so its lines wrap: widen the terminal, or give --width N (80 or more) for a square of N columns, or --svg FILE\n";
 }
 
 }  // namespace
@@ -143,9 +161,24 @@ void show_chart(const Record& r, const ForecastOutcome* f, const OutputArgs& o, 
         std::cout << "wrote " << o.svg << "\n";
     } else {
         // A terminal narrower than the narrow square still gets it: lines wrap, nothing is cut.
-        const int width = o.width > 0 ? o.width : std::max(terminal_columns(), 0);
-        std::cout << document_square(d, {o.ascii, width > 0 ? std::max(width, 80) : 0});
+        const int columns = terminal_columns();
+        const int width = o.width > 0 ? o.width : columns;
+        const std::string square = document_square(d, {o.ascii, width > 0 ? std::max(width, 80) : 0});
+        std::cout << square;
+        note_wrapped_square(square, columns);
     }
+}
+
+void check_shown(const std::vector<std::string>& kept, const OutputArgs& o) {
+    std::cout.flush();
+    if (std::cout) return;
+    std::vector<std::string> files = kept;
+    if (!o.svg.empty() && o.svg != "-") files.push_back(o.svg);
+    std::string list;
+    for (std::size_t i = 0; i < files.size(); ++i)
+        list += (i == 0 ? "" : i + 1 == files.size() ? " and " : ", ") + files[i];
+    throw Failure{kExitFolder, "cannot write the standard output: the chart was written to " + list +
+                                   " (kept) but could not be shown"};
 }
 
 }  // namespace veldachart

@@ -1,6 +1,7 @@
 // veldachart forecast: a stored chart forecast for a date or for today, and shown.
 #include <cstdio>
 #include <ctime>
+#include <filesystem>
 #include <memory>
 
 #include "commands.h"
@@ -105,6 +106,8 @@ int run(const ForecastOptions& a) {
     ForecastOutcome o = run_forecast(f, a.dir, a.folder_settings);
     notes.insert(notes.end(), o.notes.begin(), o.notes.end());
     show_chart(o.record, &o, a.output, notes);
+    const std::filesystem::path base = (std::filesystem::path(a.dir) / std::to_string(f.person)).lexically_normal();
+    check_shown({(base.string() + ".LYS"), base.string() + ".III"}, a.output);
     return kExitOk;
 }
 

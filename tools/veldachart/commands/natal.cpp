@@ -107,6 +107,7 @@ int run(const NatalOptions& o) {
     }
     notes.insert(notes.end(), out.notes.begin(), out.notes.end());
     show_chart(out.record, nullptr, o.output, notes, [&](ChartDocument& d) { note_offset_source(d, offset_source_of(o.birth), o.birth.tz); });
+    check_shown({(std::filesystem::path(o.dir) / (std::to_string(b.person) + ".LYS")).lexically_normal().string()}, o.output);
     return kExitOk;
 }
 
