@@ -122,7 +122,7 @@ DocDate civil_from_days(long z) {
     return {static_cast<int>(yoe + era * 400 + (m <= 2)), m, d};
 }
 
-long floor_div(long a, long b) { return a / b - ((a % b != 0) && ((a < 0) != (b < 0))); }
+std::int64_t floor_div(std::int64_t a, std::int64_t b) { return a / b - ((a % b != 0) && ((a < 0) != (b < 0))); }
 
 // Whether the lunar month and day of a date block count from the year's leap month: the day
 // count must start at the leap month's first day (within the day the solar time may move).
@@ -180,18 +180,18 @@ DocDate shifted(const DocDate& d, int days) {
     return civil_from_days(days_from_civil(d.year, d.month, d.day) + days);
 }
 
-ChartTime chart_time(const DocDate& civil, const DocClock& local, int offset_minutes, const DocClock& solar, bool rat_from_23) {
+ChartTime chart_time(const DocDate& civil, const DocClock& local, std::int64_t offset_minutes, const DocClock& solar, bool rat_from_23) {
     // Universal minutes from the civil date's midnight; the solar time lies within half a day
     // of the universal time, and the chart's date moves as the library moves it.
-    const long u = local.hour * 60L + local.minute + offset_minutes;
-    const long u_days = floor_div(u, 1440);
-    const long s = solar.hour * 60L + solar.minute;
-    long rel = s;  // solar minutes from the universal date's midnight
-    const long u_in_day = u - u_days * 1440;
+    const std::int64_t u = std::int64_t{local.hour} * 60 + local.minute + offset_minutes;
+    const std::int64_t u_days = floor_div(u, 1440);
+    const std::int64_t s = std::int64_t{solar.hour} * 60 + solar.minute;
+    std::int64_t rel = s;  // solar minutes from the universal date's midnight
+    const std::int64_t u_in_day = u - u_days * 1440;
     while (rel - u_in_day > 720) rel -= 1440;
     while (rel - u_in_day < -720) rel += 1440;
-    const long s_days = floor_div(rel, 1440);
-    const long chart_days = s_days < 0 && rat_from_23 && s > 1380 ? 0 : s_days;
+    const std::int64_t s_days = floor_div(rel, 1440);
+    const std::int64_t chart_days = s_days < 0 && rat_from_23 && s > 1380 ? 0 : s_days;
     ChartTime t;
     t.universal = shifted(civil, static_cast<int>(u_days));
     t.solar = shifted(civil, static_cast<int>(u_days + s_days));
@@ -201,10 +201,11 @@ ChartTime chart_time(const DocDate& civil, const DocClock& local, int offset_min
 
 namespace {
 
-// The stored offset in minutes west. Worked in 64 bits and wrapped back: a damaged file may
-// hold any hours, and its document is then nonsense but well defined.
-int stored_offset(const Record& r) {
-    return static_cast<int>(static_cast<std::int64_t>(i32(r, VELDA_LYS_OFFSET_HOURS)) * 60 + i32(r, VELDA_LYS_OFFSET_MINUTES));
+// Minutes west of Greenwich as the file holds them, in 64 bits: a damaged file may hold any two
+// words there. A real offset lies within a day.
+constexpr std::int64_t kOffsetBound = 1 << 20;
+std::int64_t offset_of(const Record& r) {
+    return std::int64_t{i32(r, VELDA_LYS_OFFSET_HOURS)} * 60 + i32(r, VELDA_LYS_OFFSET_MINUTES);
 }
 
 ChartDocument::Birth birth_of(const Record& r, bool forecast) {
@@ -217,11 +218,11 @@ ChartDocument::Birth birth_of(const Record& r, bool forecast) {
     b.zone_code = i32(r, VELDA_LYS_ZONE_CODE);
     // A forecast stores its own offset over the birth's; universal and solar time go with it.
     if (!forecast) {
-        b.offset_minutes_east = static_cast<int>(-static_cast<std::int64_t>(stored_offset(r)));
+        b.offset_minutes_east = static_cast<int>(-std::clamp<std::int64_t>(offset_of(r), -kOffsetBound, kOffsetBound));
         b.universal = DocClock{i32(r, VELDA_LYS_HGMT), i32(r, VELDA_LYS_MHGMT)};
         b.solar = DocClock{i32(r, VELDA_LYS_HSL), i32(r, VELDA_LYS_MHSL)};
         b.dates = chart_time({b.year, b.month, b.day}, {b.hour, b.minute},
-                             stored_offset(r), *b.solar,
+                             offset_of(r), *b.solar,
                              i32(r, VELDA_LYS_HEURE_DU_RAT) != 1);
         // The file tells a zone code's rules from a given offset, not a time zone's offset from
         // a typed one: the host that made the chart says that.
@@ -291,15 +292,15 @@ DocHouse house_of(const Record& r, const ChartDocument& d, int h, bool forecast,
 
 // The universal and solar times of a forecast moment at the chart's place, as the library takes
 // them for the forecast's lunar day; the chart file keeps the birth's in their fields.
-void forecast_clocks(const Record& r, ChartDocument::Forecast& f, int offset) {
-    const long u = f.hour * 60L + f.minute + offset;
-    const long u_in_day = u - floor_div(u, 1440) * 1440;
+void forecast_clocks(const Record& r, ChartDocument::Forecast& f, std::int64_t offset) {
+    const std::int64_t u = std::int64_t{f.hour} * 60 + f.minute + offset;
+    const std::int64_t u_in_day = u - floor_div(u, 1440) * 1440;
     const bool reference = i32(r, VELDA_LYS_METHODE) == 3;
-    const long correction = reference ? (str_field(r, VELDA_LYS_HSYST, 15) == "PEKIN" ? 27940 : 25408)
-                                      : (i32(r, VELDA_LYS_LNG_DEGREES) * 60L + i32(r, VELDA_LYS_LNG_MINUTES)) * 4;
+    const std::int64_t correction = reference ? (str_field(r, VELDA_LYS_HSYST, 15) == "PEKIN" ? 27940 : 25408)
+                                      : (i32(r, VELDA_LYS_LNG_DEGREES) * std::int64_t{60} + i32(r, VELDA_LYS_LNG_MINUTES)) * 4;
     const char letter = static_cast<char>(u8(r, VELDA_LYS_LNG_LETTER));
-    const long seconds = u_in_day * 60 + (letter == 'E' ? correction : letter == 'O' ? -correction : 0);
-    const long in_day = seconds - floor_div(seconds, 86400) * 86400;
+    const std::int64_t seconds = u_in_day * 60 + (letter == 'E' ? correction : letter == 'O' ? -correction : 0);
+    const std::int64_t in_day = seconds - floor_div(seconds, 86400) * 86400;
     f.universal = DocClock{static_cast<int>(u_in_day / 60), static_cast<int>(u_in_day % 60)};
     f.solar = DocClock{static_cast<int>(in_day / 3600), static_cast<int>(in_day % 3600 / 60)};
 }
@@ -321,7 +322,7 @@ ChartDocument::Forecast forecast_of(const Record& r, const ChartDocument::Birth&
     f.lunar.found = f.lunar.month >= 1 && f.lunar.month <= 12;
     f.lunar.leap = f.lunar.found && in_leap_month(r, fb, f.year, f.month, f.day, f.lunar.month, f.lunar.day);
     if (f.lunar.leap) f.lunar.leap_month = leap_repeats(r, fb);
-    const int offset = stored_offset(r);
+    const std::int64_t offset = offset_of(r);
     forecast_clocks(r, f, offset);
     f.dates = chart_time({f.year, f.month, f.day}, {f.hour, f.minute}, offset, *f.solar, i32(r, VELDA_LYS_HEURE_DU_RAT) != 1);
     f.year_house = fh.year;

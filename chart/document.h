@@ -7,6 +7,7 @@
 //   std::string t = document_square(d, {.width = 80});   // the text square
 #pragma once
 
+#include <cstdint>
 #include <map>
 #include <optional>
 #include <string>
@@ -84,7 +85,7 @@ DocDate shifted(const DocDate& d, int days);
 struct ChartTime {
     DocDate universal, solar, chart;
 };
-ChartTime chart_time(const DocDate& civil, const DocClock& local, int offset_minutes, const DocClock& solar, bool rat_from_23);
+ChartTime chart_time(const DocDate& civil, const DocClock& local, std::int64_t offset_minutes, const DocClock& solar, bool rat_from_23);
 
 struct ChartDocument {
     int lang = 1;  // 33: French names
