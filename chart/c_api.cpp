@@ -32,7 +32,7 @@ void fill(velda_chart_error* error, const Error& e) {
     if (!error || error->size < sizeof(velda_chart_error)) return;
     error->status = e.code;
     error->question = e.question;
-    put_text(error->field, sizeof error->field, e.field.empty() ? field_of(e.message) : e.field);
+    put_text(error->field, sizeof error->field, e.field);
     put_text(error->message, sizeof error->message, e.message);
 }
 
@@ -169,7 +169,7 @@ void forecast_into(Chart& c, const velda_chart_request& r, const Record& natal, 
     } catch (Error& e) {
         if (e.code == kQuestion) throw;
         e.message = forecast_words(e.message);
-        if (!e.field.empty()) e.field = "forecast_" + e.field;
+        e.field = field_of(e.message);
         throw;
     }
 }

@@ -40,7 +40,10 @@ struct Error {
     int code = kInternal;
     std::string message;
     int question = 0;  // the pending question, with kQuestion
-    std::string field = {};
+    std::string field;  // the request field(s) the message names, e.g. "zone_code, offset"; may be empty
+
+    Error() = default;
+    Error(int code, std::string message, int question = 0);
 };
 // The request field a message names: its leading options ("--zone-code, --offset: ...") in the
 // request's spelling ("zone_code, offset"); empty when it names none.

@@ -72,6 +72,9 @@ Error refuse(const std::string& option, const std::string& value, const std::str
     return Error{kRefused, option + ": " + echo(value) + " is not accepted; expected " + form};
 }
 
+Error::Error(int code_, std::string message_, int question_)
+    : code(code_), message(std::move(message_)), question(question_), field(field_of(message)) {}
+
 std::string field_of(const std::string& message) {
     const std::size_t colon = message.find(": ");
     if (message.rfind("--", 0) != 0 || colon == std::string::npos) return "";

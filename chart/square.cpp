@@ -245,13 +245,8 @@ std::string star_words(int code, bool ascii) {
     return ascii ? n->pinyin : pinyin_marks(n->pinyin) + " " + n->hanzi;
 }
 
-}  // namespace
-
-// The lines of the centre, shared with the picture.
-std::vector<std::string> centre_lines(const ChartDocument& d, bool ascii) {
-    const bool fr = d.lang == 33;
+void birth_lines(std::vector<std::string>& c, const ChartDocument& d, bool fr) {
     const auto& b = d.birth;
-    std::vector<std::string> c;
     c.push_back(d.person.name + " " + d.person.first_name + (d.person.sex == 1 ? (fr ? ", femme" : ", woman") : (fr ? ", homme" : ", man")));
     std::string born = (fr ? "Né(e) le " : "Born ") + std::to_string(b.year) + "-" + two(b.month) + "-" + two(b.day) + " " +
                        two(b.hour) + ":" + two(b.minute);
@@ -267,6 +262,9 @@ std::vector<std::string> centre_lines(const ChartDocument& d, bool ascii) {
     c.push_back((fr ? "Lieu " : "Place ") + std::to_string(b.longitude_degrees) + lng_letter + two(b.longitude_minutes) +
                 " " + std::to_string(b.latitude_degrees) + b.latitude_letter + two(b.latitude_minutes) +
                 (fr ? ", code de zone " : ", zone code ") + std::to_string(b.zone_code));
+}
+
+void lunar_lines(std::vector<std::string>& c, const ChartDocument& d, bool fr, bool ascii) {
     const auto& l = d.lunar;
     std::string year = (fr ? "Année " : "Year ") + std::string(stem_pinyin(l.year_stem)) + "-" + branch_pinyin(l.year_branch);
     if (!ascii) year += std::string(" ") + stem_hanzi(l.year_stem) + branch_hanzi(l.year_branch);
@@ -287,6 +285,9 @@ std::vector<std::string> centre_lines(const ChartDocument& d, bool ascii) {
     c.push_back((fr ? "Méthode " : "Method ") + std::to_string(d.settings.method) +
                 (d.settings.rat_hour == 0 ? (fr ? ", Rat à 0:00" : ", Rat from 0:00") : (fr ? ", Rat à 23:00" : ", Rat from 23:00")) +
                 ", " + d.settings.system);
+}
+
+void key_lines(std::vector<std::string>& c, bool fr, bool ascii) {
     c.push_back(fr ? "Âges: années révolues (l'âge nominal compte un de plus)"
                    : "Ages: completed years (a nominal age is one more)");
     c.push_back(fr ? "État après chaque étoile: 1 à 5 selon la maison, 0 sans état"
@@ -295,21 +296,34 @@ std::vector<std::string> centre_lines(const ChartDocument& d, bool ascii) {
                             : "Transformations 化 après leur étoile; ·岁 ·博 ·支: série de l'année, du docteur, de la branche")
                    : (ascii ? "Transformations [Lu4] [Quan2] [Ke1] [Ji4] after their star; (Y) (D) (B): year cycle, doctor cycle, branch series"
                             : "Transformations 化 after their star; ·岁 ·博 ·支: year cycle, doctor cycle, branch series"));
-    if (d.forecast) {
-        const auto& f = *d.forecast;
-        c.push_back("");
-        c.push_back((fr ? "Prévision " : "Forecast ") + std::to_string(f.year) + "-" + two(f.month) + "-" + two(f.day) + " " +
-                    two(f.hour) + ":" + two(f.minute));
-        std::string fy = (fr ? "  année " : "  year ") + std::string(stem_pinyin(f.lunar.year_stem)) + "-" + branch_pinyin(f.lunar.year_branch);
-        if (!ascii) fy += std::string(" ") + stem_hanzi(f.lunar.year_stem) + branch_hanzi(f.lunar.year_branch);
-        c.push_back(fy + ", " + lunar_text(f.lunar, fr, ascii));
-        counted_line(c, f.lunar, fr, "  ");
-        chart_date_line(c, f.dates, f.solar, {f.year, f.month, f.day}, fr, "  ");
-        c.push_back(fr ? "  >> maisons de l'année, du mois, du jour, de l'heure" : "  >> year, month, day and hour houses");
-        const char* other = ascii ? "." : "·";
-        c.push_back(fr ? std::string("  ~ étoiles mobiles; + bonnes, - mauvaises, ") + other + " les autres"
-                       : std::string("  ~ moving stars; + good, - bad, ") + other + " other stars");
-    }
+}
+
+void forecast_lines(std::vector<std::string>& c, const ChartDocument& d, bool fr, bool ascii) {
+    const auto& f = *d.forecast;
+    c.push_back("");
+    c.push_back((fr ? "Prévision " : "Forecast ") + std::to_string(f.year) + "-" + two(f.month) + "-" + two(f.day) + " " +
+                two(f.hour) + ":" + two(f.minute));
+    std::string fy = (fr ? "  année " : "  year ") + std::string(stem_pinyin(f.lunar.year_stem)) + "-" + branch_pinyin(f.lunar.year_branch);
+    if (!ascii) fy += std::string(" ") + stem_hanzi(f.lunar.year_stem) + branch_hanzi(f.lunar.year_branch);
+    c.push_back(fy + ", " + lunar_text(f.lunar, fr, ascii));
+    counted_line(c, f.lunar, fr, "  ");
+    chart_date_line(c, f.dates, f.solar, {f.year, f.month, f.day}, fr, "  ");
+    c.push_back(fr ? "  >> maisons de l'année, du mois, du jour, de l'heure" : "  >> year, month, day and hour houses");
+    const char* other = ascii ? "." : "·";
+    c.push_back(fr ? std::string("  ~ étoiles mobiles; + bonnes, - mauvaises, ") + other + " les autres"
+                   : std::string("  ~ moving stars; + good, - bad, ") + other + " other stars");
+}
+
+}  // namespace
+
+// The lines of the centre, shared with the picture.
+std::vector<std::string> centre_lines(const ChartDocument& d, bool ascii) {
+    const bool fr = d.lang == 33;
+    std::vector<std::string> c;
+    birth_lines(c, d, fr);
+    lunar_lines(c, d, fr, ascii);
+    key_lines(c, fr, ascii);
+    if (d.forecast) forecast_lines(c, d, fr, ascii);
     for (const auto& n : d.notes) c.push_back(n);
     if (ascii)
         for (auto& line : c) line = ascii_text(line);

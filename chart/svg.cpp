@@ -341,37 +341,40 @@ std::string style_sheet() {
     return out;
 }
 
-std::string document_svg(const ChartDocument& d, bool standalone, bool styled) {
-    const bool fr = d.lang == 33;
-    // Every house as tall as the fullest one, so that the square stays a square of equal rows.
-    double need = 0;
-    for (const DocHouse& h : d.houses) need = std::max(need, rows_of(h).height());
-    const double row_h = std::max(250.0, kHouseHead + need + kHouseFoot + 8);
+namespace {
 
-    const Box centre{"centre", kCellW, row_h, 2 * kCellW, 2 * row_h};
-    const double cx = centre.x + 2 * kPad, cw = centre.w - 4 * kPad;
-    const double label_w = 130, value_w = cw - label_w;
-    const auto rows = centre_rows(d);
-    std::vector<std::string> notes = d.notes;
+std::string centre_legend(const ChartDocument& d) {
+    const bool fr = d.lang == 33;
     const std::string rated = !d.forecast ? ""
                               : fr ? "+ bonne, − mauvaise étoile selon le rapport, ~ étoile mobile · "
                                    : "+ good, − bad star as the report rates it, ~ moving star · ";
-    const std::string legend = rated +
+    return rated +
         (fr ? "Rouge: étoiles principales · violet: transformations 化 après leur étoile · gris: maison vide · "
              "petit chiffre: état (1 à 5, 0 sans état) · ·岁 ·博 ·支: séries d'étoiles de même nom · "
              "âges en années révolues (l'âge nominal compte un de plus)"
            : "Red: main stars · purple: transformations 化 beside their star · grey: empty house · small figure: "
              "state value (1 to 5; 0 unrated) · ·岁 ·博 ·支: series of stars sharing a name · "
              "ages in completed years (a nominal age is one more)");
-    // Type sizes shrink together until the panel holds everything; what is left over is cut.
+}
+
+// The centre panel's text at the type size that fits it.
+struct CentreLayout {
+    std::vector<std::pair<std::string, std::vector<std::string>>> rows;
+    std::vector<std::string> notes, legend;
+    double height = 0;
     double size = 13;
-    struct Laid {
-        std::vector<std::pair<std::string, std::vector<std::string>>> rows;
-        std::vector<std::string> notes, legend;
-        double height = 0;
-    } laid;
+    double label_w = 130;
+};
+
+// Type sizes shrink together until the panel holds everything; what is left over is cut.
+CentreLayout lay_out_centre(const ChartDocument& d, double cw, double room) {
+    const auto rows = centre_rows(d);
+    const std::string legend = centre_legend(d);
+    CentreLayout laid;
+    const double label_w = laid.label_w, value_w = cw - label_w;
+    double size = 13;
     for (; size >= 8.5; size -= 0.5) {
-        laid = Laid{};
+        laid = CentreLayout{};
         const double line = size * 1.45, small = size * 0.85;
         laid.height = 62;
         for (const auto& r : rows) {
@@ -380,26 +383,21 @@ std::string document_svg(const ChartDocument& d, bool standalone, bool styled) {
             laid.rows.emplace_back(fit(r.label, size * 0.9, label_w - 8), std::move(v));
         }
         laid.height += 10;
-        for (const auto& n : notes)
+        for (const auto& n : d.notes)
             for (auto& l : wrap_px(n, small, cw)) laid.notes.push_back(l);
         laid.height += static_cast<double>(laid.notes.size()) * small * 1.4 + 10;
         laid.legend = wrap_px(legend, small, cw);
         laid.height += static_cast<double>(laid.legend.size()) * small * 1.4;
-        if (laid.height + 16 <= centre.h) break;
+        if (laid.height + 16 <= room) break;
     }
-    size = std::max(size, 8.5);
-    const double line = size * 1.45, small = size * 0.85;
+    laid.size = std::max(size, 8.5);
+    return laid;
+}
 
-    const double W = 4 * kCellW, Hh = 4 * row_h;
-    Picture p;
-    if (standalone) p.raw("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n");
-    p.raw("<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" + Picture::num(W + 2) +
-          "\" height=\"" + Picture::num(Hh + 2) + "\" viewBox=\"-1 -1 " + Picture::num(W + 2) + " " + Picture::num(Hh + 2) + "\">\n");
-    if (styled) p.raw("  <style>\n" + std::string(drawing_style_rules()) + "  </style>\n");
-    for (const DocHouse& h : d.houses) {
-        const Cell c = house_cell(h.house);
-        draw_house(p, d, h, Box{"h" + std::to_string(h.house), c.col * kCellW, c.row * row_h, kCellW, row_h});
-    }
+void draw_centre(Picture& p, const ChartDocument& d, const Box& centre, const CentreLayout& laid) {
+    const bool fr = d.lang == 33;
+    const double cx = centre.x + 2 * kPad, cw = centre.w - 4 * kPad;
+    const double size = laid.size, line = size * 1.45, small = size * 0.85;
     p.raw("  <rect id=\"box-centre\" class=\"centre\" x=\"" + Picture::num(centre.x) + "\" y=\"" + Picture::num(centre.y) +
           "\" width=\"" + Picture::num(centre.w) + "\" height=\"" + Picture::num(centre.h) + "\"/>\n");
     const std::string who = d.person.name + " " + d.person.first_name +
@@ -416,7 +414,7 @@ std::string document_svg(const ChartDocument& d, bool standalone, bool styled) {
     for (const auto& [label, values] : laid.rows) {
         if (!put(cx, y, "label", label, size * 0.9)) break;
         for (const auto& v : values) {
-            if (!put(cx + label_w, y, "line", v, size)) break;
+            if (!put(cx + laid.label_w, y, "line", v, size)) break;
             y += line;
         }
         y += 3;
@@ -433,6 +431,29 @@ std::string document_svg(const ChartDocument& d, bool standalone, bool styled) {
         if (!put(cx, y, "legend", l, small)) break;
         y += small * 1.4;
     }
+}
+
+}  // namespace
+
+std::string document_svg(const ChartDocument& d, bool standalone, bool styled) {
+    // Every house as tall as the fullest one, so that the square stays a square of equal rows.
+    double need = 0;
+    for (const DocHouse& h : d.houses) need = std::max(need, rows_of(h).height());
+    const double row_h = std::max(250.0, kHouseHead + need + kHouseFoot + 8);
+    const Box centre{"centre", kCellW, row_h, 2 * kCellW, 2 * row_h};
+    const CentreLayout laid = lay_out_centre(d, centre.w - 4 * kPad, centre.h);
+
+    const double W = 4 * kCellW, Hh = 4 * row_h;
+    Picture p;
+    if (standalone) p.raw("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n");
+    p.raw("<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" + Picture::num(W + 2) +
+          "\" height=\"" + Picture::num(Hh + 2) + "\" viewBox=\"-1 -1 " + Picture::num(W + 2) + " " + Picture::num(Hh + 2) + "\">\n");
+    if (styled) p.raw("  <style>\n" + std::string(drawing_style_rules()) + "  </style>\n");
+    for (const DocHouse& h : d.houses) {
+        const Cell c = house_cell(h.house);
+        draw_house(p, d, h, Box{"h" + std::to_string(h.house), c.col * kCellW, c.row * row_h, kCellW, row_h});
+    }
+    draw_centre(p, d, centre, laid);
     p.raw("</svg>\n");
     return p.str();
 }

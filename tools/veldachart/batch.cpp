@@ -280,6 +280,103 @@ private:
     std::optional<UserFile> file_;
 };
 
+struct Header {
+    char delimiter;
+    std::vector<const Column*> columns;
+};
+
+Header read_header(LineReader& reader, const std::string& csv) {
+    std::string header_line;
+    const LineReader::Got got = reader.next(header_line, false);
+    if (got == LineReader::Got::kEnd) throw Failure{kExitUsage, "batch: " + csv + " is empty (a header row is needed)"};
+    if (got == LineReader::Got::kTooLong)
+        throw Failure{kExitUsage, "batch: the header of " + csv + " is longer than " + std::to_string(kLineLimit) + " bytes"};
+    if (header_line.rfind("\xEF\xBB\xBF", 0) == 0) header_line.erase(0, 3);  // a byte-order mark
+    if (header_line.rfind("\xFF\xFE", 0) == 0 || header_line.rfind("\xFE\xFF", 0) == 0 ||
+        header_line.find('\0') != std::string::npos)
+        throw Failure{kExitUsage, "batch: " + csv + " is UTF-16 (or binary) text; save it as UTF-8"};
+    // Tab-separated when the header holds a tab: no column name holds one, nor a comma.
+    Header header{header_line.find('\t') != std::string::npos ? '\t' : ',', {}};
+    for (const std::string& h : split_fields(header_line, header.delimiter)) {
+        const Column* c = nullptr;
+        for (const Column& k : kColumns)
+            if (h == k.name) c = &k;
+        if (!c) throw Failure{kExitUsage, "batch: unknown column " + echo(h) + " in the header of " + csv};
+        // Only answers may repeat: of two values for one option, one would be dropped unseen.
+        if (c->field && std::find(header.columns.begin(), header.columns.end(), c) != header.columns.end())
+            throw Failure{kExitUsage, "batch: the column " + echo(h) + " is given twice in the header of " + csv};
+        header.columns.push_back(c);
+    }
+    return header;
+}
+
+struct Lines {
+    std::string bytes;                               // the group's lines
+    std::vector<std::pair<int, std::string>> refused;  // line number and message
+    std::size_t rows = 0;
+    std::uint64_t end = 0;
+};
+
+Lines compute_group(const std::vector<const Column*>& header, char delimiter, const std::vector<Row>& group,
+                    const Settings& s) {
+    Lines out;
+    out.bytes.reserve(group.size() * 18 * 1024);
+    for (const Row& row : group) {
+        std::string refusal = compute_row(header, delimiter, row, s, out.bytes);
+        out.bytes += '\n';
+        if (!refusal.empty()) out.refused.emplace_back(row.line, std::move(refusal));
+    }
+    out.rows = group.size();
+    out.end = group.back().end;
+    return out;
+}
+
+// The rows done and refused, the refusals' messages and, on a terminal, a progress bar.
+struct Tally {
+    const std::string& csv;
+    bool bar;
+    std::uint64_t size;  // of the input, 0 when unknown
+    std::uint64_t rows = 0, refused = 0;
+    std::chrono::steady_clock::time_point last_bar = std::chrono::steady_clock::now();
+    std::string progress;
+
+    // The closing line; gives the exit code.
+    int summary(const std::string& out_path) const {
+        std::cerr << rows - refused << " chart(s) written to " << out_path;
+        if (refused) std::cerr << ", " << refused << " row(s) refused";
+        std::cerr << "\n";
+        return refused ? kExitBatchRows : kExitOk;
+    }
+
+    Tally(const std::string& csv_, bool bar_, std::uint64_t size_) : csv(csv_), bar(bar_), size(size_) {}
+
+    void add(const Lines& lines) {
+        rows += lines.rows;
+        for (const auto& [line, message] : lines.refused) {
+            ++refused;
+            std::cerr << (bar ? "\r" : "") << "veldachart: " << csv << ":" << line << ": " << message << "\n";
+        }
+        if (!bar) return;
+        const auto now = std::chrono::steady_clock::now();
+        if (now - last_bar < std::chrono::milliseconds(100)) return;
+        last_bar = now;
+        constexpr int kWidth = 40;
+        const int filled = size ? static_cast<int>(std::min<std::uint64_t>(lines.end, size) * kWidth / size) : 0;
+        progress = "\r[" + std::string(static_cast<std::size_t>(filled), '#') +
+                   std::string(static_cast<std::size_t>(kWidth - filled), ' ') + "] " + std::to_string(rows) + " rows";
+        std::cerr << progress << std::flush;
+    }
+};
+
+struct stat input_status(const LineReader& reader, int open_error, const std::string& csv) {
+    if (reader.fd() < 0) throw Failure{kExitUsage, "batch: cannot read " + csv + ": " + std::strerror(open_error)};
+    struct stat in_stat {};
+    if (::fstat(reader.fd(), &in_stat) != 0)
+        throw Failure{kExitUsage, "batch: cannot read " + csv + ": " + std::strerror(errno)};
+    if (S_ISDIR(in_stat.st_mode)) throw Failure{kExitUsage, "batch: " + csv + " is a folder"};
+    return in_stat;
+}
+
 }  // namespace
 
 int run_batch(const std::string& csv, const std::string& out_path, int jobs, const Settings& s) {
@@ -287,11 +384,7 @@ int run_batch(const std::string& csv, const std::string& out_path, int jobs, con
     const int in_fd = csv == "-" ? ::fcntl(STDIN_FILENO, F_DUPFD_CLOEXEC, 0) : ::open(csv.c_str(), O_RDONLY | O_CLOEXEC);
     const int open_error = errno;
     LineReader reader(in_fd);
-    if (reader.fd() < 0) throw Failure{kExitUsage, "batch: cannot read " + csv + ": " + std::strerror(open_error)};
-    struct stat in_stat {};
-    if (::fstat(reader.fd(), &in_stat) != 0)
-        throw Failure{kExitUsage, "batch: cannot read " + csv + ": " + std::strerror(errno)};
-    if (S_ISDIR(in_stat.st_mode)) throw Failure{kExitUsage, "batch: " + csv + " is a folder"};
+    const struct stat in_stat = input_status(reader, open_error, csv);
 
     // The output names a file to replace: never the input (through a link either), never a folder.
     const bool to_stdout = out_path == "-";
@@ -311,46 +404,15 @@ int run_batch(const std::string& csv, const std::string& out_path, int jobs, con
         if (!why.empty()) throw Failure{kExitFolder, "--out: cannot write " + out_path + " (" + why + ")"};
     }
 
-    std::string header_line;
-    const LineReader::Got got = reader.next(header_line, false);
-    if (got == LineReader::Got::kEnd) throw Failure{kExitUsage, "batch: " + csv + " is empty (a header row is needed)"};
-    if (got == LineReader::Got::kTooLong)
-        throw Failure{kExitUsage, "batch: the header of " + csv + " is longer than " + std::to_string(kLineLimit) + " bytes"};
-    if (header_line.rfind("\xEF\xBB\xBF", 0) == 0) header_line.erase(0, 3);  // a byte-order mark
-    if (header_line.rfind("\xFF\xFE", 0) == 0 || header_line.rfind("\xFE\xFF", 0) == 0 ||
-        header_line.find('\0') != std::string::npos)
-        throw Failure{kExitUsage, "batch: " + csv + " is UTF-16 (or binary) text; save it as UTF-8"};
-    // Tab-separated when the header holds a tab: no column name holds one, nor a comma.
-    const char delimiter = header_line.find('\t') != std::string::npos ? '\t' : ',';
-    std::vector<const Column*> header;
-    for (const std::string& h : split_fields(header_line, delimiter)) {
-        const Column* c = nullptr;
-        for (const Column& k : kColumns)
-            if (h == k.name) c = &k;
-        if (!c) throw Failure{kExitUsage, "batch: unknown column " + echo(h) + " in the header of " + csv};
-        // Only answers may repeat: of two values for one option, one would be dropped unseen.
-        if (c->field && std::find(header.begin(), header.end(), c) != header.end())
-            throw Failure{kExitUsage, "batch: the column " + echo(h) + " is given twice in the header of " + csv};
-        header.push_back(c);
-    }
+    const Header header = read_header(reader, csv);
 
     Output output(out_abs, out_path);
 
-    const bool bar = isatty(STDERR_FILENO) != 0;
-    const std::uint64_t size = S_ISREG(in_stat.st_mode) ? static_cast<std::uint64_t>(in_stat.st_size) : 0;
-    std::uint64_t rows = 0, refused = 0;
-    auto last_bar = std::chrono::steady_clock::now();
-    std::string progress;
+    Tally tally{csv, isatty(STDERR_FILENO) != 0, S_ISREG(in_stat.st_mode) ? static_cast<std::uint64_t>(in_stat.st_size) : 0};
 
     // Rows go to the threads a few at a time, which keeps the hand-overs cheap beside a chart;
     // a group ends early where the next line is not read yet (a pipe may hold it back).
     constexpr std::size_t kGroup = 32;
-    struct Lines {
-        std::string bytes;                               // the group's lines
-        std::vector<std::pair<int, std::string>> refused;  // line number and message
-        std::size_t rows = 0;
-        std::uint64_t end = 0;
-    };
     const std::function<bool(std::vector<Row>&)> next = [&](std::vector<Row>& group) {
         check_interrupted();  // an interrupted batch ends without its output
         std::string text;
@@ -369,46 +431,20 @@ int run_batch(const std::string& csv, const std::string& out_path, int jobs, con
         return !group.empty();
     };
     const std::function<Lines(std::vector<Row>&)> work = [&](std::vector<Row>& group) {
-        Lines out;
-        out.bytes.reserve(group.size() * 18 * 1024);
-        for (const Row& row : group) {
-            std::string refusal = compute_row(header, delimiter, row, s, out.bytes);
-            out.bytes += '\n';
-            if (!refusal.empty()) out.refused.emplace_back(row.line, std::move(refusal));
-        }
-        out.rows = group.size();
-        out.end = group.back().end;
-        return out;
+        return compute_group(header.columns, header.delimiter, group, s);
     };
     // In the rows' order, on a thread of its own: the lines into the file, the refusals' messages.
     const std::function<void(Lines&)> emit = [&](Lines& lines) {
         output.write(lines.bytes);
-        rows += lines.rows;
-        for (const auto& [line, message] : lines.refused) {
-            ++refused;
-            std::cerr << (bar ? "\r" : "") << "veldachart: " << csv << ":" << line << ": " << message << "\n";
-        }
-        if (bar) {
-            const auto now = std::chrono::steady_clock::now();
-            if (now - last_bar < std::chrono::milliseconds(100)) return;
-            last_bar = now;
-            constexpr int kWidth = 40;
-            const int filled = size ? static_cast<int>(std::min<std::uint64_t>(lines.end, size) * kWidth / size) : 0;
-            progress = "\r[" + std::string(static_cast<std::size_t>(filled), '#') +
-                       std::string(static_cast<std::size_t>(kWidth - filled), ' ') + "] " + std::to_string(rows) + " rows";
-            std::cerr << progress << std::flush;
-        }
+        tally.add(lines);
     };
     // A group's memory goes back on a computing thread.
     const std::function<void(Lines&)> finish = [](Lines& lines) { std::string().swap(lines.bytes); };
     jobs = std::max(1, jobs);
     run_in_order<std::vector<Row>, Lines>(jobs, 4 + 2 * static_cast<std::size_t>(jobs), next, work, emit, finish);
-    if (bar && !progress.empty()) std::cerr << "\n";
+    if (tally.bar && !tally.progress.empty()) std::cerr << "\n";
     output.commit();
-    std::cerr << rows - refused << " chart(s) written to " << out_path;
-    if (refused) std::cerr << ", " << refused << " row(s) refused";
-    std::cerr << "\n";
-    return refused ? kExitBatchRows : kExitOk;
+    return tally.summary(out_path);
 }
 
 }  // namespace veldachart

@@ -300,27 +300,19 @@ Outcome run_natal(const Birth& b0, const Settings& s, const std::string& dir, bo
     return out;
 }
 
-ForecastOutcome run_forecast(const ForecastRequest& f, const std::string& dir, bool folder_settings) {
-    const fs::path folder = writable_folder(dir);
-    const std::string lys = std::to_string(f.person) + ".LYS";
+namespace {
+
+void check_stored_chart(const fs::path& folder, const std::string& lys, int person) {
     std::error_code ec;
     if (!fs::exists(folder / lys, ec))
-        throw Failure{kExitNoChart, "--person: person " + std::to_string(f.person) + " has no chart file " +
+        throw Failure{kExitNoChart, "--person: person " + std::to_string(person) + " has no chart file " +
                                         (folder / lys).string() + "; compute it with veldachart natal first"};
     if (const auto why = not_a_chart(folder / lys))
         throw Failure{kExitNoChart, "--person: " + (folder / lys).string() + " is " +
                                         (why->rfind("not ", 0) == 0 ? *why : "a chart file that " + *why)};
-    const int year = f.year;
-    check_year(year, f.today ? "--today" : "--date");
-    const Record natal = load_record(folder / lys);
+}
 
-    ForecastOutcome out;
-    Scratch scratch(folder);
-    if (folder_settings) copy_folder_settings(folder, year);
-    else write_settings(texts_of(natal), year);
-    fs::copy_file(folder / lys, lys, fs::copy_options::overwrite_existing, ec);
-    if (ec) throw Failure{kExitFolder, "cannot copy " + (folder / lys).string()};
-
+velda::host::HostBirth forecast_birth(const Record& natal, const ForecastRequest& f) {
     velda::host::HostBirth h;
     h.day = i32(natal, VELDA_LYS_JOUR);
     h.month = i32(natal, VELDA_LYS_MOIS);
@@ -336,6 +328,41 @@ ForecastOutcome run_forecast(const ForecastRequest& f, const std::string& dir, b
     h.lat_minutes = i32(natal, VELDA_LYS_LAT_MINUTES);
     h.lng_degrees = i32(natal, VELDA_LYS_LNG_DEGREES);
     h.lng_minutes = i32(natal, VELDA_LYS_LNG_MINUTES);
+    return h;
+}
+
+void take_report(ForecastOutcome& out, const std::string& iii) {
+    const velda::platform::ProfileText report(read_text(iii));
+    auto take = [&](const char* section, const std::string& key) {
+        if (auto v = report.find(section, key)) out.report[section + ("/" + key)] = *v;
+    };
+    for (int n = 1; n <= 12; ++n) {
+        take("Bonnes", "KB" + std::to_string(n));
+        take("Mauvaises", "KM" + std::to_string(n));
+    }
+    take("Milieu", "KMil");
+    take("Mobiles", "KMob");
+}
+
+}  // namespace
+
+ForecastOutcome run_forecast(const ForecastRequest& f, const std::string& dir, bool folder_settings) {
+    const fs::path folder = writable_folder(dir);
+    const std::string lys = std::to_string(f.person) + ".LYS";
+    check_stored_chart(folder, lys, f.person);
+    std::error_code ec;
+    const int year = f.year;
+    check_year(year, f.today ? "--today" : "--date");
+    const Record natal = load_record(folder / lys);
+
+    ForecastOutcome out;
+    Scratch scratch(folder);
+    if (folder_settings) copy_folder_settings(folder, year);
+    else write_settings(texts_of(natal), year);
+    fs::copy_file(folder / lys, lys, fs::copy_options::overwrite_existing, ec);
+    if (ec) throw Failure{kExitFolder, "cannot copy " + (folder / lys).string()};
+
+    const velda::host::HostBirth h = forecast_birth(natal, f);
     const std::string name(reinterpret_cast<const char*>(&natal[VELDA_LYS_NOM + 1]), 14);
     const std::string first(reinterpret_cast<const char*>(&natal[VELDA_LYS_PRENOM + 1]), 14);
     const auto t_name = velda::host::text15(name), t_first = velda::host::text15(first);
@@ -368,18 +395,7 @@ ForecastOutcome run_forecast(const ForecastRequest& f, const std::string& dir, b
     if (r != VELDA_OK) throw library_failure(r, (folder / lys).string());
     out.record = load_record(lys);
     const std::string iii = std::to_string(f.person) + ".III";
-    {
-        const velda::platform::ProfileText report(read_text(iii));
-        auto take = [&](const char* section, const std::string& key) {
-            if (auto v = report.find(section, key)) out.report[section + ("/" + key)] = *v;
-        };
-        for (int n = 1; n <= 12; ++n) {
-            take("Bonnes", "KB" + std::to_string(n));
-            take("Mauvaises", "KM" + std::to_string(n));
-        }
-        take("Milieu", "KMil");
-        take("Mobiles", "KMob");
-    }
+    take_report(out, iii);
     check_interrupted();
     // The chart before the report, as the library orders them: a report never stands beside
     // an older chart.

@@ -17,6 +17,48 @@ struct ForecastOptions : ForecastArgs {
     std::string dir = ".";
 };
 
+// The current instant, on the clock of the forecast's zone or offset; gives that clock's offset.
+int clock_now(Birth& when, const std::string& zone, std::optional<int> given_east, std::vector<std::string>& notes) {
+    const long long now = static_cast<long long>(std::time(nullptr));
+    if (given_east) {
+        const std::time_t shifted = static_cast<std::time_t>(now + *given_east * 60LL);
+        std::tm tm{};
+        gmtime_r(&shifted, &tm);
+        when.year = tm.tm_year + 1900;
+        when.month = tm.tm_mon + 1;
+        when.day = tm.tm_mday;
+        when.hour = tm.tm_hour;
+        when.minute = tm.tm_min;
+        return *given_east;
+    }
+    const ZoneClockReading c = zone_clock(zone, now);
+    when.year = c.year;
+    when.month = c.month;
+    when.day = c.day;
+    when.hour = c.hour;
+    when.minute = c.minute;
+    notes.push_back("forecast clock: " + zone + " " + c.abbreviation + " " + format_utc_offset(c.minutes_east));
+    return c.minutes_east;
+}
+
+// The given date and time (noon without one); gives the offset of that moment's clock.
+int clock_given(Birth& when, const ForecastArgs& a, const std::string& zone, std::optional<int> given_east,
+                std::optional<int> choose, std::vector<std::string>& notes) {
+    const auto d = parse_date(a.date);
+    if (!d) throw refuse("--date", a.date, "a calendar date YYYY-MM-DD");
+    const auto t = parse_time(a.time.empty() ? "12:00" : a.time);
+    if (!t) throw refuse("--time", a.time, "HH:MM, 00:00 to 23:59");
+    when.year = (*d)[0];
+    when.month = (*d)[1];
+    when.day = (*d)[2];
+    when.hour = (*t)[0];
+    when.minute = (*t)[1];
+    if (given_east) return *given_east;
+    const ZoneResult z = zone_offset(zone, when.year, when.month, when.day, when.hour, when.minute, choose);
+    notes.push_back("forecast clock: " + zone + " " + z.abbreviation + " " + format_utc_offset(z.minutes_east));
+    return z.minutes_east;
+}
+
 }  // namespace
 
 // The forecast the options describe: its moment on its zone's clock, and the offset.
@@ -37,48 +79,7 @@ ForecastRequest resolve_forecast(const ForecastArgs& a, std::vector<std::string>
     // The machine's zone only when neither --tz nor --offset names the clock.
     const std::string zone = !a.tz.empty() ? a.tz : given_east ? std::string() : system_zone();
     Birth when;
-    int east = 0;
-    if (a.today) {
-        // The current instant, on the clock of the forecast's zone or offset.
-        const long long now = static_cast<long long>(std::time(nullptr));
-        if (given_east) {
-            const std::time_t shifted = static_cast<std::time_t>(now + *given_east * 60LL);
-            std::tm tm{};
-            gmtime_r(&shifted, &tm);
-            when.year = tm.tm_year + 1900;
-            when.month = tm.tm_mon + 1;
-            when.day = tm.tm_mday;
-            when.hour = tm.tm_hour;
-            when.minute = tm.tm_min;
-            east = *given_east;
-        } else {
-            const ZoneClockReading c = zone_clock(zone, now);
-            when.year = c.year;
-            when.month = c.month;
-            when.day = c.day;
-            when.hour = c.hour;
-            when.minute = c.minute;
-            east = c.minutes_east;
-            notes.push_back("forecast clock: " + zone + " " + c.abbreviation + " " + format_utc_offset(east));
-        }
-    } else {
-        const auto d = parse_date(a.date);
-        if (!d) throw refuse("--date", a.date, "a calendar date YYYY-MM-DD");
-        const auto t = parse_time(a.time.empty() ? "12:00" : a.time);
-        if (!t) throw refuse("--time", a.time, "HH:MM, 00:00 to 23:59");
-        when.year = (*d)[0];
-        when.month = (*d)[1];
-        when.day = (*d)[2];
-        when.hour = (*t)[0];
-        when.minute = (*t)[1];
-        if (given_east) {
-            east = *given_east;
-        } else {
-            const ZoneResult z = zone_offset(zone, when.year, when.month, when.day, when.hour, when.minute, choose);
-            east = z.minutes_east;
-            notes.push_back("forecast clock: " + zone + " " + z.abbreviation + " " + format_utc_offset(east));
-        }
-    }
+    const int east = a.today ? clock_now(when, zone, given_east, notes) : clock_given(when, a, zone, given_east, choose, notes);
     if (a.today) {
         char at[48];
         std::snprintf(at, sizeof at, "today: %04d-%02d-%02d %02d:%02d %s", when.year, when.month, when.day, when.hour,

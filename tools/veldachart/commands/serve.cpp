@@ -63,18 +63,22 @@ int status_of(int exit) {
     }
 }
 
-// The field a CLI message concerns: its first option ("--lon, --lat: ..." concerns lon).
-std::string field_of(const std::string& message) {
-    if (message.rfind("--", 0) != 0) return "";
-    const std::size_t end = message.find_first_of(",: ", 2);
-    return message.substr(2, end == std::string::npos ? std::string::npos : end - 2);
+// The one field an answer names: the first the failure names ("lon, lat" concerns lon), in the
+// address's spelling ("zone-code"); a question concerns the answers.
+std::string answer_field(const Failure& f, bool forecast) {
+    if (f.code == kExitQuestion) return "answer";
+    const std::string first = f.field.substr(0, f.field.find_first_of(", "));
+    if (first.empty()) return "";
+    std::string option = "--" + first;
+    std::replace(option.begin(), option.end(), '_', '-');
+    if (forecast) option = velda::chart::forecast_words(option);
+    return option.substr(2);
 }
 
 // A forecast's refusal names the request's forecast fields, in its field and in its words.
 Refusal refusal_of(const Failure& f, bool forecast = false) {
     const std::string message = forecast ? velda::chart::forecast_words(f.message) : f.message;
-    const std::string field = f.code == kExitQuestion ? "answer" : field_of(message);
-    return Refusal{status_of(f.code), field, message, f.code, f.question};
+    return Refusal{status_of(f.code), answer_field(f, forecast), message, f.code, f.question};
 }
 
 // A field name as a message may show it: bytes that are not printable UTF-8 written %XX.
