@@ -7,9 +7,9 @@ import time
 from distributed import Client, LocalCluster
 
 example_path, csv, out, workers = sys.argv[1], sys.argv[2], sys.argv[3], int(sys.argv[4])
-spec = importlib.util.spec_from_file_location("dask_batch", example_path)
-example = importlib.util.module_from_spec(spec)
-spec.loader.exec_module(example)
+found = importlib.util.spec_from_file_location("dask_batch", example_path)
+example = importlib.util.module_from_spec(found)
+found.loader.exec_module(example)
 if __name__ == "__main__":
     with LocalCluster(n_workers=workers, threads_per_worker=1, processes=True, dashboard_address=None) as cluster, \
             Client(cluster) as client:

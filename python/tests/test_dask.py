@@ -41,9 +41,9 @@ def test_two_workers_write_the_command_lines_batch(veldachart, tmp_path):
     (tmp_path / "births.csv").write_text(births_csv(10_000, 35), encoding="utf-8")
     r = veldachart(["batch", "births.csv", "--out", "expected.jsonl", "--jobs", "4", "--rat", "0"], tmp_path)
     assert r.returncode == 7, r.stderr  # some rows are refused, the others written
-    spec = importlib.util.spec_from_file_location("dask_batch", EXAMPLE)
-    example = importlib.util.module_from_spec(spec)
-    spec.loader.exec_module(example)
+    found = importlib.util.spec_from_file_location("dask_batch", EXAMPLE)
+    example = importlib.util.module_from_spec(found)
+    found.loader.exec_module(example)
     with distributed.LocalCluster(n_workers=2, threads_per_worker=1, processes=True,
                                   dashboard_address=None) as cluster, distributed.Client(cluster) as client:
         assert len(client.scheduler_info()["workers"]) == 2
