@@ -126,6 +126,10 @@ struct Birth {
     std::map<int, int> answers;  // question -> 1 yes, 2 no
 };
 
+// The birth as the in-memory calls take it, with the question and its reply; the file path lays
+// it out in the block through velda_birth_to_block.
+velda_birth core_birth(const Birth& b, int question, int reply);
+
 // Where a birth's clock offset comes from: one of a tz database name, a zone code of the core's
 // history (with an offset for the codes that keep the given one), or a fixed offset.
 struct PlaceRequest {

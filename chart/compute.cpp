@@ -192,8 +192,6 @@ const std::int16_t* lunar_table(int year) {
     return table ? table->data() : nullptr;
 }
 
-namespace {
-
 velda_birth core_birth(const Birth& b, int question, int reply) {
     velda_birth vb{};
     vb.day = b.day;
@@ -221,8 +219,6 @@ velda_birth core_birth(const Birth& b, int question, int reply) {
     std::memcpy(vb.first_name, b.first_name.data(), std::min(b.first_name.size(), sizeof vb.first_name));
     return vb;
 }
-
-}  // namespace
 
 Outcome natal_in_memory(const Birth& b0, const Settings& s) {
     if (s.folder) throw Error{kRefused, "--folder-settings: a chart in memory has no folder whose settings it could take"};

@@ -210,24 +210,10 @@ std::int32_t natal_call(velda::host::Block& blk, int table_year, const Birth& b,
     return result;
 }
 
-velda::host::Block block_for(const Birth& b, int question, int reply) {
-    velda::host::HostBirth h;
-    h.day = b.day;
-    h.month = b.month;
-    h.year = b.year;
-    h.sex = b.sex;
-    h.question = question;
-    h.reply = reply;
-    h.offset_hours = b.offset_hours;
-    h.offset_minutes = b.offset_minutes;
-    h.zone = b.zone_code;
-    h.hour = b.hour;
-    h.minute = b.minute;
-    h.lat_degrees = b.lat_degrees;
-    h.lat_minutes = b.lat_minutes;
-    h.lng_degrees = b.lng_degrees;
-    h.lng_minutes = b.lng_minutes;
-    return velda::host::block_of(h);
+// The block through the core's own layout, as the in-memory calls read the same birth.
+std::int32_t block_for(const Birth& b, int question, int reply, velda::host::Block& blk) {
+    const velda_birth vb = velda::chart::core_birth(b, question, reply);
+    return velda_birth_to_block(&vb, blk.data());
 }
 
 int ask(int q) {
@@ -288,8 +274,9 @@ Outcome run_natal(const Birth& b0, const Settings& s, const std::string& dir, bo
     else write_settings(texts_of(s), b.year);
     const AskQuestion asker = interactive ? AskQuestion(ask) : AskQuestion();
     Outcome out = natal_rounds(b, asker, [](const Birth& birth, int question, int reply, int year, int passe, Record& chart) {
-        auto blk = block_for(birth, question, reply);
-        NatalStep step{natal_call(blk, year, birth, passe), 0};
+        velda::host::Block blk{};
+        const std::int32_t laid = block_for(birth, question, reply, blk);
+        NatalStep step{laid == VELDA_OK ? natal_call(blk, year, birth, passe) : laid, 0};
         check_interrupted();
         if (step.code == VELDA_QUESTION) step.question = velda::host::word(blk, VELDA_BLK_QUESTION);
         if (step.code == VELDA_OK) chart = load_record(std::to_string(birth.person) + ".LYS");
