@@ -147,6 +147,7 @@ TEST_F(UserWords, ParsingRefusalsAndTheHelpReadAsTheProgramsOwn) {
         {with(kBirth, {"--offset", "+1:00", "--width", "wide"}), "veldachart: --width: \"wide\" is not accepted; expected 80 to 1000 columns"},
         {{"serve", "--port", "70000"}, "veldachart: --port: \"70000\" is not accepted; expected a TCP port from 0 to 65535"},
         {{"table", "soon"}, "veldachart: YEAR: \"soon\" is not accepted; expected a year, such as 2024"},
+        {with(kBirth, {"--offset", "+1:00", "--json", "--svg", "x.svg"}), "veldachart: --json, --svg: give only one"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.args[0] + " " + c.args.back());

@@ -73,6 +73,12 @@ int main(int argc, char** argv) {
     } catch (const CLI::ExtrasError&) {
         std::cerr << "veldachart: " << unexpected_words(app) << "\n";
         return kExitUsage;
+    } catch (const CLI::ExcludesError& e) {
+        // "--tz excludes --offset", as the program's other pairs say it.
+        std::string names = e.what();
+        if (const std::size_t at = names.find(" excludes "); at != std::string::npos) names.replace(at, 10, ", ");
+        std::cerr << "veldachart: " << names << ": give only one (see veldachart --help)\n";
+        return kExitUsage;
     } catch (const CLI::ParseError& e) {
         if (e.get_exit_code() == 0) {
             // Help and the version are the command's output: a failed write of them is a failure.
