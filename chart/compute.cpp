@@ -4,9 +4,9 @@
 // chart. No file and no value shared between calls: any number of threads compute at once.
 #include <cstdio>
 #include <cstring>
-#include <tuple>
 #include <memory>
 #include <string>
+#include <tuple>
 
 #include "chart.h"
 
