@@ -126,6 +126,14 @@ TEST(ChartLibrary, EveryRefusalIsAValueNamingItsField) {
         {"skipped time", by_tz("Europe/Paris", 1990, 3, 25, 2, 30), VELDA_STATUS_REFUSED, "time",
          "was skipped by the clocks: the offset was UTC+01:00 before and UTC+02:00 after"},
         {"repeated time", by_tz("Europe/Paris", 1990, 9, 30, 2, 30), VELDA_STATUS_REFUSED, "time", "happened twice"},
+        {"an offset chosen that is neither of the two", with(by_tz("Europe/Paris", 1990, 9, 30, 2, 30), [](velda_chart_request& r) {
+             r.has_chosen_offset = 1, r.chosen_offset_minutes_east = 180;
+         }), VELDA_STATUS_REFUSED, "choose_offset",
+         "--choose-offset: +03:00 is not one of the two offsets of 1990-09-30 02:30 in Europe/Paris, which happened twice "
+         "(the offset was UTC+02:00 before and UTC+01:00 after); give --choose-offset +02:00 or --choose-offset +01:00"},
+        {"a chosen offset at a skipped time that is neither", with(by_tz("Europe/Paris", 1990, 3, 25, 2, 30), [](velda_chart_request& r) {
+             r.has_chosen_offset = 1, r.chosen_offset_minutes_east = -60;
+         }), VELDA_STATUS_REFUSED, "choose_offset", "--choose-offset: -01:00 is not one of the two offsets"},
         {"no such day", by_tz("Europe/Paris", 1990, 2, 30, 12, 0), VELDA_STATUS_REFUSED, "date", "\"1990-02-30\""},
         {"no such hour", by_tz("Europe/Paris", 1990, 2, 3, 24, 0), VELDA_STATUS_REFUSED, "time", "\"24:00\""},
         {"before the calendar data", by_tz("Europe/Paris", 1590, 2, 3, 12, 0), VELDA_STATUS_OUT_OF_DATA, "date",
