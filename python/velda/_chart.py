@@ -12,9 +12,9 @@ from . import _values as v
 from ._errors import RefusedError, VeldaError, failure
 
 _PLACE_TZ, _PLACE_ZONE_CODE, _PLACE_OFFSET = 1, 2, 3
-_OFFSET_FORM = "+H:MM or -H:MM"
-_NATAL_OFFSET_FORM = "the clock's offset from UTC, +H:MM or -H:MM (Paris in winter +1:00)"
-_FORECAST_OFFSET_FORM = "the clock's offset from UTC, +H:MM or -H:MM"
+_OFFSET_FORM = "+H:MM or -H:MM (or whole hours, +H), from -15:00 to +15:00"
+_NATAL_OFFSET_FORM = "the clock's offset from UTC, " + _OFFSET_FORM + " (Paris in winter +1:00)"
+_FORECAST_OFFSET_FORM = _NATAL_OFFSET_FORM
 
 
 @dataclass(frozen=True)
