@@ -269,10 +269,13 @@ TEST(ChartLibrary, AForecastBeforeTheLunarNewYearTakesTheYearBeforesTable) {
     const auto given = velda::Chart::compute(on_offset, &e);
     ASSERT_TRUE(given) << e.message;
     EXPECT_EQ(chosen->record(), given->record());
-    // One of neither offset is refused as before.
+    // One of neither offset is refused, as the offset given that is neither of the two.
     skipped.forecast_chosen_offset_minutes_east = 180;
     EXPECT_FALSE(velda::Chart::compute(skipped, &e));
-    EXPECT_EQ(e.field, "forecast_time");
+    EXPECT_EQ(e.field, "forecast_choose_offset");
+    EXPECT_NE(e.message.find("--forecast-choose-offset: +03:00 is not one of the two offsets of 2024-03-31 02:30 in Europe/Paris"),
+              std::string::npos) << e.message;
+    EXPECT_NE(e.message.find("give --forecast-choose-offset +01:00 or --forecast-choose-offset +02:00"), std::string::npos) << e.message;
 }
 
 TEST(ChartLibrary, AStoredRecordIsCheckedBeforeItBecomesAChart) {
