@@ -84,11 +84,13 @@ struct DocDate {
 DocDate shifted(const DocDate& d, int days);
 
 // The universal and solar dates of a clock reading and the date the chart counts its lunar
-// day from (the solar date, under either hour of the Rat).
+// day from: the solar date, under either hour of the Rat; under method 2 (reference_minutes,
+// its meridian east of universal time) the civil date that meridian's clock shows.
 struct ChartTime {
     DocDate universal, solar, chart;
 };
-ChartTime chart_time(const DocDate& civil, const DocClock& local, std::int64_t offset_minutes, const DocClock& solar);
+ChartTime chart_time(const DocDate& civil, const DocClock& local, std::int64_t offset_minutes, const DocClock& solar,
+                     std::optional<std::int64_t> reference_minutes = std::nullopt);
 
 struct ChartDocument {
     int lang = 1;  // 33: French names

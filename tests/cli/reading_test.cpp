@@ -123,6 +123,11 @@ TEST_F(Cli, TheTrueLunarDateAndTheChartsOwnDateAreShown) {
         {"Kashgar", {"natal", "--date", "2000-03-10", "--time", "00:30", "--sex", "m", "--offset", "+8:00", "--lon", "75E59", "--lat",
                      "39N28"},
          "二月初四", 2, 2, false, "2000-03-09", "2000-03-09 21:33"},
+        // Method 2 counts from the civil date on the reference meridian's clock (7 h 45 east):
+        // 0:15 of the 10th, the fifth of the second month, whatever the sun at Kashgar.
+        {"Kashgar, method 2", {"natal", "--date", "2000-03-10", "--time", "00:30", "--sex", "m", "--offset", "+8:00", "--lon", "75E59",
+                               "--lat", "39N28", "--method", "2"},
+         "二月初五", 2, 2, false, nullptr, "2000-03-09 21:33"},
         // Fuyuan on Beijing time, 23:50: by the sun 00:47 of the next day, the tenth of the twelfth
         // month (which began on 7 January 2000).
         {"Fuyuan", {"natal", "--date", "2000-01-15", "--time", "23:50", "--sex", "f", "--offset", "+8:00", "--lon", "134E17",
