@@ -14,6 +14,7 @@
 
 struct velda_chart {
     velda::chart::Chart chart;
+    std::vector<std::string> notes;  // the notes' English texts, which velda_chart_note lends
 };
 
 namespace velda::chart {
@@ -143,14 +144,14 @@ PlaceRequest place_of(const velda_chart_request& r) {
 }
 
 // The forecast's moment on its clock, and the offset of that clock.
-ForecastMoment moment_of(const velda_chart_request& r, std::vector<std::string>& notes) {
+ForecastMoment moment_of(const velda_chart_request& r, Notes& notes) {
     check_moment("--date", "--time", r.forecast_year, r.forecast_month, r.forecast_day, r.forecast_hour, r.forecast_minute);
     ForecastMoment f{r.forecast_year, r.forecast_month, r.forecast_day, r.forecast_hour, r.forecast_minute};
     int east = r.forecast_offset_minutes_east;
     if (r.forecast_tz) {
         const ZoneResult z = zone_offset(r.forecast_tz, f.year, f.month, f.day, f.hour, f.minute, std::nullopt);
         east = z.minutes_east;
-        notes.push_back("forecast clock: " + std::string(r.forecast_tz) + " " + z.abbreviation + " " + format_utc_offset(east));
+        notes.push_back(ForecastClockNote{r.forecast_tz, z.abbreviation, east});
     } else if (east < -15 * 60 || east > 15 * 60) {
         throw refuse("--offset", format_utc_offset(east).substr(3), "the clock's offset from UTC, +H:MM or -H:MM");
     }
@@ -251,6 +252,7 @@ VELDA_CHART_PUBLIC int32_t velda_chart_compute(const velda_chart_request* reques
         const velda_chart_request r = within_size(request);
         auto made = std::make_unique<velda_chart>();
         made->chart = compute(r);
+        made->notes = note_texts(made->chart.notes);
         *chart = made.release();
     });
 }
@@ -280,10 +282,10 @@ VELDA_CHART_PUBLIC const unsigned char* velda_chart_record(const velda_chart* ch
     return chart ? chart->chart.record.data() : nullptr;
 }
 
-VELDA_CHART_PUBLIC size_t velda_chart_note_count(const velda_chart* chart) { return chart ? chart->chart.notes.size() : 0; }
+VELDA_CHART_PUBLIC size_t velda_chart_note_count(const velda_chart* chart) { return chart ? chart->notes.size() : 0; }
 
 VELDA_CHART_PUBLIC const char* velda_chart_note(const velda_chart* chart, size_t i) {
-    return chart && i < chart->chart.notes.size() ? chart->chart.notes[i].c_str() : nullptr;
+    return chart && i < chart->notes.size() ? chart->notes[i].c_str() : nullptr;
 }
 
 VELDA_CHART_PUBLIC int32_t velda_chart_document(const velda_chart* chart, const velda_chart_view* view, char** text,
@@ -315,7 +317,7 @@ VELDA_CHART_PUBLIC int32_t velda_chart_record_view(const velda_chart* chart, con
     using namespace velda::chart;
     const velda_chart_view v = within_size(view);
     return velda::chart::view(chart, text, length, error, [&](const Chart& c) {
-        std::vector<std::string> notes = c.notes;
+        Notes notes = c.notes;
         notes.push_back(rat_rule_note(c.record));
         std::string out;
         record_json(out, c.record, c.report ? &*c.report : nullptr, &notes, !v.compact);

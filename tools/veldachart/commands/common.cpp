@@ -127,7 +127,7 @@ void note_wrapped_square(const std::string& square, int columns) {
 
 }  // namespace
 
-ChartDocument shown_document(const Record& r, const ForecastOutcome* f, const std::vector<std::string>& notes,
+ChartDocument shown_document(const Record& r, const ForecastOutcome* f, const Notes& notes,
                              const std::function<void(ChartDocument&)>& adjust) {
     ChartDocument d = make_document(r, f ? &f->report : nullptr);
     d.notes = notes;
@@ -141,10 +141,10 @@ std::string document_text(ChartDocument d, const Record& r) {
     return document_json(d);
 }
 
-void show_chart(const Record& r, const ForecastOutcome* f, const OutputArgs& o, const std::vector<std::string>& notes,
+void show_chart(const Record& r, const ForecastOutcome* f, const OutputArgs& o, const Notes& notes,
                 const std::function<void(ChartDocument&)>& adjust) {
     if (o.json == "record") {
-        std::vector<std::string> shown = notes;
+        Notes shown = notes;
         shown.push_back(rat_rule_note(r));
         std::string out;
         record_json(out, r, f ? &f->report : nullptr, &shown, true);
