@@ -65,6 +65,14 @@ constexpr PlaceName kPlaces[] = {
     {3001, "a region, standard 9 h west", "une région à 9 h à l'ouest"},
 };
 
+// A line without its French text would leave a French note with nothing to say.
+constexpr bool every_place_in_both_languages() {
+    for (const PlaceName& p : kPlaces)
+        if (!p.place || !*p.place || !p.place_fr || !*p.place_fr) return false;
+    return true;
+}
+static_assert(every_place_in_both_languages(), "a zone code's place lacks its English or French text");
+
 bool named(int code) {
     for (const PlaceName& p : kPlaces)
         if (p.code == code) return true;
