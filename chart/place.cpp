@@ -1,6 +1,5 @@
 // A birth's clock offset and place from its request: a tz database name, a zone code of the
 // core's history, or a fixed offset, and the longitude and latitude given or the zone table's.
-#include <cstdio>
 #include <string>
 #include <vector>
 

@@ -1,5 +1,4 @@
 // veldachart forecast: a stored chart forecast for a date or for today, and shown.
-#include <cstdio>
 #include <ctime>
 #include <filesystem>
 #include <memory>
