@@ -136,6 +136,9 @@ Birth library_birth(const Birth& b0) {
     return b;
 }
 
+// Notes are emplaced by their kind: GCC 12 at -O3 reports a pushed variant's strings as
+// uninitialized, falsely (its bug 80635).
+//
 // A birth's calculations until the chart: the library's questions answered from the birth's
 // answers (or asked on a terminal), the previous lunar year's table before the lunar new year.
 Outcome natal_rounds(const Birth& b, const AskQuestion& ask, const NatalCall& call) {
@@ -152,7 +155,7 @@ Outcome natal_rounds(const Birth& b, const AskQuestion& ask, const NatalCall& ca
             out.passe = 2;
             r = call(b, question, reply, b.year - 1, 2, out.record);
             if (r.code == VELDA_OK)
-                out.notes.push_back(LunarNewYearNote{b.year});
+                out.notes.emplace_back(std::in_place_type<LunarNewYearNote>, LunarNewYearNote{b.year});
         }
         if (r.code == VELDA_QUESTION) {
             const int q = r.question;
@@ -166,7 +169,7 @@ Outcome natal_rounds(const Birth& b, const AskQuestion& ask, const NatalCall& ca
                 throw Error{kUnexpectedResult, "the library asked question " + std::to_string(q) + " again after its answer"};
             question = q;
             reply = it->second;
-            out.notes.push_back(AnswerNote{q, reply == 1});
+            out.notes.emplace_back(std::in_place_type<AnswerNote>, AnswerNote{q, reply == 1});
             continue;
         }
         if (r.code == VELDA_LUNAR_NOT_FOUND)
@@ -250,7 +253,7 @@ ForecastOutcome forecast_in_memory(const Record& natal, const ForecastMoment& f,
     if (r == VELDA_LUNAR_NOT_FOUND) {
         r = call(f.year - 1, 2);
         if (r == VELDA_OK)
-            o.notes.push_back(LunarNewYearNote{f.year});
+            o.notes.emplace_back(std::in_place_type<LunarNewYearNote>, LunarNewYearNote{f.year});
     }
     if (r == VELDA_LUNAR_NOT_FOUND) throw Error{kOutOfData, "the lunar date of the forecast was not found in the calendar data"};
     if (r != VELDA_OK) throw core_failure(r, chart_file);
