@@ -6,6 +6,7 @@
 #include <cstring>
 #include <memory>
 #include <string>
+#include <tuple>
 
 #include "chart.h"
 
@@ -103,6 +104,17 @@ void check_year(int year, const char* what) {
                                           " to " + std::to_string(kLastYear) + ")"};
 }
 
+void check_forecast_date(const Record& natal, int year, int month, int day, const char* what) {
+    const int by = i32(natal, VELDA_LYS_ANNEE), bm = i32(natal, VELDA_LYS_MOIS), bd = i32(natal, VELDA_LYS_JOUR);
+    // A stored birth the core cannot date is the core's to answer (901).
+    if (by < 1 || by > 9999 || bm < 1 || bm > 12 || bd < 1 || bd > 31) return;
+    if (std::tie(year, month, day) >= std::tie(by, bm, bd)) return;
+    char given[48], birth[48];
+    std::snprintf(given, sizeof given, "%04d-%02d-%02d", year, month, day);
+    std::snprintf(birth, sizeof birth, "%04d-%02d-%02d", by, bm, bd);
+    throw refuse(what, given, std::string("a date from the birth on (") + birth + "): a forecast before it has no age");
+}
+
 // A result other than a chart, a question or a date outside the table, as the user reads it.
 Error core_failure(std::int32_t r, const std::string& chart_file) {
     switch (r) {
@@ -136,9 +148,6 @@ Birth library_birth(const Birth& b0) {
     return b;
 }
 
-// Notes are emplaced by their kind: GCC 12 at -O3 reports a pushed variant's strings as
-// uninitialized, falsely (its bug 80635).
-//
 // A birth's calculations until the chart: the library's questions answered from the birth's
 // answers (or asked on a terminal), the previous lunar year's table before the lunar new year.
 Outcome natal_rounds(const Birth& b, const AskQuestion& ask, const NatalCall& call) {
@@ -155,7 +164,7 @@ Outcome natal_rounds(const Birth& b, const AskQuestion& ask, const NatalCall& ca
             out.passe = 2;
             r = call(b, question, reply, b.year - 1, 2, out.record);
             if (r.code == VELDA_OK)
-                out.notes.emplace_back(std::in_place_type<LunarNewYearNote>, LunarNewYearNote{b.year});
+                add_note(out.notes, LunarNewYearNote{b.year});
         }
         if (r.code == VELDA_QUESTION) {
             const int q = r.question;
@@ -169,7 +178,7 @@ Outcome natal_rounds(const Birth& b, const AskQuestion& ask, const NatalCall& ca
                 throw Error{kUnexpectedResult, "the library asked question " + std::to_string(q) + " again after its answer"};
             question = q;
             reply = it->second;
-            out.notes.emplace_back(std::in_place_type<AnswerNote>, AnswerNote{q, reply == 1});
+            add_note(out.notes, AnswerNote{q, reply == 1});
             continue;
         }
         if (r.code == VELDA_LUNAR_NOT_FOUND)
@@ -239,6 +248,7 @@ Outcome natal_in_memory(const Birth& b0, const Settings& s) {
 
 ForecastOutcome forecast_in_memory(const Record& natal, const ForecastMoment& f, const std::string& chart_file) {
     check_year(f.year, f.today ? "--today" : "--date");
+    check_forecast_date(natal, f.year, f.month, f.day, f.today ? "--today" : "--date");
     const velda_settings settings = settings_for(texts_of(natal), f.year);
     const velda_moment moment{f.year, f.month, f.day, f.hour, f.minute, f.offset_hours, f.offset_minutes};
     auto result = std::make_unique<velda_forecast_result>();
@@ -253,7 +263,7 @@ ForecastOutcome forecast_in_memory(const Record& natal, const ForecastMoment& f,
     if (r == VELDA_LUNAR_NOT_FOUND) {
         r = call(f.year - 1, 2);
         if (r == VELDA_OK)
-            o.notes.emplace_back(std::in_place_type<LunarNewYearNote>, LunarNewYearNote{f.year});
+            add_note(o.notes, LunarNewYearNote{f.year});
     }
     if (r == VELDA_LUNAR_NOT_FOUND) throw Error{kOutOfData, "the lunar date of the forecast was not found in the calendar data"};
     if (r != VELDA_OK) throw core_failure(r, chart_file);

@@ -3,6 +3,7 @@
 #include "notes.h"
 
 #include <cstdio>
+#include <utility>
 
 #include "chart.h"
 
@@ -118,6 +119,8 @@ std::string french(const Note& note) {
 }
 
 }  // namespace
+
+void add_note(Notes& notes, Note note) { notes.push_back(std::move(note)); }
 
 std::string note_text(const Note& n, int lang) { return lang == 33 ? french(n) : english(n); }
 

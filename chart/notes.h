@@ -78,6 +78,10 @@ using Note = std::variant<ZoneOffsetNote, UnusedChoiceNote, PrincipalPlaceNote, 
                           AnswerNote, ForecastClockNote, TodayNote, RatRuleNote>;
 using Notes = std::vector<Note>;
 
+// Appends a note. Out of line: GCC 12, inlining the growth of a vector of variants, reports
+// their strings as uninitialized, falsely (its bug 80635).
+void add_note(Notes& notes, Note note);
+
 // The note's text: `lang` 33 French, otherwise English (the texts hosts have always read).
 std::string note_text(const Note& n, int lang = 1);
 std::vector<std::string> note_texts(const Notes& notes, int lang = 1);

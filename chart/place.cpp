@@ -1,5 +1,6 @@
 // A birth's clock offset and place from its request: a tz database name, a zone code of the
 // core's history, or a fixed offset, and the longitude and latitude given or the zone table's.
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -61,26 +62,26 @@ Birth resolve_place(Birth b, const PlaceRequest& p, Notes& notes) {
         if (!valid_angle(*p.lat, "NS", 90)) throw refuse("--lat", format_angle(*p.lat), "degrees, N or S, minutes: 48N52 (at most 90 degrees)");
         set_place(b, lng, *p.lat);
     }
-    if (p.offset_minutes_east && (*p.offset_minutes_east < -15 * 60 || *p.offset_minutes_east > 15 * 60))
-        throw refuse("--offset", format_utc_offset(*p.offset_minutes_east).substr(3), "the clock's offset from UTC, +H:MM or -H:MM (Paris in winter +1:00)");
+    if (p.offset_minutes_east && std::abs(*p.offset_minutes_east) > kMostOffsetMinutes)
+        throw refuse("--offset", format_utc_offset(*p.offset_minutes_east).substr(3), kClockOffsetForm);
     int minutes_east = p.offset_minutes_east.value_or(0);
     if (!p.tz.empty()) {
         const ZoneResult z = zone_offset(p.tz, b.year, b.month, b.day, b.hour, b.minute, p.choose_offset);
         minutes_east = z.minutes_east;
-        notes.push_back(ZoneOffsetNote{p.tz, z.abbreviation, z.minutes_east, stamp_of(b), tz_source_version(p.tz)});
+        add_note(notes, ZoneOffsetNote{p.tz, z.abbreviation, z.minutes_east, stamp_of(b), tz_source_version(p.tz)});
         if (p.choose_offset && *p.choose_offset != z.minutes_east)
-            notes.push_back(UnusedChoiceNote{*p.choose_offset, z.minutes_east, stamp_of(b)});
+            add_note(notes, UnusedChoiceNote{*p.choose_offset, z.minutes_east, stamp_of(b)});
         if (!p.lng) {
             const auto place = principal_place(p.tz);
             if (!place) throw Error{kRefused, "--lon, --lat: the zone table names no place for " + p.tz + "; give --lon and --lat"};
             set_place(b, place->lng, place->lat);
-            notes.push_back(PrincipalPlaceNote{place->lng, place->lat, place->zone, place->table});
+            add_note(notes, PrincipalPlaceNote{place->lng, place->lat, place->zone, place->table});
         }
     }
     if (info) {
         if (!p.lng) throw Error{kRefused, "--lon, --lat: a zone code needs the place's longitude and latitude"};
         b.zone_code = *p.zone_code;
-        notes.push_back(ZoneCodeNote{*p.zone_code});
+        add_note(notes, ZoneCodeNote{*p.zone_code});
     }
     if (!p.zone_code && !p.lng && p.tz.empty())
         throw Error{kRefused, "--lon, --lat: an offset needs the place's longitude and latitude"};

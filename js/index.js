@@ -99,7 +99,8 @@
     try { return new Chart(handle, request); } finally { call.freeChart(handle); }
   }
 
-  const OFFSET_FORM = "the clock's offset from UTC, +H:MM or -H:MM (Paris in winter +1:00)";
+  const SHORT_OFFSET_FORM = '+H:MM or -H:MM (or whole hours, +H), from -15:00 to +15:00';
+  const OFFSET_FORM = "the clock's offset from UTC, " + SHORT_OFFSET_FORM + ' (Paris in winter +1:00)';
 
   function place(r, b) {
     const has = (k) => b[k] !== undefined && b[k] !== null && b[k] !== '';
@@ -114,7 +115,7 @@
         'degrees, N or S, minutes: 48N52 (at most 90 degrees)', 'latitude');
     }
     if (has('choose_offset')) {
-      r.chosen_offset_minutes_east = v.offset(b.choose_offset, '--choose-offset', '+H:MM or -H:MM', 'choose_offset');
+      r.chosen_offset_minutes_east = v.offset(b.choose_offset, '--choose-offset', SHORT_OFFSET_FORM, 'choose_offset');
       r.has_chosen_offset = 1;
     }
     const given = has('tz') + has('offset') + has('zone_code') - (has('zone_code') && has('offset'));
@@ -168,7 +169,7 @@
     [r.forecast_hour, r.forecast_minute] = v.time(birth.at ?? '12:00', 'at');
     if (birth.forecast_offset !== undefined && birth.forecast_offset !== null) {
       r.forecast_offset_minutes_east = v.offset(birth.forecast_offset, '--offset',
-        "the clock's offset from UTC, +H:MM or -H:MM", 'forecast_offset');
+        OFFSET_FORM, 'forecast_offset');
     } else if (birth.forecast_tz || birth.tz) {
       r.forecast_tz = String(birth.forecast_tz || birth.tz);
     } else {

@@ -116,6 +116,8 @@ const REFUSALS = [
   [['--date', '1990-02-10', ...BIRTH, '--zone-code', '999'], 'zone_code', 2],
   [['--date', '1990-03-25', '--time', '02:30', '--sex', 'm', '--tz', 'Europe/Paris'], 'time', 2],
   [['--date', '2140-05-01', ...BIRTH, '--tz', 'Europe/Paris'], 'date', 4],
+  [['--date', '1990-02-10', ...BIRTH, '--offset', '+1:5', '--lon', '2E20', '--lat', '48N52'], 'offset', 2],
+  [['--date', '1990-02-10', ...BIRTH, '--offset', '+18:00', '--lon', '2E20', '--lat', '48N52'], 'offset', 2],
   [['--date', '1900-07-01', '--time', '12:00', '--sex', 'm', '--zone-code', '1', '--lon', '2E20', '--lat', '48N52'], '', 3],
 ];
 
@@ -130,6 +132,17 @@ test('bad input gives the command line\'s field and message', () => {
       return true;
     });
   }
+});
+
+test('a forecast before the birth is refused naming the forecast\'s date', () => {
+  for (const on of ['1990-09-04', '1980-01-01']) {
+    assert.throws(() => velda.forecast({ ...birthOf(WANG), on, forecast_offset: '+8:00' }), (e) => {
+      assert.strictEqual(e.field, 'forecast_date');
+      assert.ok(e.message.startsWith(`--forecast-date: "${on}" is not accepted; expected a date from the birth on (1990-09-05)`), e.message);
+      return true;
+    });
+  }
+  assert.strictEqual(velda.forecast({ ...birthOf(WANG), on: '1990-09-05', at: '00:00', forecast_offset: '+8:00' }).document.kind, 'forecast');
 });
 
 test('a NUL or a line end is refused, not cut or read as another key', () => {

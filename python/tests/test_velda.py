@@ -136,6 +136,9 @@ REFUSALS = [
     (["--date", "1990-02-10", *BIRTH, "--zone-code", "3"], {}, "zone_code", 2),
     (["--date", "1990-03-25", "--time", "02:30", "--sex", "m", "--tz", "Europe/Paris"], {}, "time", 2),
     (["--date", "2140-05-01", *BIRTH, "--tz", "Europe/Paris"], {}, "date", 4),
+    # Minutes of one digit, and an offset past the range, which the message gives.
+    (["--date", "1990-02-10", *BIRTH, "--offset", "+1:5", "--lon", "2E20", "--lat", "48N52"], {}, "offset", 2),
+    (["--date", "1990-02-10", *BIRTH, "--offset", "+18:00", "--lon", "2E20", "--lat", "48N52"], {}, "offset", 2),
     # A typed value the command line cannot be given: an offset past fifteen hours, in minutes.
     (["--date", "1990-02-10", *BIRTH, "--offset", "+15:01", "--lon", "2E20", "--lat", "48N52"], {"offset": 901},
      "offset", 2),
@@ -156,6 +159,16 @@ def test_bad_input_gives_the_command_lines_field_and_message(veldachart, tmp_pat
         assert e.message == expected
     assert (e.field, e.status) == (field, status)
     assert isinstance(e, velda.RefusedError) == (status == 2)
+
+
+@pytest.mark.parametrize("on", ["1990-09-04", dt.date(1980, 1, 1)])
+def test_a_forecast_before_the_birth_is_refused_naming_the_forecasts_date(on):
+    with pytest.raises(velda.RefusedError) as caught:
+        velda.forecast(**keywords(WANG), on=on, forecast_offset="+8:00")
+    assert caught.value.field == "forecast_date"
+    assert caught.value.message.startswith(f'--forecast-date: "{on}" is not accepted; expected a date from the birth on (1990-09-05)')
+    # The birth's own day is a forecast's first.
+    assert velda.forecast(**keywords(WANG), on="1990-09-05", at="00:00", forecast_offset="+8:00").document["kind"] == "forecast"
 
 
 @pytest.mark.parametrize("keywords,field,message", [

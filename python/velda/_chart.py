@@ -12,8 +12,9 @@ from . import _values as v
 from ._errors import RefusedError, VeldaError, failure
 
 _PLACE_TZ, _PLACE_ZONE_CODE, _PLACE_OFFSET = 1, 2, 3
-_NATAL_OFFSET_FORM = "the clock's offset from UTC, +H:MM or -H:MM (Paris in winter +1:00)"
-_FORECAST_OFFSET_FORM = "the clock's offset from UTC, +H:MM or -H:MM"
+_OFFSET_FORM = "+H:MM or -H:MM (or whole hours, +H), from -15:00 to +15:00"
+_NATAL_OFFSET_FORM = "the clock's offset from UTC, " + _OFFSET_FORM + " (Paris in winter +1:00)"
+_FORECAST_OFFSET_FORM = _NATAL_OFFSET_FORM
 
 
 @dataclass(frozen=True)
@@ -126,7 +127,7 @@ def _place(request: Dict[str, Any], tz: Optional[str], zone_code: Any, offset: A
                                   "latitude")
         request.update(lat_degrees=d, lat_minutes=m, lat_letter=letter)
     if choose_offset is not None:
-        request["chosen_offset_minutes_east"] = v.offset_of(choose_offset, "--choose-offset", "+H:MM or -H:MM",
+        request["chosen_offset_minutes_east"] = v.offset_of(choose_offset, "--choose-offset", _OFFSET_FORM,
                                                             "choose_offset")
         request["has_chosen_offset"] = 1
     given = (tz is not None) + (offset is not None) + (zone_code is not None) - (zone_code is not None and offset is not None)

@@ -110,7 +110,8 @@ def offset_of(value: OffsetLike, option: str, form: str, argument: str) -> int:
     if len(s) >= 2 and s[0] in "+-":
         hours, _, minutes = s[1:].partition(":")
         h = _digits(hours, 2)
-        m = _digits(minutes, 2) if ":" in s else 0
+        # Whole hours alone ("+8"), or two digits of minutes ("+5:30"; "+1:5" is no offset).
+        m = (_digits(minutes, 2) if len(minutes) == 2 else None) if ":" in s else 0
         if h is not None and m is not None and m <= 59 and h * 60 + m <= 15 * 60:
             return -(h * 60 + m) if s[0] == "-" else h * 60 + m
     raise refuse(option, s, form, argument)

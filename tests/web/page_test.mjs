@@ -291,14 +291,18 @@ await check('the settings name the defaults the server applies', async () => {
 async function fitsUnderAFinger(p, width) {
   await p.$eval('#form-fold', (d) => { d.open = true; });
   await p.$$eval('#form-fold details', (ds) => ds.forEach((d) => { d.open = true; }));
-  const wide = await p.evaluate(() => Array.from(document.querySelectorAll('body *')).filter((el) => {
-    const b = el.getBoundingClientRect();
-    if (b.width === 0) return false;
-    const scrolls = el.scrollWidth > el.clientWidth + 1 && getComputedStyle(el).overflowX !== 'visible';
-    return scrolls || b.left < -0.5 || b.right > document.documentElement.clientWidth + 0.5;
-  }).map((el) => `${el.tagName.toLowerCase()}#${el.id}.${el.getAttribute('class') || ''} ${el.textContent.slice(0, 30)}`));
-  assert.deepEqual(wide, [], `wider than the ${width} px screen`);
-  assert.equal(await p.evaluate(() => document.documentElement.scrollWidth), width);
+  // Each way of giving the clock shows fields of its own (the zone codes' list is long).
+  for (const clock of ['zone-code', 'offset', 'tz']) {
+    await p.click(`input[name="clock"][value="${clock}"]`);
+    const wide = await p.evaluate(() => Array.from(document.querySelectorAll('body *')).filter((el) => {
+      const b = el.getBoundingClientRect();
+      if (b.width === 0) return false;
+      const scrolls = el.scrollWidth > el.clientWidth + 1 && getComputedStyle(el).overflowX !== 'visible';
+      return scrolls || b.left < -0.5 || b.right > document.documentElement.clientWidth + 0.5;
+    }).map((el) => `${el.tagName.toLowerCase()}#${el.id}.${el.getAttribute('class') || ''} ${el.textContent.slice(0, 30)}`));
+    assert.deepEqual(wide, [], `wider than the ${width} px screen with the clock by ${clock}`);
+    assert.equal(await p.evaluate(() => document.documentElement.scrollWidth), width, `the clock by ${clock}`);
+  }
   const small = await p.$$eval('button, select, input:not([type="radio"]), summary, a[href], .choices label', (els) => els
     .map((el) => [el.id || el.textContent.trim().slice(0, 20), el.getBoundingClientRect()])
     .filter(([, b]) => b.width > 0 && (b.width < 44 || b.height < 44)).map(([id, b]) => `${id} ${b.width}x${b.height}`));

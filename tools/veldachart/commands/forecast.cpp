@@ -36,7 +36,7 @@ int clock_now(Birth& when, const std::string& zone, std::optional<int> given_eas
     when.day = c.day;
     when.hour = c.hour;
     when.minute = c.minute;
-    notes.push_back(ForecastClockNote{zone, c.abbreviation, c.minutes_east});
+    add_note(notes, ForecastClockNote{zone, c.abbreviation, c.minutes_east});
     return c.minutes_east;
 }
 
@@ -54,7 +54,7 @@ int clock_given(Birth& when, const ForecastArgs& a, const std::string& zone, std
     when.minute = (*t)[1];
     if (given_east) return *given_east;
     const ZoneResult z = zone_offset(zone, when.year, when.month, when.day, when.hour, when.minute, choose);
-    notes.push_back(ForecastClockNote{zone, z.abbreviation, z.minutes_east});
+    add_note(notes, ForecastClockNote{zone, z.abbreviation, z.minutes_east});
     return z.minutes_east;
 }
 
@@ -68,18 +68,18 @@ ForecastRequest resolve_forecast(const ForecastArgs& a, Notes& notes) {
     std::optional<int> choose;
     if (!a.choose.empty()) {
         choose = parse_utc_offset(a.choose);
-        if (!choose) throw refuse("--choose-offset", a.choose, "+H:MM or -H:MM");
+        if (!choose) throw refuse("--choose-offset", a.choose, kOffsetForm);
     }
     std::optional<int> given_east;
     if (!a.offset.empty()) {
         given_east = parse_utc_offset(a.offset);
-        if (!given_east) throw refuse("--offset", a.offset, "the clock's offset from UTC, +H:MM or -H:MM");
+        if (!given_east) throw refuse("--offset", a.offset, kClockOffsetForm);
     }
     // The machine's zone only when neither --tz nor --offset names the clock.
     const std::string zone = !a.tz.empty() ? a.tz : given_east ? std::string() : system_zone();
     Birth when;
     const int east = a.today ? clock_now(when, zone, given_east, notes) : clock_given(when, a, zone, given_east, choose, notes);
-    if (a.today) notes.push_back(TodayNote{{when.year, when.month, when.day, when.hour, when.minute}, east});
+    if (a.today) add_note(notes, TodayNote{{when.year, when.month, when.day, when.hour, when.minute}, east});
     f.year = when.year;
     f.month = when.month;
     f.day = when.day;
@@ -116,7 +116,7 @@ Command add_forecast(CLI::App& program) {
     auto* today = c->add_flag("--today", o->today, "the current instant, on the clock of --tz or --offset (default the machine's zone)");
     today->excludes(fd)->excludes(ft);
     auto* tz = c->add_option("--tz", o->tz, "time zone of the forecast (default the machine's)");
-    auto* off = c->add_option("--offset", o->offset, "the clock's offset from UTC, +H:MM");
+    auto* off = c->add_option("--offset", o->offset, "the clock's offset from UTC, +H:MM or +H (-15:00 to +15:00)");
     tz->excludes(off);
     c->add_option("--choose-offset", o->choose, "for a local time skipped or repeated by the clocks");
     c->add_option("--dir", o->dir, "working folder holding <person>.LYS (default .)");
