@@ -163,7 +163,9 @@ ForecastMoment moment_of(const velda_chart_request& r, Notes& notes) {
     ForecastMoment f{r.forecast_year, r.forecast_month, r.forecast_day, r.forecast_hour, r.forecast_minute};
     int east = r.forecast_offset_minutes_east;
     if (r.forecast_tz) {
-        const ZoneResult z = zone_offset(r.forecast_tz, f.year, f.month, f.day, f.hour, f.minute, std::nullopt);
+        const std::optional<int> choose =
+            r.forecast_has_chosen_offset ? std::optional<int>(r.forecast_chosen_offset_minutes_east) : std::nullopt;
+        const ZoneResult z = zone_offset(r.forecast_tz, f.year, f.month, f.day, f.hour, f.minute, choose);
         east = z.minutes_east;
         add_note(notes, ForecastClockNote{r.forecast_tz, z.abbreviation, east});
     } else if (std::abs(east) > kMostOffsetMinutes) {

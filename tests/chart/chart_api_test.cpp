@@ -269,6 +269,21 @@ TEST(ChartLibrary, AForecastBeforeTheLunarNewYearTakesTheYearBeforesTable) {
     EXPECT_FALSE(velda::Chart::compute(skipped, &e));
     EXPECT_EQ(e.status, VELDA_STATUS_REFUSED);
     EXPECT_NE(e.message.find("was skipped by the clocks"), std::string::npos) << e.message;
+    // The offset chosen for it gives the forecast on that offset's clock.
+    skipped.forecast_has_chosen_offset = 1;
+    skipped.forecast_chosen_offset_minutes_east = 120;
+    const auto chosen = velda::Chart::compute(skipped, &e);
+    ASSERT_TRUE(chosen) << e.message;
+    velda_chart_request on_offset = skipped;
+    on_offset.forecast_tz = nullptr;
+    on_offset.forecast_offset_minutes_east = 120;
+    const auto given = velda::Chart::compute(on_offset, &e);
+    ASSERT_TRUE(given) << e.message;
+    EXPECT_EQ(chosen->record(), given->record());
+    // One of neither offset is refused as before.
+    skipped.forecast_chosen_offset_minutes_east = 180;
+    EXPECT_FALSE(velda::Chart::compute(skipped, &e));
+    EXPECT_EQ(e.field, "forecast_time");
 }
 
 TEST(ChartLibrary, AStoredRecordIsCheckedBeforeItBecomesAChart) {

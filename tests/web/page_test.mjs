@@ -278,6 +278,17 @@ await check('the command line\'s words become the page\'s, and a bookmark\'s for
   await page.waitForFunction(() => document.getElementById('error-general').textContent !== '');
   assert.match(await page.$eval('#error-general', (e) => e.textContent), /^Forecast date: the year 2101/);
   assert.ok(await page.$eval('#error-general', (e) => e.offsetHeight > 0));
+  // A forecast moment the clocks skipped names the forecast bar's own field, which resolves it.
+  await page.goto(`${base}?date=1990-05-17&time=14:30&sex=f&tz=Europe/Paris`, { waitUntil: 'networkidle0' });
+  await page.waitForSelector('#chart g[data-house]');
+  await fill({ 'forecast-date': '2026-03-29', 'forecast-time': '02:30' });
+  await page.click('#forecast');
+  await page.waitForFunction(() => document.querySelector('.error[data-for="forecast-time"]').textContent !== '');
+  assert.match(await page.$eval('.error[data-for="forecast-time"]', (e) => e.textContent), /"Forecast offset chosen" \+02:00/);
+  await page.type('#forecast-choose-offset', '+02:00');
+  await submitAndWait(() => page.click('#forecast'));
+  assert.equal(await page.$eval('.error[data-for="forecast-time"]', (e) => e.textContent), '');
+  assert.match(await page.evaluate(() => location.search), /forecast-choose-offset=%2B02%3A00/);
 });
 
 await check('the settings name the defaults the server applies', async () => {

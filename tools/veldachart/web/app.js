@@ -35,6 +35,7 @@ function forecastParams() {
   const p = birthParams();
   p.set('forecast-date', $('forecast-date').value.trim());
   if ($('forecast-time').value.trim()) p.set('forecast-time', $('forecast-time').value.trim());
+  if ($('forecast-choose-offset').value.trim()) p.set('forecast-choose-offset', $('forecast-choose-offset').value.trim());
   return p;
 }
 
@@ -371,6 +372,7 @@ function fromAddress() {
   if (p.has('forecast-date')) {
     $('forecast-date').value = p.get('forecast-date');
     $('forecast-time').value = p.get('forecast-time') || '12:00';
+    $('forecast-choose-offset').value = p.get('forecast-choose-offset') || '';
   }
   show(p.has('forecast-date'));
   return true;
