@@ -43,7 +43,7 @@ bool one_of(std::u32string_view set, std::uint32_t cp) { return set.find(static_
 double char_em(std::uint32_t cp) {
     if ((cp >= 0x2E80 && cp <= 0x9FFF) || (cp >= 0xF900 && cp <= 0xFAFF) || (cp >= 0xFF00 && cp <= 0xFF60)) return 1.02;
     if (one_of(U"%@§±¶·×÷…→", cp)) return 1.02;
-    if (cp == ' ') return 0.34;
+    if (cp == ' ' || cp == 0xA0) return 0.34;
     if (one_of(U"il.,:;'|", cp)) return 0.34;
     if (one_of(U"fjrtI()[]-/!", cp)) return 0.45;
     if (one_of(U"mwMW—ÆŒæœ©¼½¾", cp)) return 1.0;
@@ -126,7 +126,7 @@ private:
 // A star's name (with its series' mark where another series shares it) and its state value as a
 // smaller figure; a forecast's rating before it, the transformations it takes after it.
 std::string star_body(const DocStar& s, double size, double width) {
-    const std::string state = std::to_string(s.state);
+    const std::string state = empty_house_marker(s) ? "" : std::to_string(s.state);
     std::string after, after_text;  // the transformations, each with its own state value
     for (const DocTransformation& t : s.transformed_by) {
         after += "<tspan class=\"transformation\" dx=\"4\">" + transformation_hanzi(t.code) + "</tspan><tspan class=\"state\" dx=\"1\">" +
@@ -134,13 +134,14 @@ std::string star_body(const DocStar& s, double size, double width) {
         after_text += " " + transformation_hanzi(t.code) + std::to_string(t.state);
     }
     const std::string rating = s.rating == 1 ? "+" : s.rating == 2 ? "−" : "";
-    const double side_w = text_width(" " + state, size * 0.8) + (after.empty() ? 0 : text_width(after_text, size)) +
+    const double side_w = (state.empty() ? 0 : text_width(" " + state, size * 0.8)) + (after.empty() ? 0 : text_width(after_text, size)) +
                           (rating.empty() ? 0 : text_width(rating + " ", size));
     const std::string mark = s.series_mark.empty() ? "" : "·" + s.series_mark;
     const std::string name = fit(s.hanzi + mark + " " + s.pinyin, size, width - side_w);
     std::string out;
     if (!rating.empty()) out += std::string("<tspan class=\"") + (s.rating == 1 ? "good" : "bad") + "\">" + rating + "</tspan> ";
-    out += escape(name) + "<tspan class=\"state\" dx=\"2\">" + state + "</tspan>";
+    out += escape(name);
+    if (!state.empty()) out += "<tspan class=\"state\" dx=\"2\">" + state + "</tspan>";
     out += after;
     return out;
 }
@@ -148,7 +149,7 @@ std::string star_body(const DocStar& s, double size, double width) {
 const char* star_class(const DocStar& s) {
     if (s.main) return "main";
     if (s.transformation) return "mutagen";
-    if (s.code >= 119 && s.code <= 122) return "empty";
+    if (empty_house_marker(s)) return "empty";
     return "minor";
 }
 
@@ -185,8 +186,9 @@ void draw_house(Picture& p, const ChartDocument& d, const DocHouse& h, const Box
     std::vector<std::string> marks;
     if (h.life) marks.push_back(fr ? "命 vie" : "命 life");
     if (h.body) marks.push_back(fr ? "身 corps" : "身 body");
+    // The year's house is counted from the start house: the 小限, not the house of the year's branch.
     for (const auto& m : h.forecast_marks)
-        marks.push_back(!fr ? m : m == "year" ? "année" : m == "month" ? "mois" : m == "day" ? "jour" : "heure");
+        marks.push_back(m == "year" ? (fr ? "小限 année" : "小限 year") : !fr ? m : m == "month" ? "mois" : m == "day" ? "jour" : "heure");
     std::string mark_line;
     for (const auto& m : marks) mark_line += (mark_line.empty() ? "" : " · ") + m;
     if (!mark_line.empty()) p.text(b, left, b.y + 37, "mark", escape(fit(mark_line, kSmall, inner)));
@@ -304,7 +306,9 @@ std::vector<CentreRow> centre_rows(const ChartDocument& d) {
                                                            branch_hanzi(f.lunar.year_branch) + " · " + lunar_words(f.lunar, fr)});
         if (auto c = chart_date_words(f.dates, f.solar, {f.year, f.month, f.day}, fr))
             rows.push_back({fr ? "Date du thème" : "Chart date", *c});
-        rows.push_back({fr ? "Maisons" : "Houses", (fr ? "année " : "year ") + animal_name(f.year_house, d.lang) +
+        const std::string start = f.start_house >= 1 && f.start_house <= 12 ? " " + animal_name(f.start_house, d.lang) : "";
+        rows.push_back({fr ? "Maisons" : "Houses", (fr ? "année 小限 " : "小限 year ") + animal_name(f.year_house, d.lang) +
+                                                       (fr ? " (comptée depuis la maison de départ" : " (counted from the start house") + start + ")" +
                                                        (fr ? ", mois " : ", month ") + animal_name(f.month_house, d.lang) +
                                                        (fr ? ", jour " : ", day ") + animal_name(f.day_house, d.lang) +
                                                        (fr ? ", heure " : ", hour ") + animal_name(f.hour_house, d.lang)});
@@ -347,18 +351,27 @@ std::string style_sheet() {
 
 namespace {
 
+// The legend's items, each ended by " · " held to its last word, so that no line of the legend
+// starts with a separator; the series marks are named without the dot they take after a name.
 std::string centre_legend(const ChartDocument& d) {
     const bool fr = d.lang == 33;
-    const std::string rated = !d.forecast ? ""
-                              : fr ? "+ bonne, − mauvaise étoile selon le rapport, ~ étoile mobile · "
-                                   : "+ good, − bad star as the report rates it, ~ moving star · ";
-    return rated +
-        (fr ? "Rouge: étoiles principales · violet: transformations 化 après leur étoile · gris: maison vide · "
-             "petit chiffre: état (1 à 5, 0 sans état) · ·岁 ·博 ·支: séries d'étoiles de même nom · "
-             "âges en années révolues (l'âge nominal compte un de plus)"
-           : "Red: main stars · purple: transformations 化 beside their star · grey: empty house · small figure: "
-             "state value (1 to 5; 0 unrated) · ·岁 ·博 ·支: series of stars sharing a name · "
-             "ages in completed years (a nominal age is one more)");
+    std::vector<const char*> items;
+    if (d.forecast)
+        items.push_back(fr ? "+ bonne, − mauvaise étoile selon le rapport, ~ étoile mobile"
+                           : "+ good, − bad star as the report rates it, ~ moving star");
+    if (fr)
+        items.insert(items.end(), {"Rouge: étoiles principales", "violet: transformations 化 après leur étoile",
+                                   "gris: maison vide", "petit chiffre: état (1 à 5, 0 sans état)",
+                                   "岁 博 支 après le nom: séries d'étoiles de même nom",
+                                   "âges en années révolues (l'âge nominal compte un de plus)"});
+    else
+        items.insert(items.end(), {"Red: main stars", "purple: transformations 化 beside their star", "grey: empty house",
+                                   "small figure: state value (1 to 5; 0 unrated)",
+                                   "岁 博 支 after the name: series of stars sharing a name",
+                                   "ages in completed years (a nominal age is one more)"});
+    std::string out;
+    for (const char* item : items) out += (out.empty() ? "" : "\u00A0· ") + std::string(item);
+    return out;
 }
 
 // The centre panel's text at the type size that fits it.
@@ -388,7 +401,7 @@ CentreLayout lay_out_centre(const ChartDocument& d, double cw, double room) {
         }
         laid.height += 10;
         for (const auto& n : d.notes)
-            for (auto& l : wrap_px(n, small, cw)) laid.notes.push_back(l);
+            for (auto& l : wrap_px(note_text(n, d.lang), small, cw)) laid.notes.push_back(l);
         laid.height += static_cast<double>(laid.notes.size()) * small * 1.4 + 10;
         laid.legend = wrap_px(legend, small, cw);
         laid.height += static_cast<double>(laid.legend.size()) * small * 1.4;

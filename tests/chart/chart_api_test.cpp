@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <regex>
@@ -103,6 +105,25 @@ TEST(ChartLibrary, ThePlaceByTzNameFindsTheOffsetAndTheZoneTablesPlace) {
     const std::string_view chosen = t->notes()[0];
     EXPECT_TRUE(std::regex_search(std::string(chosen), system_db)) << chosen;
     EXPECT_EQ(chosen.substr(0, chosen.find(" (")), "Europe/Paris CET UTC+01:00 at 1990-09-30 02:30");
+}
+
+TEST(ChartLibrary, AFrenchChartsViewsGiveFrenchNotesAndTheNoteCallsStayEnglish) {
+    velda_chart_request r = by_tz("Europe/Paris", 1990, 5, 17, 10, 30);
+    r.language = 33;
+    const auto c = velda::Chart::compute(r);
+    ASSERT_TRUE(c);
+    const std::string place_en = "place: 2E20 48N52, the principal place of Europe/Paris in zone1970.tab";
+    const std::string place_fr = "lieu: 2E20 48N52, le lieu principal de Europe/Paris dans zone1970.tab";
+    ASSERT_EQ(c->notes().size(), 2u);
+    EXPECT_EQ(c->notes()[1], place_en);
+    velda_chart_view compact = VELDA_CHART_VIEW_INIT;
+    compact.compact = 1;
+    for (const std::string& view : {c->document(compact), c->record_view(compact), c->svg()}) {
+        EXPECT_NE(view.find(place_fr), std::string::npos) << view.substr(0, 200);
+        EXPECT_EQ(view.find(place_en), std::string::npos);
+    }
+    EXPECT_NE(c->document(compact).find("\"l'heure du Rat commence à 23:00 (--rat 23)\"]"), std::string::npos);
+    EXPECT_NE(c->square().find(" lieu: 2E20 48N52, le lieu principal de Europe/Paris"), std::string::npos);
 }
 
 struct Refusal {
@@ -276,6 +297,33 @@ TEST(ChartLibrary, AForecastBeforeTheLunarNewYearTakesTheYearBeforesTable) {
     EXPECT_NE(e.message.find("--forecast-choose-offset: +03:00 is not one of the two offsets of 2024-03-31 02:30 in Europe/Paris"),
               std::string::npos) << e.message;
     EXPECT_NE(e.message.find("give --forecast-choose-offset +01:00 or --forecast-choose-offset +02:00"), std::string::npos) << e.message;
+}
+
+// Lisbon (9W08, UTC+0) on the evening of 14 January 2000, month 12 of lunar 1999 from 7 January:
+// solar 23:13 (civil 23:50) and solar 23:43 (civil 0:20 of the 15th) are both the 8th, the
+// hour of the Rat from 23:00, and the Pig from 0:00.
+TEST(ChartLibrary, ALateRatBirthKeepsItsSolarDateAcrossUniversalMidnight) {
+    struct Case {
+        int day, hour, minute, rat_midnight;
+        int chinese_hour;
+    } cases[] = {{14, 23, 50, 0, 1}, {15, 0, 20, 0, 1}, {15, 0, 20, 1, 12}};
+    for (const Case& c : cases) {
+        velda_chart_request r = wang();
+        r.year = 2000, r.month = 1, r.day = c.day, r.hour = c.hour, r.minute = c.minute;
+        r.offset_minutes_east = 0;
+        r.lng_degrees = 9, r.lng_minutes = 8, r.lng_letter = 'W';
+        r.rat_midnight = c.rat_midnight;
+        velda::ChartError e;
+        const auto chart = velda::Chart::compute(r, &e);
+        ASSERT_TRUE(chart) << e.message;
+        const std::string_view lys = chart->record();
+        std::int32_t lunar_day;
+        std::memcpy(&lunar_day, lys.data() + VELDA_LYS_LUNAR_DAY, 4);
+        const std::string at = std::to_string(c.day) + " " + std::to_string(c.hour) + ":" + std::to_string(c.minute);
+        EXPECT_EQ(lunar_day, 8) << at;
+        EXPECT_EQ(static_cast<unsigned char>(lys[VELDA_LYS_LUNAR_MONTH]), 12) << at;
+        EXPECT_EQ(static_cast<unsigned char>(lys[VELDA_LYS_CHINESE_HOUR]), c.chinese_hour) << at;
+    }
 }
 
 TEST(ChartLibrary, AStoredRecordIsCheckedBeforeItBecomesAChart) {
