@@ -147,10 +147,14 @@ ZoneResult zone_offset(const std::string& zone, int year, int month, int day, in
     char when[32];
     std::snprintf(when, sizeof when, "%04d-%02d-%02d %02d:%02d", year, month, day, hour, minute);
     const std::string what = at.kind == cctz::time_zone::civil_lookup::SKIPPED ? "was skipped by the clocks" : "happened twice";
-    throw Error{kRefused, "--time: " + std::string(when) + " in " + zone + " " + what + ": the offset was " +
-                              format_utc_offset(a) + " before and " + format_utc_offset(c) +
-                              " after; choose one with --choose-offset " + format_utc_offset(a).substr(3) +
-                              " or --choose-offset " + format_utc_offset(c).substr(3)};
+    const std::string offsets = "the offset was " + format_utc_offset(a) + " before and " + format_utc_offset(c) + " after";
+    const std::string choices = "--choose-offset " + format_utc_offset(a).substr(3) + " or --choose-offset " +
+                                format_utc_offset(c).substr(3);
+    // An offset was given and read, but it is neither: the plain message would look as if it was not.
+    if (choose)
+        throw Error{kRefused, "--choose-offset: " + format_utc_offset(*choose).substr(3) + " is not one of the two offsets of " +
+                                  when + " in " + zone + ", which " + what + " (" + offsets + "); give " + choices};
+    throw Error{kRefused, "--time: " + std::string(when) + " in " + zone + " " + what + ": " + offsets + "; choose one with " + choices};
 }
 
 ZoneClockReading zone_clock(const std::string& zone, long long universal) {

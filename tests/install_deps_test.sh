@@ -58,7 +58,7 @@ some=$(database cmake g++ tzdata)
 chart_only=$(database $chart_all)
 nl=$'\n'
 
-check "nothing missing for the tests" 0 "" "" -- env VELDA_DPKG_ADMINDIR="$full" "$script" --for tests --list
+check "nothing missing for the tests" 0 "" "nothing is missing for --for tests" -- env VELDA_DPKG_ADMINDIR="$full" "$script" --for tests --list
 check "a fresh machine, the chart" 0 "${chart_all// /$nl}" "" -- env VELDA_DPKG_ADMINDIR="$empty" "$script" --for chart --list
 check "only what is missing, in order" 0 "make${nl}libcli11-dev${nl}nlohmann-json3-dev${nl}pkg-config${nl}libcpp-httplib-dev${nl}libmicrohttpd-dev${nl}libcctz-dev" "" -- \
   env VELDA_DPKG_ADMINDIR="$some" "$script" --for chart --list
@@ -78,7 +78,7 @@ check "an older tzdata is upgraded, for the chart too" 0 "tzdata" "tzdata 1 is o
 missing_some=$(env VELDA_DPKG_ADMINDIR="$some" "$script" --for chart --list 2>/dev/null)
 check "an older tzdata after the missing packages" 0 "${missing_some}${nl}tzdata" "upgrade" -- \
   env VELDA_DPKG_ADMINDIR="$some" FAKE_TZDATA_CANDIDATE=2026f-0+deb12u1 "$script" --for chart --list
-check "the archive's tzdata no newer" 0 "" "" -- \
+check "the archive's tzdata no newer" 0 "" "nothing is missing for --for chart" -- \
   env VELDA_DPKG_ADMINDIR="$chart_only" FAKE_TZDATA_CANDIDATE=0.9 "$script" --for chart --list
 check "an unknown task" 2 "" "--for takes chart, tests or ci" -- "$script" --for docs --list
 check "an unknown argument" 2 "" "unknown argument" -- "$script" --install-everything

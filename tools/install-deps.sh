@@ -3,7 +3,8 @@
 #   tools/install-deps.sh [--for chart|tests|ci] [--list]
 # chart: what building veldachart needs; tests: that and what ./run-tests.sh needs (the Win32
 # build and Wine among them); ci: that and the extra stages of .ci/run (sanitizers, fuzzing,
-# benchmarks, arm64, WebAssembly, the Python package). --list prints the missing packages, one a line, and installs nothing.
+# benchmarks, arm64, WebAssembly, the Python package). --list prints the missing packages, one a
+# line (or says on the error stream that none is), and installs nothing.
 # tzdata is also brought to the archive's current version when an older one is installed: the
 # zone codes and --tz follow the current tz database (installing refreshes the package lists
 # first when they are a day old or missing, so a fresh image learns the current version).
@@ -18,7 +19,7 @@ while [ $# -gt 0 ]; do
            task=$2; shift 2 ;;
     --for=*) task=${1#--for=}; shift ;;
     --list) list=1; shift ;;
-    -h|--help) sed -n '2,10p' "$0" | sed 's/^# \{0,1\}//'; exit 0 ;;
+    -h|--help) sed -n '2,11p' "$0" | sed 's/^# \{0,1\}//'; exit 0 ;;
     *) echo "install-deps: unknown argument \"$1\" (see --help)" >&2; exit 2 ;;
   esac
 done
@@ -88,7 +89,9 @@ done
 
 if [ "$list" = 1 ]; then
   [ "$need_i386" = 0 ] || echo "(the i386 architecture would be added for: wine32)" >&2
+  # The list stays one package a line; that it is empty is said beside it.
   [ ${#missing[@]} -eq 0 ] || printf '%s\n' "${missing[@]}"
+  [ ${#missing[@]} -gt 0 ] || echo "install-deps: nothing is missing for --for $task" >&2
   exit 0
 fi
 [ ${#missing[@]} -gt 0 ] || exit 0

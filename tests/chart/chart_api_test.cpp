@@ -147,6 +147,14 @@ TEST(ChartLibrary, EveryRefusalIsAValueNamingItsField) {
         {"skipped time", by_tz("Europe/Paris", 1990, 3, 25, 2, 30), VELDA_STATUS_REFUSED, "time",
          "was skipped by the clocks: the offset was UTC+01:00 before and UTC+02:00 after"},
         {"repeated time", by_tz("Europe/Paris", 1990, 9, 30, 2, 30), VELDA_STATUS_REFUSED, "time", "happened twice"},
+        {"an offset chosen that is neither of the two", with(by_tz("Europe/Paris", 1990, 9, 30, 2, 30), [](velda_chart_request& r) {
+             r.has_chosen_offset = 1, r.chosen_offset_minutes_east = 180;
+         }), VELDA_STATUS_REFUSED, "choose_offset",
+         "--choose-offset: +03:00 is not one of the two offsets of 1990-09-30 02:30 in Europe/Paris, which happened twice "
+         "(the offset was UTC+02:00 before and UTC+01:00 after); give --choose-offset +02:00 or --choose-offset +01:00"},
+        {"a chosen offset at a skipped time that is neither", with(by_tz("Europe/Paris", 1990, 3, 25, 2, 30), [](velda_chart_request& r) {
+             r.has_chosen_offset = 1, r.chosen_offset_minutes_east = -60;
+         }), VELDA_STATUS_REFUSED, "choose_offset", "--choose-offset: -01:00 is not one of the two offsets"},
         {"no such day", by_tz("Europe/Paris", 1990, 2, 30, 12, 0), VELDA_STATUS_REFUSED, "date", "\"1990-02-30\""},
         {"no such hour", by_tz("Europe/Paris", 1990, 2, 3, 24, 0), VELDA_STATUS_REFUSED, "time", "\"24:00\""},
         {"before the calendar data", by_tz("Europe/Paris", 1590, 2, 3, 12, 0), VELDA_STATUS_OUT_OF_DATA, "date",
@@ -282,10 +290,13 @@ TEST(ChartLibrary, AForecastBeforeTheLunarNewYearTakesTheYearBeforesTable) {
     const auto given = velda::Chart::compute(on_offset, &e);
     ASSERT_TRUE(given) << e.message;
     EXPECT_EQ(chosen->record(), given->record());
-    // One of neither offset is refused as before.
+    // One of neither offset is refused, as the offset given that is neither of the two.
     skipped.forecast_chosen_offset_minutes_east = 180;
     EXPECT_FALSE(velda::Chart::compute(skipped, &e));
-    EXPECT_EQ(e.field, "forecast_time");
+    EXPECT_EQ(e.field, "forecast_choose_offset");
+    EXPECT_NE(e.message.find("--forecast-choose-offset: +03:00 is not one of the two offsets of 2024-03-31 02:30 in Europe/Paris"),
+              std::string::npos) << e.message;
+    EXPECT_NE(e.message.find("give --forecast-choose-offset +01:00 or --forecast-choose-offset +02:00"), std::string::npos) << e.message;
 }
 
 // Lisbon (9W08, UTC+0) on the evening of 14 January 2000, month 12 of lunar 1999 from 7 January:

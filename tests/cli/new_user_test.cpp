@@ -213,6 +213,26 @@ TEST_F(Cli, AFailedWriteOfTheStandardOutputIsAnError) {
     EXPECT_TRUE(fs::exists(root_ / "wang" / "905.III"));
 }
 
+TEST_F(Cli, AFailedWriteOfThePictureNamesTheChartKept) {
+    const std::vector<std::string> forecast = {"forecast", "--person", "905", "--date", "2024-02-15", "--offset", "+8:00", "--dir", "wang"};
+    const std::pair<std::vector<std::string>, const char*> kept[] = {
+        {with(kWang, {"--svg", "/dev/full"}), "the chart was written to wang/905.LYS (kept) but could not be drawn"},
+        {with(forecast, {"--svg", "/dev/full"}), "the chart was written to wang/905.LYS and wang/905.III (kept) but could not be drawn"},
+    };
+    for (const auto& [args, said] : kept) {
+        fs::remove_all(root_ / "wang");
+        if (args[0] == "forecast") {
+            ASSERT_EQ(run(kWang).exit, 0);
+        }
+        const Result r = run(args);
+        EXPECT_EQ(r.exit, 6) << joined(args);
+        EXPECT_NE(r.err.find("--svg: cannot write /dev/full"), std::string::npos) << joined(args) << r.err;
+        EXPECT_NE(r.err.find(said), std::string::npos) << joined(args) << r.err;
+        EXPECT_TRUE(fs::exists(root_ / "wang" / "905.LYS"));
+    }
+    EXPECT_TRUE(fs::exists(root_ / "wang" / "905.III"));
+}
+
 TEST_F(Cli, OutputTargetsAreCheckedBeforeAnythingIsWritten) {
     ASSERT_EQ(run(kWang).exit, 0);
     fs::create_directories(root_ / "a-folder");

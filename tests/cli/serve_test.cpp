@@ -312,6 +312,14 @@ TEST_F(Serve, EveryRefusalNamesItsFieldInTheCommandLinesWords) {
         {"/api/forecast?date=1990-09-05&" + birth + "&forecast-date=2021-10-31&forecast-time=02:30&forecast-tz=Europe/Paris", 400,
          "forecast-time", "--forecast-time: 2021-10-31 02:30 in Europe/Paris happened twice", 2},
         {"/api/places", 400, "q", "q: give one to 64 characters", 2},
+        {"/api/places?q=pa%00ris", 400, "q", "q: the value holds a control character", 2},
+        {"/api/natal?date=1990-09-05&" + birth + "&colour=r%00d", 400, "colour", "colour: the value holds a control character", 2},
+        {"/api/natal?date=1990-09-05&" + birth + "&name=W%00", 400, "name", "--name: the value holds a control character", 2},
+        {"/api/natal?date=1990-09-30&time=02:30&sex=f&tz=Europe/Paris&choose-offset=%2B3:00", 400, "choose-offset",
+         "--choose-offset: +03:00 is not one of the two offsets of 1990-09-30 02:30 in Europe/Paris, which happened twice", 2},
+        {"/api/forecast?date=1990-09-05&" + birth + "&forecast-date=2021-10-31&forecast-time=02:30&forecast-tz=Europe/Paris"
+         "&forecast-choose-offset=%2B3:00", 400, "forecast-choose-offset",
+         "--forecast-choose-offset: +03:00 is not one of the two offsets of 2021-10-31 02:30 in Europe/Paris", 2},
         {"/api/places?q=paris&near=1", 400, "near", "near: not a field", 2},
         {"/api/zones?all=1", 400, "all", "all: not a field", 2},
     };
@@ -801,27 +809,35 @@ TEST(ServeHost, AnEmptyHostIsRefusedAndAnOpenOneIsNamed) {
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 2) << said;
     EXPECT_NE(said.find("--host: give an address"), std::string::npos) << said;
 
-    int err[2];
+    int err[2], out[2];
     ASSERT_EQ(pipe(err), 0);
+    ASSERT_EQ(pipe(out), 0);
     const pid_t pid = fork();
     if (pid == 0) {
         dup2(err[1], 2);
-        close(err[0]);
-        close(err[1]);
-        const int null = open("/dev/null", O_WRONLY);
-        dup2(null, 1);
+        dup2(out[1], 1);
+        for (const int fd : {err[0], err[1], out[0], out[1]}) close(fd);
         execl(VELDACHART, VELDACHART, "serve", "--host", "0", "--port", "0", static_cast<char*>(nullptr));
         _exit(127);
     }
     close(err[1]);
+    close(out[1]);
     // The warning comes before the server starts; a server that gives none must not hang the test.
-    std::string line;
-    char c = 0;
-    pollfd pf{err[0], POLLIN, 0};
-    while (poll(&pf, 1, 10000) == 1 && read(err[0], &c, 1) == 1 && c != '\n') line += c;
+    auto line_of = [](int fd) {
+        std::string line;
+        char c = 0;
+        pollfd pf{fd, POLLIN, 0};
+        while (poll(&pf, 1, 10000) == 1 && read(fd, &c, 1) == 1 && c != '\n') line += c;
+        return line;
+    };
+    const std::string line = line_of(err[0]);
+    // The address to open is one a browser reaches, not the "any address" listened on.
+    const std::string open_line = line_of(out[0]);
     kill(pid, SIGINT);
     int st = 0;
     waitpid(pid, &st, 0);
     close(err[0]);
+    close(out[0]);
+    EXPECT_TRUE(std::regex_search(open_line, std::regex("^veldachart: open http://127\\.0\\.0\\.1:[1-9][0-9]*/ "))) << open_line;
     EXPECT_NE(line.find("warning: listening on 0.0.0.0 (--host 0)"), std::string::npos) << line;
 }

@@ -162,6 +162,19 @@ await check('a forecast and a step of a year mark the houses the forecast docume
     const marked = houses.filter((h) => h.cls.split(' ').includes(`mark-${unit}`)).map((h) => h.house);
     assert.deepEqual(marked, [doc.forecast[`${unit}_house`]], `${unit} house`);
   }
+  // A month or a year ends on the same day, or on the last of a shorter month: none is skipped.
+  const steps = [
+    ['2026-01-31', 'month', '1', '2026-02-28'], ['2028-01-31', 'month', '1', '2028-02-29'],
+    ['2026-03-31', 'month', '-1', '2026-02-28'], ['2026-12-31', 'month', '1', '2027-01-31'],
+    ['2026-05-31', 'month', '1', '2026-06-30'], ['2028-02-29', 'year', '1', '2029-02-28'],
+    ['2028-02-29', 'year', '-1', '2027-02-28'],
+  ];
+  for (const [from, unit, by, to] of steps) {
+    await fill({ 'forecast-date': from, 'forecast-time': '12:00' });
+    await submitAndWait(() => page.click(`[data-step="${unit}"][data-by="${by}"]`));
+    assert.equal(await page.$eval('#forecast-date', (i) => i.value), to, `${from} ${by} ${unit}`);
+  }
+  await fill({ 'forecast-date': '2027-12-25', 'forecast-time': '12:00' });
   // The double-hour step moves the clock by two hours.
   await submitAndWait(() => page.click('[data-step="hour"][data-by="1"]'));
   assert.equal(await page.$eval('#forecast-time', (i) => i.value), '14:00');

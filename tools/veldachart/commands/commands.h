@@ -68,9 +68,10 @@ ChartDocument shown_document(const Record& r, const ForecastOutcome* f, const No
                              const std::function<void(ChartDocument&)>& adjust = {});
 // The JSON document --json prints, the rule of the hour of the Rat among its notes.
 std::string document_text(ChartDocument d, const Record& r);
-// `adjust` completes the document with what the host knows beyond the record (e.g. the zone).
-void show_chart(const Record& r, const ForecastOutcome* f, const OutputArgs& o, const Notes& notes,
-                const std::function<void(ChartDocument&)>& adjust = {});
+// `adjust` completes the document with what the host knows beyond the record (e.g. the zone);
+// a picture that cannot be written names `kept`, the files the call wrote before it and keeps.
+void show_chart(const std::vector<std::string>& kept, const Record& r, const ForecastOutcome* f, const OutputArgs& o,
+                const Notes& notes, const std::function<void(ChartDocument&)>& adjust = {});
 // The standard output flushed; where it fails, the failure names `kept`, the files the call
 // wrote before it and keeps (the user would otherwise take the chart for not computed).
 void check_shown(const std::vector<std::string>& kept, const OutputArgs& o);

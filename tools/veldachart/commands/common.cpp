@@ -173,8 +173,19 @@ std::string document_text(ChartDocument d, const Record& r) {
     return document_json(d);
 }
 
-void show_chart(const Record& r, const ForecastOutcome* f, const OutputArgs& o, const Notes& notes,
-                const std::function<void(ChartDocument&)>& adjust) {
+namespace {
+
+std::string listed(const std::vector<std::string>& files) {
+    std::string list;
+    for (std::size_t i = 0; i < files.size(); ++i)
+        list += (i == 0 ? "" : i + 1 == files.size() ? " and " : ", ") + files[i];
+    return list;
+}
+
+}  // namespace
+
+void show_chart(const std::vector<std::string>& kept, const Record& r, const ForecastOutcome* f, const OutputArgs& o,
+                const Notes& notes, const std::function<void(ChartDocument&)>& adjust) {
     if (o.json == "record") {
         Notes shown = notes;
         add_note(shown, rat_rule_note(r));
@@ -189,7 +200,11 @@ void show_chart(const Record& r, const ForecastOutcome* f, const OutputArgs& o, 
     } else if (o.svg == "-") {
         std::cout << document_svg(d);
     } else if (!o.svg.empty()) {
-        write_user_file(o.svg, document_svg(d), "--svg", o.svg);
+        try {
+            write_user_file(o.svg, document_svg(d), "--svg", o.svg);
+        } catch (const Failure& e) {
+            throw Failure{e.code, e.message + ": the chart was written to " + listed(kept) + " (kept) but could not be drawn"};
+        }
         std::cout << "wrote " << o.svg << "\n";
     } else {
         // A terminal narrower than the narrow square still gets it: lines wrap, nothing is cut.
@@ -206,10 +221,7 @@ void check_shown(const std::vector<std::string>& kept, const OutputArgs& o) {
     if (std::cout) return;
     std::vector<std::string> files = kept;
     if (!o.svg.empty() && o.svg != "-") files.push_back(o.svg);
-    std::string list;
-    for (std::size_t i = 0; i < files.size(); ++i)
-        list += (i == 0 ? "" : i + 1 == files.size() ? " and " : ", ") + files[i];
-    throw Failure{kExitFolder, "cannot write the standard output: the chart was written to " + list +
+    throw Failure{kExitFolder, "cannot write the standard output: the chart was written to " + listed(files) +
                                    " (kept) but could not be shown"};
 }
 

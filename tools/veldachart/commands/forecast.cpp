@@ -99,9 +99,10 @@ int run(const ForecastOptions& a) {
     check_output_targets(a.output, a.dir);
     ForecastOutcome o = run_forecast(f, a.dir, a.folder_settings);
     notes.insert(notes.end(), o.notes.begin(), o.notes.end());
-    show_chart(o.record, &o, a.output, notes);
     const std::filesystem::path base = (std::filesystem::path(a.dir) / std::to_string(f.person)).lexically_normal();
-    check_shown({(base.string() + ".LYS"), base.string() + ".III"}, a.output);
+    const std::vector<std::string> kept{base.string() + ".LYS", base.string() + ".III"};
+    show_chart(kept, o.record, &o, a.output, notes);
+    check_shown(kept, a.output);
     return kExitOk;
 }
 

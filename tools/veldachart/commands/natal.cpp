@@ -106,8 +106,9 @@ int run(const NatalOptions& o) {
                   << " was replaced (--replace), and its forecast report removed\n";
     }
     notes.insert(notes.end(), out.notes.begin(), out.notes.end());
-    show_chart(out.record, nullptr, o.output, notes, [&](ChartDocument& d) { note_offset_source(d, offset_source_of(o.birth), o.birth.tz); });
-    check_shown({(std::filesystem::path(o.dir) / (std::to_string(b.person) + ".LYS")).lexically_normal().string()}, o.output);
+    const std::vector<std::string> kept{(std::filesystem::path(o.dir) / (std::to_string(b.person) + ".LYS")).lexically_normal().string()};
+    show_chart(kept, out.record, nullptr, o.output, notes, [&](ChartDocument& d) { note_offset_source(d, offset_source_of(o.birth), o.birth.tz); });
+    check_shown(kept, o.output);
     return kExitOk;
 }
 

@@ -102,8 +102,10 @@ std::string shown_name(const std::string& k) {
 // it: a NUL or a stray byte would otherwise be echoed into the document and its drawing.
 void check_field(const std::string& k, const std::string& v) {
     if (!printable_utf8(k)) throw Refusal{400, shown_name(k), shown_name(k) + ": not a field of this request (a field name is printable UTF-8 text)"};
+    // Named as the other messages of the same field name it: a chart's option as the option.
+    const std::string shown = kNatalFields.count(k) || kForecastFields.count(k) ? "--" + k : k;
     if (!printable_utf8(v))
-        throw Refusal{400, k, "--" + k + ": the value holds a control character or a byte that is not UTF-8 text"};
+        throw Refusal{400, k, shown + ": the value holds a control character or a byte that is not UTF-8 text"};
 }
 
 void add_field(Fields& f, const std::string& k, std::string v) {
@@ -496,7 +498,9 @@ int run(const ServeOptions& a) {
         std::cerr << "veldachart: serve: " << why << "\n";
         return kExitFolder;
     }
-    const std::string shown = a.host.find(':') != std::string::npos ? "[" + a.host + "]" : a.host;
+    // An address a browser opens: the one bound, and this machine's own for "any address".
+    std::string shown = server.address() == "0.0.0.0" ? "127.0.0.1" : server.address() == "::" ? "::1" : server.address();
+    if (shown.find(':') != std::string::npos) shown = "[" + shown + "]";
     std::cout << "veldachart: open http://" << shown << ":" << server.port() << "/ (Ctrl-C stops the server)" << std::endl;
     int sig = 0;
     sigwait(&stop_signals, &sig);

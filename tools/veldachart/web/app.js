@@ -299,8 +299,15 @@ function step(ev) {
   const [y, m, d] = date.split('-').map(Number);
   const [hh, mm] = time.split(':').map(Number);
   const t = new Date(Date.UTC(y, m - 1, d, hh, mm));
-  if (unit === 'year') t.setUTCFullYear(t.getUTCFullYear() + by);
-  if (unit === 'month') t.setUTCMonth(t.getUTCMonth() + by);
+  if (unit === 'year' || unit === 'month') {
+    // The same day of the target month, or its last where it is shorter (31 January, then
+    // 28 or 29 February), so that a walk month by month never skips one.
+    const months = y * 12 + m - 1 + by * (unit === 'year' ? 12 : 1);
+    const ty = Math.floor(months / 12), tm = months - ty * 12;
+    const end = new Date(0);
+    end.setUTCFullYear(ty, tm + 1, 0);
+    t.setUTCFullYear(ty, tm, Math.min(d, end.getUTCDate()));
+  }
   if (unit === 'day') t.setUTCDate(t.getUTCDate() + by);
   if (unit === 'hour') t.setUTCHours(t.getUTCHours() + 2 * by);
   $('forecast-date').value = t.toISOString().slice(0, 10);
