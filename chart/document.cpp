@@ -299,7 +299,10 @@ void forecast_clocks(const Record& r, ChartDocument::Forecast& f, std::int64_t o
     const std::int64_t correction = reference ? (str_field(r, VELDA_LYS_HSYST, 15) == "PEKIN" ? 27940 : 25408)
                                       : (i32(r, VELDA_LYS_LNG_DEGREES) * std::int64_t{60} + i32(r, VELDA_LYS_LNG_MINUTES)) * 4;
     const char letter = static_cast<char>(u8(r, VELDA_LYS_LNG_LETTER));
-    const std::int64_t seconds = u_in_day * 60 + (letter == 'E' ? correction : letter == 'O' ? -correction : 0);
+    // The reference meridian lies east whatever the birth's hemisphere.
+    const bool west = letter == 'O' || letter == 'W';
+    const std::int64_t signed_correction = west && !reference ? -correction : west || letter == 'E' ? correction : 0;
+    const std::int64_t seconds = u_in_day * 60 + signed_correction;
     const std::int64_t in_day = seconds - floor_div(seconds, 86400) * 86400;
     f.universal = DocClock{static_cast<int>(u_in_day / 60), static_cast<int>(u_in_day % 60)};
     f.solar = DocClock{static_cast<int>(in_day / 3600), static_cast<int>(in_day % 3600 / 60)};
