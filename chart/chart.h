@@ -202,7 +202,6 @@ const QuestionText* question_text(int q);  // nullptr for a number the library d
 std::string question_refusal(int q);
 Error core_failure(std::int32_t r, const std::string& chart_file);
 void check_year(int year, const char* what);
-std::string to_cp1252(const std::string& s, const char* option);
 // The birth as the core stores it (texts in Windows-1252, the year checked), or an Error.
 Birth library_birth(const Birth& b);
 

@@ -73,7 +73,7 @@ typedef struct velda_chart_error {
    given in its comment; `size` lets the struct grow without breaking older callers. */
 typedef struct velda_chart_request {
     uint32_t size;
-    const char* name;       /* at most 14 Latin-1 letters; NULL: "PERSON" */
+    const char* name;       /* UTF-8, at most 14 characters of Windows-1252; NULL: "PERSON" */
     const char* first_name; /* NULL: "CHART" */
     int32_t person;         /* the person number a chart file would be named by */
     int32_t sex;            /* 0 man, 1 woman */
