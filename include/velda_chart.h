@@ -57,7 +57,18 @@ typedef struct velda_chart_error {
     uint32_t size;
     int32_t status;
     int32_t question;   /* with VELDA_STATUS_QUESTION: the question's number */
-    char field[64];     /* the request field(s) concerned, e.g. "tz" or "date"; may be empty */
+    char field[64];     /* the request field(s) concerned, in the command line's words, ", "
+                           between several; empty for none. Word: members of the request
+                           name, first_name, person, sex, method, longevity, system: the same;
+                           date: year, month, day; time: hour, minute;
+                           tz: place, tz; offset: offset_minutes_east, has_offset;
+                           zone_code: place, zone_code;
+                           choose_offset: has_chosen_offset, chosen_offset_minutes_east;
+                           lon: has_coordinates, lng_*; lat: has_coordinates, lat_*;
+                           answer: answers; rat: rat_midnight; lang: language;
+                           forecast_date: forecast, forecast_year, _month, _day;
+                           forecast_time: forecast_hour, _minute; forecast_tz: forecast_tz;
+                           forecast_offset: forecast_offset_minutes_east */
     char message[1024]; /* one line, cut at a character boundary when longer */
 } velda_chart_error;
 #define VELDA_CHART_ERROR_INIT {sizeof(velda_chart_error), 0, 0, "", ""}

@@ -146,7 +146,23 @@ TEST(ChartLibrary, EveryRefusalIsAValueNamingItsField) {
          VELDA_STATUS_REFUSED, "name", "15 characters; a chart stores at most 14"},
         {"a letter no chart can store", with(wang(), [](velda_chart_request& r) { r.name = "\xE7\x8E\x8B"; }),
          VELDA_STATUS_REFUSED, "name", "\"\xE7\x8E\x8B\" (U+738B) cannot be stored"},
-        {"a method of none", with(wang(), [](velda_chart_request& r) { r.method = 4; }), VELDA_STATUS_REFUSED, "method", "1, 2 or 3"},
+        {"a method of none", with(wang(), [](velda_chart_request& r) { r.method = 4; }), VELDA_STATUS_REFUSED, "method",
+         "method: 4 is not accepted; expected 0 (the default, 1), 1, 2 or 3"},
+        // The struct's own values, not the command line's spellings.
+        {"a rule of the Rat of none", with(wang(), [](velda_chart_request& r) { r.rat_midnight = 7; }), VELDA_STATUS_REFUSED,
+         "rat", "rat_midnight: 7 is not accepted; expected 0 (the Rat from 23:00, the default) or 1 (the Rat from 0:00)"},
+        {"a language of none", with(wang(), [](velda_chart_request& r) { r.language = 2; }), VELDA_STATUS_REFUSED, "lang",
+         "language: 2 is not accepted; expected 0 (the default, 1), 1 (English) or 33 (French)"},
+        {"a sex of none", with(wang(), [](velda_chart_request& r) { r.sex = 2; }), VELDA_STATUS_REFUSED, "sex",
+         "sex: 2 is not accepted; expected 0 (a man) or 1 (a woman)"},
+        {"an answer of none", with(wang(), [](velda_chart_request& r) { r.answers[1] = 9; }), VELDA_STATUS_REFUSED, "answer",
+         "answers[1]: 9 is not accepted; expected 0 (no answer), 1 (yes) or 2 (no)"},
+        {"a longevity rule of none", with(wang(), [](velda_chart_request& r) { r.longevity = 5; }), VELDA_STATUS_REFUSED,
+         "longevity", "longevity: 5 is not accepted; expected 0 (the default, 1), 1 (by the bureau) or 2 (by sex and stem)"},
+        {"a system of none", with(wang(), [](velda_chart_request& r) { r.system = "TOKYO"; }), VELDA_STATUS_REFUSED,
+         "system", "system: \"TOKYO\" is not accepted; expected NULL (the default, \"PEKIN\"), \"PEKIN\" or \"HANOI\""},
+        {"a request not started from its INIT", with(wang(), [](velda_chart_request& r) { r.size = 0; }),
+         VELDA_STATUS_REFUSED, "tz, offset, zone_code", "place: 0 is not accepted; expected VELDA_PLACE_TZ"},
         // A forecast's refusals name the forecast's fields, not the birth's.
         {"no such forecast day", with(wang(), [](velda_chart_request& r) {
              r.forecast = 1, r.forecast_year = 2027, r.forecast_month = 2, r.forecast_day = 30, r.forecast_offset_minutes_east = 480;
