@@ -3,6 +3,7 @@
 #define VELDA_CHART_BUILDING 1
 #include "velda_chart.h"
 
+#include <cstddef>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
@@ -52,6 +53,19 @@ int32_t guarded(velda_chart_error* error, F&& f) {
         fill(error, Error{kInternal, "the chart library failed inside the call"});
     }
     return VELDA_STATUS_INTERNAL;
+}
+
+// The request of the first version ends with its forecast offset; later ones only add fields
+// after it, so a smaller size is a struct no INIT macro made (one left at 0, most often).
+constexpr std::size_t kFirstRequestSize = offsetof(velda_chart_request, forecast_offset_minutes_east) + sizeof(int32_t);
+
+void check_request_size(const velda_chart_request& r) {
+    if (r.size >= kFirstRequestSize) return;
+    Error e{kRefused, "not an initialised request (its size is " + std::to_string(r.size) +
+                          "; start from VELDA_CHART_REQUEST_INIT, which sets it to " +
+                          std::to_string(sizeof(velda_chart_request)) + ")"};
+    e.field = "size";
+    throw e;
 }
 
 template <class T>
@@ -164,11 +178,13 @@ ForecastMoment moment_of(const velda_chart_request& r, std::vector<std::string>&
     ForecastMoment f{r.forecast_year, r.forecast_month, r.forecast_day, r.forecast_hour, r.forecast_minute};
     int east = r.forecast_offset_minutes_east;
     if (r.forecast_tz) {
-        const ZoneResult z = zone_offset(r.forecast_tz, f.year, f.month, f.day, f.hour, f.minute, std::nullopt);
+        const std::optional<int> choose =
+            r.forecast_has_chosen_offset ? std::optional<int>(r.forecast_chosen_offset_minutes_east) : std::nullopt;
+        const ZoneResult z = zone_offset(r.forecast_tz, f.year, f.month, f.day, f.hour, f.minute, choose);
         east = z.minutes_east;
         notes.push_back("forecast clock: " + std::string(r.forecast_tz) + " " + z.abbreviation + " " + format_utc_offset(east));
-    } else if (east < -15 * 60 || east > 15 * 60) {
-        throw refuse("--offset", format_utc_offset(east).substr(3), "the clock's offset from UTC, +H:MM or -H:MM");
+    } else if (std::abs(east) > kMostOffsetMinutes) {
+        throw refuse("--offset", format_utc_offset(east).substr(3), kClockOffsetForm);
     }
     f.offset_hours = (-east) / 60;
     f.offset_minutes = (-east) % 60;
@@ -264,6 +280,7 @@ VELDA_CHART_PUBLIC int32_t velda_chart_compute(const velda_chart_request* reques
     if (chart) *chart = nullptr;
     return guarded(error, [&] {
         if (!request || !chart) throw Error{kRefused, "no request or no place for the chart"};
+        check_request_size(*request);
         const velda_chart_request r = within_size(request);
         auto made = std::make_unique<velda_chart>();
         made->chart = compute(r);

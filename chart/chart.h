@@ -112,6 +112,11 @@ struct Angle {
     char letter;  // 'E' or 'O' (west), 'N' or 'S'
 };
 std::string format_angle(const Angle& a);     // "2E20", "73W59"
+// The clock offsets taken, and how they are written, for the refusals of every host.
+inline constexpr int kMostOffsetMinutes = 15 * 60;
+inline constexpr const char* kOffsetForm = "+H:MM or -H:MM (or whole hours, +H), from -15:00 to +15:00";
+inline constexpr const char* kClockOffsetForm =
+    "the clock's offset from UTC, +H:MM or -H:MM (or whole hours, +H), from -15:00 to +15:00 (Paris in winter +1:00)";
 std::string format_utc_offset(int minutes_east);  // "UTC+01:00"
 
 struct Birth {
@@ -202,6 +207,9 @@ const QuestionText* question_text(int q);  // nullptr for a number the library d
 std::string question_refusal(int q);
 Error core_failure(std::int32_t r, const std::string& chart_file);
 void check_year(int year, const char* what);
+// Refuses a forecast dated before the birth's day (its ages would be negative); the birth's own
+// day is taken at any hour, the two clocks being perhaps not the same. `what` names the option.
+void check_forecast_date(const Record& natal, int year, int month, int day, const char* what);
 // The birth as the core stores it (texts in Windows-1252, the year checked), or an Error.
 Birth library_birth(const Birth& b);
 

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <memory>
 #include <string>
+#include <tuple>
 
 #include "chart.h"
 #include "cp1252.h"
@@ -84,6 +85,17 @@ void check_year(int year, const char* what) {
         throw Error{kOutOfData, std::string(what) + ": the year " + std::to_string(year) +
                                           " is outside the lunar calendar data (" + std::to_string(kFirstYear) +
                                           " to " + std::to_string(kLastYear) + ")"};
+}
+
+void check_forecast_date(const Record& natal, int year, int month, int day, const char* what) {
+    const int by = i32(natal, VELDA_LYS_ANNEE), bm = i32(natal, VELDA_LYS_MOIS), bd = i32(natal, VELDA_LYS_JOUR);
+    // A stored birth the core cannot date is the core's to answer (901).
+    if (by < 1 || by > 9999 || bm < 1 || bm > 12 || bd < 1 || bd > 31) return;
+    if (std::tie(year, month, day) >= std::tie(by, bm, bd)) return;
+    char given[48], birth[48];
+    std::snprintf(given, sizeof given, "%04d-%02d-%02d", year, month, day);
+    std::snprintf(birth, sizeof birth, "%04d-%02d-%02d", by, bm, bd);
+    throw refuse(what, given, std::string("a date from the birth on (") + birth + "): a forecast before it has no age");
 }
 
 // A result other than a chart, a question or a date outside the table, as the user reads it.
@@ -220,6 +232,7 @@ Outcome natal_in_memory(const Birth& b0, const Settings& s) {
 
 ForecastOutcome forecast_in_memory(const Record& natal, const ForecastMoment& f, const std::string& chart_file) {
     check_year(f.year, f.today ? "--today" : "--date");
+    check_forecast_date(natal, f.year, f.month, f.day, f.today ? "--today" : "--date");
     const velda_settings settings = settings_for(texts_of(natal), f.year);
     const velda_moment moment{f.year, f.month, f.day, f.hour, f.minute, f.offset_hours, f.offset_minutes};
     auto result = std::make_unique<velda_forecast_result>();

@@ -1,6 +1,7 @@
 // A birth's clock offset and place from its request: a tz database name, a zone code of the
 // core's history, or a fixed offset, and the longitude and latitude given or the zone table's.
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -66,8 +67,8 @@ Birth resolve_place(Birth b, const PlaceRequest& p, std::vector<std::string>& no
         if (!valid_angle(*p.lat, "NS", 90)) throw refuse("--lat", format_angle(*p.lat), "degrees, N or S, minutes: 48N52 (at most 90 degrees)");
         set_place(b, lng, *p.lat);
     }
-    if (p.offset_minutes_east && (*p.offset_minutes_east < -15 * 60 || *p.offset_minutes_east > 15 * 60))
-        throw refuse("--offset", format_utc_offset(*p.offset_minutes_east).substr(3), "the clock's offset from UTC, +H:MM or -H:MM (Paris in winter +1:00)");
+    if (p.offset_minutes_east && std::abs(*p.offset_minutes_east) > kMostOffsetMinutes)
+        throw refuse("--offset", format_utc_offset(*p.offset_minutes_east).substr(3), kClockOffsetForm);
     int minutes_east = p.offset_minutes_east.value_or(0);
     if (!p.tz.empty()) {
         const ZoneResult z = zone_offset(p.tz, b.year, b.month, b.day, b.hour, b.minute, p.choose_offset);

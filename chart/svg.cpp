@@ -36,14 +36,18 @@ std::uint32_t next_char(const std::string& s, std::size_t& i) {
     return cp;
 }
 
-// Width of a character in ems, on the wide side of the common sans-serif and CJK fonts.
+bool one_of(std::u32string_view set, std::uint32_t cp) { return set.find(static_cast<char32_t>(cp)) != std::u32string_view::npos; }
+
+// Width of a character in ems, on the wide side of the common sans-serif and CJK fonts. The CJK
+// fonts draw the ellipsis, the middle dot, arrows and some signs a full em wide, as their ideographs.
 double char_em(std::uint32_t cp) {
     if ((cp >= 0x2E80 && cp <= 0x9FFF) || (cp >= 0xF900 && cp <= 0xFAFF) || (cp >= 0xFF00 && cp <= 0xFF60)) return 1.02;
+    if (one_of(U"%@§±¶·×÷…→", cp)) return 1.02;
     if (cp == ' ') return 0.34;
-    if (std::string_view("il.,:;'|!").find(static_cast<char>(cp < 0x80 ? cp : 0)) != std::string_view::npos && cp < 0x80) return 0.34;
-    if (std::string_view("fjrtI()[]-/").find(static_cast<char>(cp < 0x80 ? cp : 0)) != std::string_view::npos && cp < 0x80) return 0.45;
-    if (cp == 'm' || cp == 'w' || cp == 'M' || cp == 'W' || cp == 0x2014) return 1.0;
-    if ((cp >= 'A' && cp <= 'Z') || (cp >= 0xC0 && cp <= 0xDE)) return 0.78;
+    if (one_of(U"il.,:;'|", cp)) return 0.34;
+    if (one_of(U"fjrtI()[]-/!", cp)) return 0.45;
+    if (one_of(U"mwMW—ÆŒæœ©¼½¾", cp)) return 1.0;
+    if ((cp >= 'A' && cp <= 'Z') || (cp >= 0xC0 && cp <= 0xDE) || one_of(U"&ßµþ", cp)) return 0.78;
     return 0.64;
 }
 

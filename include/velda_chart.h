@@ -114,6 +114,8 @@ typedef struct velda_chart_request {
     int32_t forecast_year, forecast_month, forecast_day, forecast_hour, forecast_minute;
     const char* forecast_tz;
     int32_t forecast_offset_minutes_east;
+    int32_t forecast_has_chosen_offset; /* 1: for a forecast moment skipped or repeated by forecast_tz's clocks */
+    int32_t forecast_chosen_offset_minutes_east;
 } velda_chart_request;
 #ifdef __cplusplus
 inline velda_chart_request velda_chart_request_init_(void) {

@@ -40,6 +40,8 @@ export interface ForecastBirth extends Birth {
   at?: string;
   forecast_tz?: string;
   forecast_offset?: number | string;
+  /** for a forecast moment forecast_tz's clocks skipped or repeated: one of its two offsets */
+  forecast_choose_offset?: number | string;
 }
 
 export interface Star {

@@ -18,6 +18,7 @@
     for (const [name, target] of zoneLinks) {
       const path = '/usr/share/zoneinfo/' + name;
       try { FS.unlink(path); } catch (e) { /* not embedded */ }
+      FS.mkdirTree(path.slice(0, path.lastIndexOf('/')));
       FS.symlink(target, path);
     }
   }
@@ -26,7 +27,7 @@
     M = module;
     relink(M.FS);
     call = {
-      compute: M.cwrap('velda_js_compute', 'number', ['string']),
+      compute: M.cwrap('velda_js_compute', 'number', ['number']),
       status: M.cwrap('velda_js_error_status', 'number', []),
       question: M.cwrap('velda_js_error_question', 'number', []),
       field: M.cwrap('velda_js_error_field', 'string', []),
@@ -59,11 +60,23 @@
     return s;
   }
 
+  // The request's lines go through the heap: a text passed as a string argument is copied onto
+  // the module's small stack, which a long value overruns into the heap.
   function compute(request) {
     if (!call) throw new Error('velda: await velda.ready before the first chart');
     const lines = Object.entries(request).flatMap(([k, value]) =>
       k === 'answers' ? Object.entries(value).map(([q, r]) => `answer=${q}:${r}`) : [`${k}=${value}`]);
-    const handle = call.compute(lines.join('\n') + '\n');
+    const text = lines.join('\n') + '\n';
+    const size = M.lengthBytesUTF8(text) + 1;
+    const at = M._malloc(size);
+    if (!at) throw new v.VeldaError('', 'the library failed inside the call, for want of memory; nothing was computed', 1);
+    let handle;
+    try {
+      M.stringToUTF8(text, at, size);
+      handle = call.compute(at);
+    } finally {
+      M._free(at);
+    }
     if (!handle) throw failure();
     return handle;
   }
@@ -99,7 +112,8 @@
     try { return new Chart(handle, request); } finally { call.freeChart(handle); }
   }
 
-  const OFFSET_FORM = "the clock's offset from UTC, +H:MM or -H:MM (Paris in winter +1:00)";
+  const SHORT_OFFSET_FORM = '+H:MM or -H:MM (or whole hours, +H), from -15:00 to +15:00';
+  const OFFSET_FORM = "the clock's offset from UTC, " + SHORT_OFFSET_FORM + ' (Paris in winter +1:00)';
 
   function place(r, b) {
     const has = (k) => b[k] !== undefined && b[k] !== null && b[k] !== '';
@@ -114,7 +128,7 @@
         'degrees, N or S, minutes: 48N52 (at most 90 degrees)', 'latitude');
     }
     if (has('choose_offset')) {
-      r.chosen_offset_minutes_east = v.offset(b.choose_offset, '--choose-offset', '+H:MM or -H:MM', 'choose_offset');
+      r.chosen_offset_minutes_east = v.offset(b.choose_offset, '--choose-offset', SHORT_OFFSET_FORM, 'choose_offset');
       r.has_chosen_offset = 1;
     }
     const given = has('tz') + has('offset') + has('zone_code') - (has('zone_code') && has('offset'));
@@ -129,8 +143,40 @@
     else Object.assign(r, { place: 3, has_offset: 1 });
   }
 
+  const BIRTH_KEYS = ['date', 'time', 'sex', 'tz', 'zone_code', 'offset', 'longitude', 'latitude', 'choose_offset',
+    'answers', 'name', 'first_name', 'person', 'method', 'rat', 'system', 'longevity', 'lang'];
+  const FORECAST_KEYS = ['on', 'at', 'forecast_tz', 'forecast_offset', 'forecast_choose_offset'];
+  // The command line's and the batch header's spellings that are not keys here.
+  const SPELLINGS = { lon: 'longitude', lat: 'latitude', answer: 'answers' };
+
+  // A key the package does not know would be dropped unseen (a place, a name, a forecast's
+  // clock), and the chart computed without it: refused, naming the key it may stand for.
+  function checkKeys(b, keys) {
+    const plain = (k) => k.toLowerCase().replace(/[-_]/g, '');
+    for (const k of Object.keys(b)) {
+      if (keys.includes(k)) continue;
+      const meant = SPELLINGS[k] || [...BIRTH_KEYS, ...FORECAST_KEYS].find((known) => plain(known) === plain(k));
+      const what = meant === k ? "a forecast's key, which velda.natal() does not take"
+        : 'not a key of a birth' + (!meant ? '' : keys.includes(meant) ? `; ${meant} is` : `; ${meant} is a forecast's`);
+      throw new v.VeldaError(k, `${k}: ${what} (the keys: ${keys.join(', ')})`, 2, k);
+    }
+  }
+
+  // Longer than any value the library takes: refused here in its words, so that no text of any
+  // length reaches the module's memory.
+  const MOST_TEXT = 1024;
+  function bounded(b, k) {
+    const s = b[k] === undefined || b[k] === null ? '' : String(b[k]);
+    if (s.length <= MOST_TEXT) return;
+    if (k === 'name' || k === 'first_name')
+      throw new v.VeldaError(k, `--${k.replace('_', '-')}: ${[...s].length} characters; a chart stores at most 14`, 2, k);
+    const option = k === 'tz' ? '--tz' : '--forecast-tz';
+    throw new v.VeldaError(k, `${option}: unknown time zone ${v.shown(s)} (an IANA name such as Europe/Paris or Asia/Shanghai)`, 2, k);
+  }
+
   // The native request of a birth; throws a VeldaError for a value it refuses.
   function request(b) {
+    for (const k of ['name', 'first_name', 'tz', 'forecast_tz']) bounded(b, k);
     const r = {};
     [r.year, r.month, r.day] = v.date(b.date ?? '');
     [r.hour, r.minute] = v.time(b.time ?? '');
@@ -159,20 +205,30 @@
     return r;
   }
 
-  function natal(birth) { return make(request(birth)); }
+  function natal(birth) {
+    checkKeys(birth, BIRTH_KEYS);
+    return make(request(birth));
+  }
 
   function forecast(birth) {
+    checkKeys(birth, [...BIRTH_KEYS, ...FORECAST_KEYS]);
     const r = request(birth);
     r.forecast = 1;
     [r.forecast_year, r.forecast_month, r.forecast_day] = v.date(birth.on ?? '', 'on');
     [r.forecast_hour, r.forecast_minute] = v.time(birth.at ?? '12:00', 'at');
     if (birth.forecast_offset !== undefined && birth.forecast_offset !== null) {
       r.forecast_offset_minutes_east = v.offset(birth.forecast_offset, '--offset',
-        "the clock's offset from UTC, +H:MM or -H:MM", 'forecast_offset');
+        OFFSET_FORM, 'forecast_offset');
     } else if (birth.forecast_tz || birth.tz) {
       r.forecast_tz = String(birth.forecast_tz || birth.tz);
     } else {
       throw new v.VeldaError('tz', "--tz: the forecast's clock is needed: give forecast_tz or forecast_offset", 2, 'forecast_tz');
+    }
+    const choose = birth.forecast_choose_offset;
+    if (choose !== undefined && choose !== null && choose !== '') {
+      r.forecast_chosen_offset_minutes_east = v.offset(choose, '--forecast-choose-offset', SHORT_OFFSET_FORM,
+        'forecast_choose_offset');
+      r.forecast_has_chosen_offset = 1;
     }
     return make(r);
   }

@@ -84,7 +84,8 @@
     if (s.length >= 2 && (s[0] === '+' || s[0] === '-')) {
       const rest = s.slice(1), colon = rest.indexOf(':');
       const h = digits(colon < 0 ? rest : rest.slice(0, colon), 2);
-      const m = colon < 0 ? 0 : digits(rest.slice(colon + 1), 2);
+      // Whole hours alone ("+8"), or two digits of minutes ("+5:30"; "+1:5" is no offset).
+      const m = colon < 0 ? 0 : rest.length - colon - 1 === 2 ? digits(rest.slice(colon + 1), 2) : null;
       if (h !== null && m !== null && m <= 59 && h * 60 + m <= 900) return s[0] === '-' ? -(h * 60 + m) : h * 60 + m;
     }
     throw refuse(option, s, form, argument);

@@ -40,6 +40,24 @@ CROWDED = [
     ("crowded-1977", ["natal", "--date", "1977-04-17", "--time", "17:10", "--sex", "m", "--offset", "+8:00", "--lon", "116E23",
                       "--lat", "39N54", "--person", "77"]),
 ]
+# The fullest house found among a quarter of a million births and their forecasts: two main
+# stars, 17 minor ones and, in the forecast, three moving stars. Its rows set the height of every
+# house: a row too few in its measure puts the last stars on its foot.
+FULLEST = [
+    ("fullest-1979", ["natal", "--date", "1979-03-22", "--time", "04:10", "--sex", "f", "--offset", "+8:00", "--lon", "116E23",
+                      "--lat", "39N54", "--person", "79"]),
+]
+FULLEST_FORECASTS = [
+    ("fullest-1979-forecast", ["forecast", "--person", "79", "--date", "2030-03-15", "--time", "12:00", "--offset", "+8:00"]),
+]
+# Names the centre must cut: letters wider than most (Æ), and signs the CJK fonts draw a full em
+# wide, which the drawing measures within 2 %, so that a letter kept past the cut shows.
+CUT = [
+    ("cut-wide-letters", ["natal", "--date", "1990-05-17", "--time", "14:30", "--sex", "f", "--tz", "Europe/Paris",
+                          "--name", "Æ" * 14, "--first-name", "Æ" * 14]),
+    ("cut-full-width", ["natal", "--date", "1990-05-17", "--time", "14:30", "--sex", "m", "--tz", "Europe/Paris",
+                        "--name", "×" * 14, "--first-name", "×" * 14]),
+]
 FORECAST = ("wang-forecast", ["forecast", "--person", "905", "--date", "2024-02-15", "--time", "09:05", "--offset", "+8:00"])
 CROWDED_FORECASTS = [
     ("crowded-1971-forecast", ["forecast", "--person", "71", "--date", "2025-06-01", "--time", "12:00", "--offset", "+8:00"]),
@@ -71,6 +89,34 @@ for (let i = 0; i < texts.length; i++)
     if (dx > 0.5 && dy > 0.4 * Math.min(p.b.height, q.b.height))
       bad.push({box: p.t.dataset.box, overlap: [p.t.textContent, q.t.textContent], by: [dx, dy]});
   }
+// A house's stars lie wholly between its head (title, branch, marks) and its foot (ages, element).
+const HEAD = ['title', 'branch', 'mark'], FOOT = ['age', 'nature'];
+const bands = {};
+for (const {t, b} of texts) {
+  const band = bands[t.dataset.box] ||= {head: -Infinity, foot: Infinity, stars: []};
+  if (HEAD.includes(t.getAttribute('class'))) band.head = Math.max(band.head, b.y + b.height);
+  else if (FOOT.includes(t.getAttribute('class'))) band.foot = Math.min(band.foot, b.y);
+  else band.stars.push({t, b});
+}
+for (const [box, band] of Object.entries(bands)) {
+  if (box === 'centre') continue;
+  for (const {t, b} of band.stars)
+    if (b.y < band.head || b.y + b.height > band.foot)
+      bad.push({box, outOfBand: t.textContent, bbox: [b.y, b.y + b.height], between: [band.head, band.foot]});
+}
+// Texts keep as much room from the right side of their box as they keep from its left side
+// (within a pixel: a line set to end at the margin may reach past it by a glyph's overhang).
+const inset = {};
+for (const {t, b} of texts) {
+  const r = document.getElementById('box-' + t.dataset.box);
+  inset[t.dataset.box] = Math.min(inset[t.dataset.box] ?? Infinity, b.x - +r.getAttribute('x'));
+}
+for (const {t, b} of texts) {
+  const r = document.getElementById('box-' + t.dataset.box);
+  const right = +r.getAttribute('x') + +r.getAttribute('width') - (b.x + b.width);
+  if (right < inset[t.dataset.box] - 1)
+    bad.push({box: t.dataset.box, margin: t.textContent, right, left: inset[t.dataset.box]});
+}
 const out = document.createElement('pre');
 out.id = 'result';
 out.textContent = JSON.stringify({count, bad});
@@ -127,7 +173,7 @@ def main():
     os.makedirs(args.out)
     failures = 0
     svgs = []
-    for name, cmd in CHARTS + CROWDED + [FORECAST] + CROWDED_FORECASTS:
+    for name, cmd in CHARTS + CROWDED + FULLEST + CUT + [FORECAST] + CROWDED_FORECASTS + FULLEST_FORECASTS:
         folder = os.path.join(args.out, name[:-len("-forecast")] if name.endswith("-forecast") else name)
         svg = os.path.join(args.out, name + ".svg")
         r = subprocess.run([args.veldachart] + cmd + ["--dir", folder, "--svg", svg], capture_output=True, text=True)
@@ -151,8 +197,9 @@ def main():
         print(name, ":", result["count"], "texts inside their boxes" if not result["bad"] else "texts checked")
     if args.fixture:
         caught = text_boxes(args.chromium, args.fixture, args.out)
-        if len(caught["bad"]) != 2:
-            print("the overflowing fixture gave", caught, "instead of its two texts out of their boxes")
+        flagged = {b.get("text") or b.get("margin") or b.get("outOfBand") for b in caught["bad"]}
+        if flagged != {"a line far too long for its house, running out", "above the centre"}:
+            print("the overflowing fixture gave", caught, "instead of its two texts out of their boxes alone")
             failures += 1
     return 1 if failures else 0
 

@@ -69,6 +69,11 @@ test('forecast documents are the command line\'s, with the birth\'s notes before
   const cases = [
     [WANG, ['--date', '2024-02-15', '--offset', '+8:00'], { on: '2024-02-15', forecast_offset: '+8:00' }],
     [NATAL[2], ['--date', '2031-06-01', '--time', '09:00', '--tz', 'Europe/Paris'], { on: '2031-06-01', at: '09:00' }],
+    // A moment the clocks skipped, on the offset chosen for it.
+    [NATAL[2], ['--date', '2026-03-29', '--time', '02:30', '--tz', 'Europe/Paris', '--choose-offset', '+2:00'],
+      { on: '2026-03-29', at: '02:30', forecast_choose_offset: '+2:00' }],
+    // A zone named under posix/, as the command line takes it.
+    [NATAL[2], ['--date', '2031-06-01', '--tz', 'posix/Asia/Tokyo'], { on: '2031-06-01', forecast_tz: 'posix/Asia/Tokyo' }],
   ];
   for (const [birth, options, moment] of cases) {
     const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'velda-js-'));
@@ -116,6 +121,8 @@ const REFUSALS = [
   [['--date', '1990-02-10', ...BIRTH, '--zone-code', '999'], 'zone_code', 2],
   [['--date', '1990-03-25', '--time', '02:30', '--sex', 'm', '--tz', 'Europe/Paris'], 'time', 2],
   [['--date', '2140-05-01', ...BIRTH, '--tz', 'Europe/Paris'], 'date', 4],
+  [['--date', '1990-02-10', ...BIRTH, '--offset', '+1:5', '--lon', '2E20', '--lat', '48N52'], 'offset', 2],
+  [['--date', '1990-02-10', ...BIRTH, '--offset', '+18:00', '--lon', '2E20', '--lat', '48N52'], 'offset', 2],
   [['--date', '1900-07-01', '--time', '12:00', '--sex', 'm', '--zone-code', '1', '--lon', '2E20', '--lat', '48N52'], '', 3],
 ];
 
@@ -132,6 +139,17 @@ test('bad input gives the command line\'s field and message', () => {
   }
 });
 
+test('a forecast before the birth is refused naming the forecast\'s date', () => {
+  for (const on of ['1990-09-04', '1980-01-01']) {
+    assert.throws(() => velda.forecast({ ...birthOf(WANG), on, forecast_offset: '+8:00' }), (e) => {
+      assert.strictEqual(e.field, 'forecast_date');
+      assert.ok(e.message.startsWith(`--forecast-date: "${on}" is not accepted; expected a date from the birth on (1990-09-05)`), e.message);
+      return true;
+    });
+  }
+  assert.strictEqual(velda.forecast({ ...birthOf(WANG), on: '1990-09-05', at: '00:00', forecast_offset: '+8:00' }).document.kind, 'forecast');
+});
+
 test('a NUL or a line end is refused, not cut or read as another key', () => {
   const birth = { date: '1990-05-17', time: '14:30', sex: 'f', tz: 'Europe/Paris' };
   const cases = [
@@ -143,6 +161,62 @@ test('a NUL or a line end is refused, not cut or read as another key', () => {
   for (const [change, field, message] of cases) {
     assert.throws(() => velda.natal({ ...birth, ...change }), (e) => e.field === field && e.message === message);
   }
+});
+
+test('a key the package does not take is refused, naming the key it may stand for', () => {
+  const birth = { date: '1990-05-17', time: '14:30', sex: 'f', tz: 'Asia/Shanghai' };
+  const cases = [
+    // The command line's, the batch header's and camelCase spellings.
+    [velda.natal, { lon: '116E23', lat: '39N54' }, 'lon', 'lon: not a key of a birth; longitude is ('],
+    [velda.natal, { 'first-name': 'LI' }, 'first-name', 'first-name: not a key of a birth; first_name is ('],
+    [velda.natal, { firstName: 'LI' }, 'firstName', 'firstName: not a key of a birth; first_name is ('],
+    [velda.natal, { zoneCode: 3 }, 'zoneCode', 'zoneCode: not a key of a birth; zone_code is ('],
+    [velda.natal, { forecastTz: 'Asia/Tokyo' }, 'forecastTz', "forecastTz: not a key of a birth; forecast_tz is a forecast's ("],
+    [velda.forecast, { on: '2026-01-01', forecastTz: 'Asia/Tokyo' }, 'forecastTz', 'forecastTz: not a key of a birth; forecast_tz is ('],
+    [velda.natal, { on: '2026-01-01' }, 'on', "on: a forecast's key, which velda.natal() does not take ("],
+    [velda.natal, { place: 'Beijing' }, 'place', 'place: not a key of a birth (the keys: date, time, sex, tz,'],
+  ];
+  for (const [make, change, field, message] of cases) {
+    assert.throws(() => make({ ...birth, ...change }), (e) => {
+      assert.ok(e instanceof velda.VeldaError && e.status === 2, String(e));
+      assert.strictEqual(e.field, field);
+      assert.ok(e.message.startsWith(message), e.message);
+      return true;
+    });
+  }
+});
+
+test('a text of any length is refused in the library\'s words, and the next chart is drawn', () => {
+  const birth = { date: '1990-05-17', time: '14:30', sex: 'f', tz: 'Europe/Paris' };
+  const expected = velda.natal(birth).json;
+  // Short of the package's bound the library refuses the value itself; past it, in its words.
+  const cases = [
+    ['name', 1000, '--name: 1000 characters; a chart stores at most 14'],
+    ['name', 2000000, '--name: 2000000 characters; a chart stores at most 14'],
+    ['first_name', 5000000, '--first-name: 5000000 characters; a chart stores at most 14'],
+    ['tz', 1000, `--tz: unknown time zone "${'x'.repeat(48)}\u2026" (1000 bytes) (an IANA name`],
+    ['tz', 2000000, `--tz: unknown time zone "${'x'.repeat(48)}\u2026" (2000000 bytes) (an IANA name`],
+  ];
+  for (const [key, length, message] of cases) {
+    assert.throws(() => velda.natal({ ...birth, [key]: 'x'.repeat(length) }), (e) => {
+      assert.ok(e instanceof velda.VeldaError, String(e));
+      assert.deepStrictEqual([e.field, e.status], [key, 2]);
+      assert.ok(e.message.startsWith(message), e.message);
+      return true;
+    });
+    assert.strictEqual(velda.natal(birth).json, expected, `after a ${key} of ${length}`);
+  }
+  assert.throws(() => velda.forecast({ ...birth, on: '2026-01-01', forecast_tz: 'x'.repeat(3000000) }),
+    (e) => e.field === 'forecast_tz' && e.message.startsWith('--forecast-tz: unknown time zone "xxx'));
+  assert.strictEqual(velda.natal(birth).json, expected);
+});
+
+test('a forecast moment the clocks skipped names the key that chooses its offset', () => {
+  const birth = { date: '1990-05-17', time: '14:30', sex: 'f', tz: 'Europe/Paris', on: '2026-03-29', at: '02:30' };
+  assert.throws(() => velda.forecast(birth), (e) => e.field === 'forecast_time' &&
+    e.message.endsWith('choose one with --forecast-choose-offset +01:00 or --forecast-choose-offset +02:00'));
+  const chosen = velda.forecast({ ...birth, forecast_choose_offset: 60 });
+  assert.ok(chosen.notes.includes('forecast clock: Europe/Paris CET UTC+01:00'), chosen.notes.join('\n'));
 });
 
 test('an open question names itself and its answers', () => {
@@ -241,6 +315,16 @@ test('npm pack gives a package that installs and draws the same chart', () => {
   const script = `const v = require('velda'); v.ready.then(() => process.stdout.write(
     v.natal({date: '1990-05-17', time: '14:30', sex: 'f', tz: 'Europe/Paris'}).json));`;
   const out = execFileSync('node', ['-e', script], { cwd: dir, encoding: 'utf8' });
+  // The README's snippet, run as a file as a new user would.
+  const readme = fs.readFileSync(path.join(root, 'README.md'), 'utf8');
+  const snippet = /\n\n((?: {4}.*\n)+)/.exec(readme.slice(readme.indexOf("    const velda = require('velda');") - 2))[1];
+  fs.writeFileSync(path.join(dir, 'readme.js'), snippet.replace(/^ {4}/gm, ''));
+  const said = spawnSync('node', ['readme.js'], { cwd: dir, encoding: 'utf8' });
+  const svg = fs.existsSync(path.join(dir, 'chart.svg')) ? fs.readFileSync(path.join(dir, 'chart.svg'), 'utf8') : '';
   fs.rmSync(dir, { recursive: true, force: true });
-  assert.strictEqual(out, cli(['natal', '--date', '1990-05-17', '--time', '14:30', '--sex', 'f', '--tz', 'Europe/Paris', '--json']).stdout);
+  const expected = cli(['natal', '--date', '1990-05-17', '--time', '14:30', '--sex', 'f', '--tz', 'Europe/Paris', '--json']).stdout;
+  assert.strictEqual(out, expected);
+  assert.strictEqual(said.status, 0, said.stderr);
+  assert.ok(said.stdout.endsWith(' Life\n'), said.stdout);
+  assert.strictEqual(svg, velda.natal({ date: '1990-05-17', time: '14:30', sex: 'f', tz: 'Europe/Paris' }).svg());
 });

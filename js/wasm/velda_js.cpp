@@ -38,6 +38,8 @@ int32_t velda_chart_request::*int_field(const std::string& key) {
         {"forecast_hour", &velda_chart_request::forecast_hour},
         {"forecast_minute", &velda_chart_request::forecast_minute},
         {"forecast_offset_minutes_east", &velda_chart_request::forecast_offset_minutes_east},
+        {"forecast_has_chosen_offset", &velda_chart_request::forecast_has_chosen_offset},
+        {"forecast_chosen_offset_minutes_east", &velda_chart_request::forecast_chosen_offset_minutes_east},
     };
     for (const Field& f : kInts)
         if (key == f.key) return f.member;

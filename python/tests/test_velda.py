@@ -70,6 +70,12 @@ FORECASTS = [
      dict(on=dt.date(2023, 3, 22), at=dt.time(6, 0), forecast_tz="Asia/Shanghai")),
     (NATAL[2], ["--date", "2031-06-01", "--time", "09:00", "--tz", "Europe/Paris"],
      dict(on="2031-06-01", at="09:00")),
+    # A datetime carries its time (10:00, another double hour than the default noon's).
+    (NATAL[2], ["--date", "2026-06-01", "--time", "10:00", "--tz", "Europe/Paris"],
+     dict(on=dt.datetime(2026, 6, 1, 10, 0))),
+    # A moment the clocks skipped, on the offset chosen for it.
+    (NATAL[2], ["--date", "2026-03-29", "--time", "02:30", "--tz", "Europe/Paris", "--choose-offset", "+2:00"],
+     dict(on="2026-03-29", at="02:30", forecast_choose_offset="+2:00")),
 ]
 
 
@@ -136,6 +142,9 @@ REFUSALS = [
     (["--date", "1990-02-10", *BIRTH, "--zone-code", "3"], {}, "zone_code", 2),
     (["--date", "1990-03-25", "--time", "02:30", "--sex", "m", "--tz", "Europe/Paris"], {}, "time", 2),
     (["--date", "2140-05-01", *BIRTH, "--tz", "Europe/Paris"], {}, "date", 4),
+    # Minutes of one digit, and an offset past the range, which the message gives.
+    (["--date", "1990-02-10", *BIRTH, "--offset", "+1:5", "--lon", "2E20", "--lat", "48N52"], {}, "offset", 2),
+    (["--date", "1990-02-10", *BIRTH, "--offset", "+18:00", "--lon", "2E20", "--lat", "48N52"], {}, "offset", 2),
     # A typed value the command line cannot be given: an offset past fifteen hours, in minutes.
     (["--date", "1990-02-10", *BIRTH, "--offset", "+15:01", "--lon", "2E20", "--lat", "48N52"], {"offset": 901},
      "offset", 2),
@@ -156,6 +165,76 @@ def test_bad_input_gives_the_command_lines_field_and_message(veldachart, tmp_pat
         assert e.message == expected
     assert (e.field, e.status) == (field, status)
     assert isinstance(e, velda.RefusedError) == (status == 2)
+
+
+# Typed values no text can give: (natal() keywords over a birth in Tokyo, field, argument, message).
+UTC = dt.timezone.utc
+TYPED_REFUSALS = [
+    # A value with its own zone would be read on the birth's clock, hours away.
+    ({"time": dt.time(5, 30, tzinfo=UTC)}, "time", "time",
+     '--time: "05:30:00+00:00" is not accepted; expected a value without a zone of its own: the clock is the one tz, '
+     'offset or zone_code gives'),
+    ({"date": dt.datetime(1990, 5, 17, 5, 30, tzinfo=UTC), "time": dt.datetime(1990, 5, 17, 5, 30, tzinfo=UTC)},
+     "date", "date", '--date: "1990-05-17 05:30:00+00:00" is not accepted; expected a value without a zone of its own'),
+    # Seconds are refused as "14:30:59" is, not cut to 14:30.
+    ({"time": dt.time(14, 30, 59)}, "time", "time",
+     '--time: "14:30:59" is not accepted; expected HH:MM, 00:00 to 23:59 (whole minutes: seconds are not cut off)'),
+    ({"time": dt.datetime(1990, 5, 18, 14, 30)}, "time", "time",
+     '--time: "1990-05-18 14:30:00" is not accepted; expected a time, or a datetime on the date given (1990-05-17)'),
+    ({"date": dt.datetime(1990, 5, 17, 10, 0)}, "date", "date",
+     '--date: "1990-05-17 10:00:00" is not accepted; expected a date, or a datetime at the time given (14:30)'),
+    ({"offset": 540, "tz": None, "longitude": float("nan"), "latitude": 35}, "lon", "longitude", '--lon: "nan" is not'),
+    ({"offset": 540, "tz": None, "longitude": 139, "latitude": float("-inf")}, "lat", "latitude", '--lat: "-inf" is not'),
+    ({"offset": 540, "tz": None, "longitude": 10 ** 400, "latitude": 35}, "lon", "longitude", '--lon: "1000'),
+    # What os.fsdecode makes of a byte that is not UTF-8, and a surrogate no byte gives.
+    ({"name": "\udcff"}, "name", None, "--name: the byte \\xFF is not UTF-8 text"),
+    ({"first_name": "\ud800"}, "first_name", None, "--first-name: the byte \\xED is not UTF-8 text"),
+    ({"tz": "Asia/\udcffTokyo"}, "tz", None, '--tz: unknown time zone "Asia/\\xFFTokyo"'),
+]
+
+
+@pytest.mark.parametrize("overrides,field,argument,message", TYPED_REFUSALS, ids=lambda c: str(c)[:30])
+def test_a_typed_value_is_refused_as_a_velda_error_not_read_otherwise(overrides, field, argument, message):
+    with pytest.raises(velda.RefusedError) as caught:
+        velda.natal(**{"date": "1990-05-17", "time": "14:30", "sex": "f", "tz": "Asia/Tokyo", **overrides})
+    e = caught.value
+    assert (e.field, e.message[:len(message)]) == (field, message)
+    if argument:
+        assert e.argument == argument
+
+
+def test_a_datetime_gives_its_date_and_time_where_they_agree():
+    text = velda.natal("1990-05-17", "14:30", sex="f", tz="Asia/Tokyo").record
+    for date, time in [(dt.datetime(1990, 5, 17, 14, 30), dt.datetime(1990, 5, 17, 14, 30)),
+                       ("1990-05-17", dt.datetime(1990, 5, 17, 14, 30)), (dt.datetime(1990, 5, 17), "14:30")]:
+        assert velda.natal(date, time, sex="f", tz="Asia/Tokyo").record == text
+    # A forecast's time given beside a datetime at midnight (a date made a datetime) is the time.
+    on = velda.forecast("1990-05-17", "14:30", sex="f", tz="Asia/Tokyo", on=dt.datetime(2026, 6, 1), at="10:00")
+    assert on.document["forecast"]["time"] == "10:00"
+    assert velda.forecast("1990-05-17", "14:30", sex="f", tz="Asia/Tokyo",
+                          on=dt.date(2026, 6, 1)).document["forecast"]["time"] == "12:00"
+
+
+def test_a_forecast_moment_the_clocks_skipped_names_the_keyword_that_chooses():
+    with pytest.raises(velda.RefusedError) as caught:
+        velda.forecast("1990-05-17", "14:30", sex="f", tz="Europe/Paris", on="2026-03-29", at="02:30")
+    e = caught.value
+    assert e.field == "forecast_time"
+    assert e.message.endswith("choose one with --forecast-choose-offset +01:00 or --forecast-choose-offset +02:00")
+    # The option it names is the keyword, as --forecast-offset is forecast_offset.
+    chart = velda.forecast("1990-05-17", "14:30", sex="f", tz="Europe/Paris", on="2026-03-29", at="02:30",
+                           forecast_choose_offset=dt.timedelta(hours=1))
+    assert "forecast clock: Europe/Paris CET UTC+01:00" in chart.notes
+
+
+@pytest.mark.parametrize("on", ["1990-09-04", dt.date(1980, 1, 1)])
+def test_a_forecast_before_the_birth_is_refused_naming_the_forecasts_date(on):
+    with pytest.raises(velda.RefusedError) as caught:
+        velda.forecast(**keywords(WANG), on=on, forecast_offset="+8:00")
+    assert caught.value.field == "forecast_date"
+    assert caught.value.message.startswith(f'--forecast-date: "{on}" is not accepted; expected a date from the birth on (1990-09-05)')
+    # The birth's own day is a forecast's first.
+    assert velda.forecast(**keywords(WANG), on="1990-09-05", at="00:00", forecast_offset="+8:00").document["kind"] == "forecast"
 
 
 @pytest.mark.parametrize("keywords,field,message", [

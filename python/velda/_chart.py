@@ -12,8 +12,9 @@ from . import _values as v
 from ._errors import RefusedError, VeldaError, failure
 
 _PLACE_TZ, _PLACE_ZONE_CODE, _PLACE_OFFSET = 1, 2, 3
-_NATAL_OFFSET_FORM = "the clock's offset from UTC, +H:MM or -H:MM (Paris in winter +1:00)"
-_FORECAST_OFFSET_FORM = "the clock's offset from UTC, +H:MM or -H:MM"
+_OFFSET_FORM = "+H:MM or -H:MM (or whole hours, +H), from -15:00 to +15:00"
+_NATAL_OFFSET_FORM = "the clock's offset from UTC, " + _OFFSET_FORM + " (Paris in winter +1:00)"
+_FORECAST_OFFSET_FORM = _NATAL_OFFSET_FORM
 
 
 @dataclass(frozen=True)
@@ -126,7 +127,7 @@ def _place(request: Dict[str, Any], tz: Optional[str], zone_code: Any, offset: A
                                   "latitude")
         request.update(lat_degrees=d, lat_minutes=m, lat_letter=letter)
     if choose_offset is not None:
-        request["chosen_offset_minutes_east"] = v.offset_of(choose_offset, "--choose-offset", "+H:MM or -H:MM",
+        request["chosen_offset_minutes_east"] = v.offset_of(choose_offset, "--choose-offset", _OFFSET_FORM,
                                                             "choose_offset")
         request["has_chosen_offset"] = 1
     given = (tz is not None) + (offset is not None) + (zone_code is not None) - (zone_code is not None and offset is not None)
@@ -138,7 +139,7 @@ def _place(request: Dict[str, Any], tz: Optional[str], zone_code: Any, offset: A
         raise RefusedError("lon, lat", "--lon, --lat: give both or neither", argument="longitude")
     request["has_coordinates"] = int(longitude is not None)
     if tz is not None:
-        request.update(place=_PLACE_TZ, tz=str(tz))
+        request.update(place=_PLACE_TZ, tz=v.raw_bytes(str(tz)))
     elif zone_code is not None:
         request.update(place=_PLACE_ZONE_CODE, has_offset=int(offset is not None))
     else:
@@ -167,13 +168,13 @@ def request(date: v.DateLike, time: v.TimeLike, *, sex: Any, tz: Optional[str] =
         raise TypeError(f"unexpected keyword argument {sorted(unknown)[0]!r}")
     _no_nul(name, first_name, tz)
     r: Dict[str, Any] = {}
-    r["year"], r["month"], r["day"] = v.date_of(date)
-    r["hour"], r["minute"] = v.time_of(time)
+    r["year"], r["month"], r["day"], r["hour"], r["minute"] = v.moment_of(date, time, ("--date", "--time"),
+                                                                        ("date", "time"), "tz, offset or zone_code")
     r["sex"] = v.sex_of(sex)
     if name:
-        r["name"] = str(name)
+        r["name"] = v.raw_bytes(str(name))
     if first_name:
-        r["first_name"] = str(first_name)
+        r["first_name"] = v.raw_bytes(str(first_name))
     r["person"] = v.person_of(person) if person is not None and person != "" else 1
     r["answers"] = v.answers_of(answers)
     _place(r, tz, zone_code, offset, longitude, latitude, choose_offset)
@@ -181,17 +182,22 @@ def request(date: v.DateLike, time: v.TimeLike, *, sex: Any, tz: Optional[str] =
     return r
 
 
-def _forecast_moment(r: Dict[str, Any], on: v.DateLike, at: v.TimeLike, forecast_tz: Optional[str],
-                     forecast_offset: v.OffsetLike, birth_tz: Optional[str]) -> None:
+def _forecast_moment(r: Dict[str, Any], on: v.DateLike, at: Optional[v.TimeLike], forecast_tz: Optional[str],
+                     forecast_offset: v.OffsetLike, birth_tz: Optional[str], choose: v.OffsetLike = None) -> None:
     r["forecast"] = 1
-    r["forecast_year"], r["forecast_month"], r["forecast_day"] = v.date_of(on, "--date", "on")
-    r["forecast_hour"], r["forecast_minute"] = v.time_of(at, "--time", "at")
+    clock = "forecast_tz or forecast_offset"
+    (r["forecast_year"], r["forecast_month"], r["forecast_day"], r["forecast_hour"],
+     r["forecast_minute"]) = v.moment_of(on, at, ("--date", "--time"), ("on", "at"), clock)
+    if choose is not None:
+        r["forecast_chosen_offset_minutes_east"] = v.offset_of(choose, "--forecast-choose-offset", _OFFSET_FORM,
+                                                               "forecast_choose_offset")
+        r["forecast_has_chosen_offset"] = 1
     if forecast_offset is not None:
         r["forecast_offset_minutes_east"] = v.offset_of(forecast_offset, "--offset", _FORECAST_OFFSET_FORM,
                                                         "forecast_offset")
     elif forecast_tz or birth_tz:
         _no_nul(None, None, forecast_tz)
-        r["forecast_tz"] = str(forecast_tz or birth_tz)
+        r["forecast_tz"] = v.raw_bytes(str(forecast_tz or birth_tz))
     else:
         raise RefusedError("tz", "--tz: the forecast's clock is needed: give forecast_tz or forecast_offset",
                            argument="forecast_tz")
@@ -226,12 +232,15 @@ def natal(date: v.DateLike, time: v.TimeLike, *, sex: Any, tz: Optional[str] = N
                             longevity=longevity, lang=lang))
 
 
-def forecast(date: v.DateLike, time: v.TimeLike, *, on: v.DateLike, at: v.TimeLike = "12:00",
-             forecast_tz: Optional[str] = None, forecast_offset: v.OffsetLike = None, **birth: Any) -> Chart:
+def forecast(date: v.DateLike, time: v.TimeLike, *, on: v.DateLike, at: Optional[v.TimeLike] = None,
+             forecast_tz: Optional[str] = None, forecast_offset: v.OffsetLike = None,
+             forecast_choose_offset: v.OffsetLike = None, **birth: Any) -> Chart:
     """The forecast of a birth's chart (the arguments of natal()) at the moment `on`/`at` on the
-    clock of forecast_tz (by default the birth's tz) or of forecast_offset."""
+    clock of forecast_tz (by default the birth's tz) or of forecast_offset. `at` defaults to a
+    datetime `on`'s own time, else to 12:00. forecast_choose_offset picks one of the two offsets
+    of a forecast moment skipped or repeated by forecast_tz's clocks."""
     r = request(date, time, **birth)
-    _forecast_moment(r, on, at, forecast_tz, forecast_offset, birth.get("tz"))
+    _forecast_moment(r, on, at, forecast_tz, forecast_offset, birth.get("tz"), forecast_choose_offset)
     return _compute(r)
 
 
@@ -249,6 +258,7 @@ def _rows(births: Any) -> List[Mapping[str, Any]]:
 
 _COLUMNS = {"zone-code": "zone_code", "first-name": "first_name", "choose-offset": "choose_offset",
             "lon": "longitude", "lat": "latitude"}
+_FORECAST_KEYS = ("on", "at", "forecast_tz", "forecast_offset", "forecast_choose_offset")
 
 
 def _birth_request(row: Mapping[str, Any], index: int, settings: Mapping[str, Any]) -> Dict[str, Any]:
@@ -268,14 +278,14 @@ def _birth_request(row: Mapping[str, Any], index: int, settings: Mapping[str, An
     for key, value in settings.items():
         kw.setdefault(key, value)
     kw.setdefault("person", index)
-    forecast = {k: kw.pop(k) for k in ("on", "at", "forecast_tz", "forecast_offset") if k in kw}
+    forecast = {k: kw.pop(k) for k in _FORECAST_KEYS if k in kw}
     missing = [k for k in ("date", "time", "sex") if k not in kw]
     if missing:
         raise RefusedError(missing[0], f"--{missing[0]}: the row has no {missing[0]}", argument=missing[0])
     r = request(kw.pop("date"), kw.pop("time"), **kw)
     if "on" in forecast:
-        _forecast_moment(r, forecast["on"], forecast.get("at", "12:00"), forecast.get("forecast_tz"),
-                         forecast.get("forecast_offset"), kw.get("tz"))
+        _forecast_moment(r, forecast["on"], forecast.get("at"), forecast.get("forecast_tz"),
+                         forecast.get("forecast_offset"), kw.get("tz"), forecast.get("forecast_choose_offset"))
     return r
 
 
@@ -283,8 +293,8 @@ def batch(births: Any, *, threads: Optional[int] = None, start: int = 1, **setti
     """The charts of many births, computed on `threads` native threads with the GIL released.
 
     births: a list of dicts of natal()'s keywords (a forecast adds on, at, forecast_tz or
-    forecast_offset), or a pandas DataFrame with those columns (veldachart batch's CSV column
-    names are taken too; an empty or missing cell is absent). A birth without a person number is
+    forecast_offset, forecast_choose_offset), or a pandas DataFrame with those columns
+    (veldachart batch's CSV column names are taken too; an empty or missing cell is absent). A birth without a person number is
     numbered by its place, from `start`. settings (method, rat, ...) apply to every row that does
     not give its own. Returns, in order, a Chart or the VeldaError that refused the birth."""
     rows = _rows(births)

@@ -55,6 +55,26 @@ def _row(raw: bytes, number: int, header: Sequence[str], delimiter: str) -> Row:
     return number, cells
 
 
+def _quote_left_open(raw: bytes) -> bool:
+    return raw.count(b'"') % 2 == 1
+
+
+def _line_break(lines: Sequence[bytes], i: int) -> Tuple[int, str]:
+    """The refusal of the row at lines[i], whose quote runs over the lines after it up to the one
+    that closes it (or a line past the limit, or the end): those lines are the row's, refused
+    with it. Returns the index of the row's last line and the message."""
+    closed, j = False, i
+    while j + 1 < len(lines):
+        j += 1
+        if len(lines[j]) > LINE_LIMIT:
+            break
+        if _quote_left_open(lines[j]):
+            closed = True
+            break
+    return j, ("a quoted field cannot hold a line break (the quote opened on this line " +
+               ("closes on line " if closed else "is not closed by line ") + f"{j + 1}; the lines between are this row's)")
+
+
 def read_rows(data: bytes, name: str = "the file") -> Tuple[List[str], List[Row]]:
     """The header and the rows of a CSV (or tab-separated) file's bytes, numbered by line as
     veldachart batch numbers them (the header is line 1; empty lines are skipped)."""
@@ -77,7 +97,18 @@ def read_rows(data: bytes, name: str = "the file") -> Tuple[List[str], List[Row]
             raise RefusedError("", f"batch: unknown column {_shown(h)} in the header of {name}")
         if h != "answer" and h in header[:i]:  # of two values for one option, one would be lost
             raise RefusedError("", f"batch: the column {_shown(h)} is given twice in the header of {name}")
-    rows = [_row(raw, i + 1, header, delimiter) for i, raw in enumerate(lines) if i > 0 and raw]
+    rows: List[Row] = []
+    i = 1
+    while i < len(lines):
+        raw = lines[i]
+        if raw and len(raw) <= LINE_LIMIT and _quote_left_open(raw):
+            last, message = _line_break(lines, i)
+            rows.append((i + 1, message))
+            i = last + 1
+            continue
+        if raw:
+            rows.append(_row(raw, i + 1, header, delimiter))
+        i += 1
     return header, rows
 
 

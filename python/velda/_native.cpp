@@ -67,6 +67,8 @@ std::unique_ptr<OwnedRequest> request_of(const py::dict& d) {
         {"forecast_hour", &velda_chart_request::forecast_hour},
         {"forecast_minute", &velda_chart_request::forecast_minute},
         {"forecast_offset_minutes_east", &velda_chart_request::forecast_offset_minutes_east},
+        {"forecast_has_chosen_offset", &velda_chart_request::forecast_has_chosen_offset},
+        {"forecast_chosen_offset_minutes_east", &velda_chart_request::forecast_chosen_offset_minutes_east},
     };
     for (const Field& f : kInts) r.*(f.member) = int_of(d, f.key);
     if (d.contains("lng_letter")) r.lng_letter = d["lng_letter"].cast<std::string>().at(0);

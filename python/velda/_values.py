@@ -3,6 +3,7 @@ them (ISO and +H:MM texts), checked as strictly as veldachart checks its options
 from __future__ import annotations
 
 import datetime as _dt
+import math
 from typing import Any, Dict, Iterable, Mapping, Optional, Tuple, Union
 
 from ._errors import RefusedError
@@ -26,12 +27,20 @@ def _utf8_length(raw: bytes, i: int) -> int:
     return 0
 
 
+def raw_bytes(value: str) -> bytes:
+    """The bytes of a text: those a file name or a CSV cell kept as they were (surrogateescape)
+    are bytes again, another lone surrogate its three bytes, which no UTF-8 reader takes."""
+    try:
+        return value.encode("utf-8")
+    except UnicodeEncodeError:
+        return b"".join(bytes([ord(c) - 0xDC00]) if 0xDC80 <= ord(c) <= 0xDCFF else c.encode("utf-8", "surrogatepass")
+                        for c in value)
+
+
 def _shown(value: str) -> str:
     """A value as a message shows it: control bytes and bytes that are not UTF-8 text spelt out
     as \\xNN, a long value cut at a character."""
-    # Bytes a file name or a CSV cell kept as they were (surrogateescape) are bytes again.
-    raw = b"".join(bytes([ord(c) - 0xDC00]) if 0xDC80 <= ord(c) <= 0xDCFF else c.encode("utf-8", "surrogatepass")
-                   for c in value)
+    raw = raw_bytes(value)
 
     def spell(b: bytes) -> str:
         out, i = [], 0
@@ -70,8 +79,22 @@ def _days_in_month(y: int, m: int) -> int:
     return 30 if m in (4, 6, 9, 11) else 31
 
 
-def date_of(value: DateLike, option: str = "--date", argument: str = "date") -> Tuple[int, int, int]:
+def _text_of(value: Any) -> str:
+    return value.isoformat(sep=" ") if isinstance(value, _dt.datetime) else value.isoformat()
+
+
+def _naive(value: Any, option: str, argument: str, clock: str) -> None:
+    """A date or time with a zone of its own is refused: the clock is the one another keyword
+    names, and reading the value on it would move the moment by the difference unseen."""
+    if getattr(value, "tzinfo", None) is not None:
+        raise refuse(option, _text_of(value), f"a value without a zone of its own: the clock is the one {clock} gives",
+                     argument)
+
+
+def date_of(value: DateLike, option: str = "--date", argument: str = "date", clock: str = "tz, offset or zone_code"
+            ) -> Tuple[int, int, int]:
     if isinstance(value, _dt.datetime):
+        _naive(value, option, argument, clock)
         value = value.date()
     if isinstance(value, _dt.date):
         return value.year, value.month, value.day
@@ -83,8 +106,17 @@ def date_of(value: DateLike, option: str = "--date", argument: str = "date") -> 
     raise refuse(option, s, "a calendar date YYYY-MM-DD", argument)
 
 
-def time_of(value: TimeLike, option: str = "--time", argument: str = "time") -> Tuple[int, int]:
-    if isinstance(value, _dt.time):
+_TIME_FORM = "HH:MM, 00:00 to 23:59"
+
+
+def time_of(value: TimeLike, option: str = "--time", argument: str = "time", clock: str = "tz, offset or zone_code"
+            ) -> Tuple[int, int]:
+    """Hours and minutes of "14:30", a time or a datetime's time; seconds are refused, not cut."""
+    if isinstance(value, (_dt.time, _dt.datetime)):
+        _naive(value, option, argument, clock)
+        if value.second or value.microsecond:
+            raise refuse(option, _text_of(value), _TIME_FORM + " (whole minutes: seconds are not cut off)",
+                         argument)
         return value.hour, value.minute
     s = str(value)
     colon = s.find(":")
@@ -92,7 +124,29 @@ def time_of(value: TimeLike, option: str = "--time", argument: str = "time") -> 
         h, m = _digits(s[:colon], 2), _digits(s[colon + 1:], 2)
         if h is not None and m is not None and h <= 23 and m <= 59:
             return h, m
-    raise refuse(option, s, "HH:MM, 00:00 to 23:59", argument)
+    raise refuse(option, s, _TIME_FORM, argument)
+
+
+def moment_of(date: DateLike, time: Optional[TimeLike], options: Tuple[str, str], arguments: Tuple[str, str],
+              clock: str, default: str = "12:00") -> Tuple[int, int, int, int, int]:
+    """A date and a time given apart. A datetime as the date carries its time: without a time it
+    is the moment's, and a time given beside it must be the same unless the datetime's is 00:00
+    (a date made a datetime). A datetime as the time must fall on the date."""
+    day = date_of(date, options[0], arguments[0], clock)
+    if time is None:
+        time = _dt.time(date.hour, date.minute, date.second, date.microsecond) if isinstance(date, _dt.datetime) else default
+    hm = time_of(time, options[1], arguments[1], clock)
+    if isinstance(time, _dt.datetime) and (time.year, time.month, time.day) != day:
+        raise refuse(options[1], _text_of(time), f"a time, or a datetime on the date given ({_iso(day)})",
+                     arguments[1])
+    if isinstance(date, _dt.datetime) and date.time() != _dt.time() and (date.hour, date.minute) != hm:
+        raise refuse(options[0], _text_of(date), f"a date, or a datetime at the time given ({hm[0]:02d}:{hm[1]:02d})",
+                     arguments[0])
+    return (*day, *hm)
+
+
+def _iso(day: Tuple[int, int, int]) -> str:
+    return "%04d-%02d-%02d" % day
 
 
 def offset_of(value: OffsetLike, option: str, form: str, argument: str) -> int:
@@ -110,7 +164,8 @@ def offset_of(value: OffsetLike, option: str, form: str, argument: str) -> int:
     if len(s) >= 2 and s[0] in "+-":
         hours, _, minutes = s[1:].partition(":")
         h = _digits(hours, 2)
-        m = _digits(minutes, 2) if ":" in s else 0
+        # Whole hours alone ("+8"), or two digits of minutes ("+5:30"; "+1:5" is no offset).
+        m = (_digits(minutes, 2) if len(minutes) == 2 else None) if ":" in s else 0
         if h is not None and m is not None and m <= 59 and h * 60 + m <= 15 * 60:
             return -(h * 60 + m) if s[0] == "-" else h * 60 + m
     raise refuse(option, s, form, argument)
@@ -119,6 +174,8 @@ def offset_of(value: OffsetLike, option: str, form: str, argument: str) -> int:
 def angle_of(value: AngleLike, letters: str, most: int, option: str, form: str, argument: str) -> Tuple[int, int, str]:
     """Degrees, minutes and letter ('O' for west) from "2E20" or from signed decimal degrees."""
     if isinstance(value, (int, float)) and not isinstance(value, bool):
+        if abs(value) > most + 1 or not math.isfinite(value):
+            raise refuse(option, str(value), form, argument)
         whole = round(abs(value) * 60)
         d, m = divmod(whole, 60)
         letter = letters[0] if value >= 0 else letters[1]

@@ -180,6 +180,18 @@ TEST(ChartLibrary, EveryRefusalIsAValueNamingItsField) {
         {"a forecast past the calendar data", with(wang(), [](velda_chart_request& r) {
              r.forecast = 1, r.forecast_year = 2101, r.forecast_month = 2, r.forecast_day = 3;
          }), VELDA_STATUS_OUT_OF_DATA, "forecast_date", "--forecast-date: the year 2101"},
+        {"a forecast the day before the birth", with(wang(), [](velda_chart_request& r) {
+             r.forecast = 1, r.forecast_year = 1990, r.forecast_month = 9, r.forecast_day = 4, r.forecast_hour = 23,
+             r.forecast_offset_minutes_east = 480;
+         }), VELDA_STATUS_REFUSED, "forecast_date", "--forecast-date: \"1990-09-04\" is not accepted; expected a date from the birth on (1990-09-05)"},
+        {"a forecast years before the birth", with(wang(), [](velda_chart_request& r) {
+             r.forecast = 1, r.forecast_year = 1980, r.forecast_month = 12, r.forecast_day = 31, r.forecast_offset_minutes_east = 480;
+         }), VELDA_STATUS_REFUSED, "forecast_date", "(1990-09-05)"},
+        // A struct no INIT macro made: said so, not taken for a request missing its first field.
+        {"a request left at size 0", with(wang(), [](velda_chart_request& r) { r.size = 0; }), VELDA_STATUS_REFUSED, "size",
+         "not an initialised request (its size is 0; start from VELDA_CHART_REQUEST_INIT"},
+        {"a request smaller than any version's", with(wang(), [](velda_chart_request& r) { r.size = 8; }), VELDA_STATUS_REFUSED,
+         "size", "its size is 8;"},
         {"a question left open", with(wang(), [](velda_chart_request& r) {
              r.place = VELDA_PLACE_ZONE_CODE, r.zone_code = 1, r.year = 1941, r.month = 7, r.lng_degrees = 2, r.lat_degrees = 48;
          }), VELDA_STATUS_QUESTION, "", "Run again with --answer 2=yes|no"},
@@ -306,6 +318,21 @@ TEST(ChartLibrary, AForecastBeforeTheLunarNewYearTakesTheYearBeforesTable) {
     EXPECT_FALSE(velda::Chart::compute(skipped, &e));
     EXPECT_EQ(e.status, VELDA_STATUS_REFUSED);
     EXPECT_NE(e.message.find("was skipped by the clocks"), std::string::npos) << e.message;
+    // The offset chosen for it gives the forecast on that offset's clock.
+    skipped.forecast_has_chosen_offset = 1;
+    skipped.forecast_chosen_offset_minutes_east = 120;
+    const auto chosen = velda::Chart::compute(skipped, &e);
+    ASSERT_TRUE(chosen) << e.message;
+    velda_chart_request on_offset = skipped;
+    on_offset.forecast_tz = nullptr;
+    on_offset.forecast_offset_minutes_east = 120;
+    const auto given = velda::Chart::compute(on_offset, &e);
+    ASSERT_TRUE(given) << e.message;
+    EXPECT_EQ(chosen->record(), given->record());
+    // One of neither offset is refused as before.
+    skipped.forecast_chosen_offset_minutes_east = 180;
+    EXPECT_FALSE(velda::Chart::compute(skipped, &e));
+    EXPECT_EQ(e.field, "forecast_time");
 }
 
 TEST(ChartLibrary, AStoredRecordIsCheckedBeforeItBecomesAChart) {

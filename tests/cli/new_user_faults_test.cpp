@@ -181,7 +181,7 @@ TEST_F(NewUserFaults, AReadOnlyFileSystemIsNamedAsSuch) {
         {with(natal, {"--dir", "ro/new"}), "--dir: ro/new cannot be written (read-only file system)"},
         {with(natal, {"--svg", "ro/a.svg"}), "--svg: cannot write ro/a.svg (read-only file system)"},
         {with(natal, {"--svg", "ro/b.svg"}), "--svg: cannot write ro/b.svg (its folder cannot be written: read-only file system)"},
-        {{"batch", "in.csv", "--out", "ro/out.jsonl"}, "--out: cannot write ro/out.jsonl (read-only file system)"},
+        {{"batch", "in.csv", "--out", "ro/out.jsonl"}, "--out: cannot write ro/out.jsonl (its folder cannot be written: read-only file system)"},
     };
     Surroundings s;
     s.wrap = wrap;

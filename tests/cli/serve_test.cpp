@@ -270,6 +270,13 @@ TEST_F(Serve, EveryRefusalNamesItsFieldInTheCommandLinesWords) {
         {"/api/forecast?date=1990-09-05&" + birth + "&forecast-date=2026-01-01&forecast-offset=east", 400, "forecast-offset", "--forecast-offset: \"east\"", 2},
         {"/api/forecast?date=1990-09-05&" + birth + "&forecast-date=2026-01-01&forecast-tz=UTC&forecast-offset=%2B1:00", 400, "forecast-tz", "--forecast-tz, --forecast-offset: give only one", 2},
         {"/api/forecast?date=1990-09-05&" + birth + "&forecast-date=2101-01-01", 400, "forecast-date", "--forecast-date: the year 2101", 4},
+        {"/api/forecast?date=1990-09-05&" + birth + "&forecast-date=1990-09-04&forecast-time=23:59", 400, "forecast-date",
+         "--forecast-date: \"1990-09-04\" is not accepted; expected a date from the birth on (1990-09-05)", 2},
+        {"/api/forecast?date=1990-09-05&" + birth + "&forecast-date=1980-01-01", 400, "forecast-date",
+         "--forecast-date: \"1980-01-01\" is not accepted; expected a date from the birth on (1990-09-05)", 2},
+        {"/api/natal?date=1990-09-05&time=14:35&sex=f&offset=%2B8:5&lon=116E23&lat=39N54", 400, "offset", "--offset: \"+8:5\"", 2},
+        {"/api/natal?date=1990-09-05&time=14:35&sex=f&offset=%2B18:00&lon=116E23&lat=39N54", 400, "offset",
+         "--offset: \"+18:00\" is not accepted; expected the clock's offset from UTC, +H:MM or -H:MM (or whole hours, +H), from -15:00 to +15:00", 2},
         {"/api/forecast?date=1990-09-05&" + birth + "&forecast-date=2021-10-31&forecast-time=02:30&forecast-tz=Europe/Paris", 400,
          "forecast-time", "--forecast-time: 2021-10-31 02:30 in Europe/Paris happened twice", 2},
         {"/api/places", 400, "q", "q: give one to 64 characters", 2},
@@ -686,6 +693,12 @@ TEST_F(Serve, HostileRequestsGetTheirRefusalAndTheServerGoesOn) {
         {"200 headers", headers_200 + "\r\n", 431, true},
         {"100,000 headers", headers_100k + "\r\n", 431, false},
         {"a header of 20 KB", "GET /api/zones HTTP/1.1\r\nHost: x\r\nX-Big: " + std::string(20000, 'b') + "\r\n\r\n", 431, true},
+        // Over the HTTP library's former 32 KiB buffer: still the server's own answer.
+        {"headers of 40 KB", "GET /api/zones HTTP/1.1\r\nHost: x\r\nX-Big: " + std::string(40000, 'b') + "\r\n\r\n", 431, true},
+        {"an address of 40 KB", "GET /api/zones?q=" + std::string(40000, 'a') + " HTTP/1.1\r\nHost: x\r\n\r\n", 414, true},
+        {"an address and headers at their limits", "GET /api/zones?q=" + std::string(8100, 'a') + " HTTP/1.1\r\nHost: x\r\n" +
+             [] { std::string h; for (int i = 0; i < 98; ++i) h += "X-" + std::to_string(100 + i) + ": " + std::string(150, 'h') + "\r\n"; return h; }() +
+             "\r\n", 400, true},
         // Answered without waiting for the body announced.
         {"PUT without its body", "PUT /api/natal HTTP/1.1\r\nHost: x\r\nContent-Length: 100\r\n\r\n", 405, true},
         {"PATCH without its body", "PATCH /api/forecast HTTP/1.1\r\nHost: x\r\nContent-Length: 100\r\n\r\n", 405, true},

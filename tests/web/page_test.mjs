@@ -243,6 +243,19 @@ await check('a question of the civil-time history is asked in plain words and it
   assert.equal(doc.birth.utc_offset_minutes, 60);
 });
 
+await check('a zone code from the address is shown in the zone list, and one typed too', async () => {
+  await page.goto(`${base}?date=1900-09-05&time=10:00&sex=f&zone-code=1&lon=7E45&lat=48N35&answer=1%3Dyes`, { waitUntil: 'networkidle0' });
+  await page.waitForSelector('#chart g[data-house]');
+  const shown = () => page.$eval('#zone-list', (s) => s.selectedOptions[0].textContent);
+  assert.equal(await shown(), '1: France');
+  // A code inside a range of codes shows the range's entry; a code the list lacks, none.
+  const type = (v) => page.$eval('#zone-code', (i, val) => { i.value = val; i.dispatchEvent(new Event('input')); }, v);
+  await type('1200');
+  assert.match(await shown(), /^1113-1499: /);
+  await type('99999');
+  assert.equal(await shown(), 'choose a place');
+});
+
 await check('a place search fills the zone, longitude and latitude', async () => {
   await page.goto(base, { waitUntil: 'networkidle0' });
   await page.type('#place-search', 'paris');
@@ -265,6 +278,17 @@ await check('the command line\'s words become the page\'s, and a bookmark\'s for
   await page.waitForFunction(() => document.getElementById('error-general').textContent !== '');
   assert.match(await page.$eval('#error-general', (e) => e.textContent), /^Forecast date: the year 2101/);
   assert.ok(await page.$eval('#error-general', (e) => e.offsetHeight > 0));
+  // A forecast moment the clocks skipped names the forecast bar's own field, which resolves it.
+  await page.goto(`${base}?date=1990-05-17&time=14:30&sex=f&tz=Europe/Paris`, { waitUntil: 'networkidle0' });
+  await page.waitForSelector('#chart g[data-house]');
+  await fill({ 'forecast-date': '2026-03-29', 'forecast-time': '02:30' });
+  await page.click('#forecast');
+  await page.waitForFunction(() => document.querySelector('.error[data-for="forecast-time"]').textContent !== '');
+  assert.match(await page.$eval('.error[data-for="forecast-time"]', (e) => e.textContent), /"Forecast offset chosen" \+02:00/);
+  await page.type('#forecast-choose-offset', '+02:00');
+  await submitAndWait(() => page.click('#forecast'));
+  assert.equal(await page.$eval('.error[data-for="forecast-time"]', (e) => e.textContent), '');
+  assert.match(await page.evaluate(() => location.search), /forecast-choose-offset=%2B02%3A00/);
 });
 
 await check('the settings name the defaults the server applies', async () => {
@@ -273,12 +297,37 @@ await check('the settings name the defaults the server applies', async () => {
   assert.equal((await fetch(new URL('/favicon.svg', base))).status, 200);
 });
 
-// A phone, a tablet and a laptop: the chart first and nearly the screen's width, a house opened
+// On a touch screen nothing scrolls sideways, neither the page nor a part of it (the house's
+// table, the form with its settings open), and every control is at least 44 px each way.
+async function fitsUnderAFinger(p, width) {
+  await p.$eval('#form-fold', (d) => { d.open = true; });
+  await p.$$eval('#form-fold details', (ds) => ds.forEach((d) => { d.open = true; }));
+  // Each way of giving the clock shows fields of its own (the zone codes' list is long).
+  for (const clock of ['zone-code', 'offset', 'tz']) {
+    await p.click(`input[name="clock"][value="${clock}"]`);
+    const wide = await p.evaluate(() => Array.from(document.querySelectorAll('body *')).filter((el) => {
+      const b = el.getBoundingClientRect();
+      if (b.width === 0) return false;
+      const scrolls = el.scrollWidth > el.clientWidth + 1 && getComputedStyle(el).overflowX !== 'visible';
+      return scrolls || b.left < -0.5 || b.right > document.documentElement.clientWidth + 0.5;
+    }).map((el) => `${el.tagName.toLowerCase()}#${el.id}.${el.getAttribute('class') || ''} ${el.textContent.slice(0, 30)}`));
+    assert.deepEqual(wide, [], `wider than the ${width} px screen with the clock by ${clock}`);
+    assert.equal(await p.evaluate(() => document.documentElement.scrollWidth), width, `the clock by ${clock}`);
+  }
+  const small = await p.$$eval('button, select, input:not([type="radio"]), summary, a[href], .choices label', (els) => els
+    .map((el) => [el.id || el.textContent.trim().slice(0, 20), el.getBoundingClientRect()])
+    .filter(([, b]) => b.width > 0 && (b.width < 44 || b.height < 44)).map(([id, b]) => `${id} ${b.width}x${b.height}`));
+  assert.deepEqual(small, [], 'controls smaller than a finger');
+}
+
+// Phones, a tablet and a laptop: the chart first and nearly the screen's width, a house opened
 // by a tap and from the keyboard, and at the laptop's size the smallest star text readable.
-for (const [name, width, height, mobile] of [['phone', 390, 844, true], ['tablet', 768, 1024, true], ['laptop', 1366, 900, false]]) {
+const screens = [['phone', 390, 844, true, 3], ['small phone', 360, 740, true, 2], ['tablet', 768, 1024, true, 2],
+  ['laptop', 1366, 900, false, 1]];
+for (const [name, width, height, mobile, scale] of screens) {
   await check(`the page on a ${name} (${width}x${height})`, async () => {
     const p = await browser.newPage();
-    await p.setViewport({ width, height, isMobile: mobile, hasTouch: mobile, deviceScaleFactor: 1 });
+    await p.setViewport({ width, height, isMobile: mobile, hasTouch: mobile, deviceScaleFactor: scale });
     await p.goto(`${base}?${wangQuery}&forecast-date=2027-12-25&forecast-time=12:00`, { waitUntil: 'networkidle0' });
     await p.waitForSelector('#chart g[data-house]');
     const m = await p.evaluate(() => {
@@ -311,8 +360,10 @@ for (const [name, width, height, mobile] of [['phone', 390, 844, true], ['tablet
     // No list of stars is an empty table.
     assert.equal(await p.$$eval('#house-detail table', (ts) => ts.filter((t) => !t.querySelector('tr[data-star]')).length), 0);
     await p.evaluate(() => window.scrollTo(0, 0));
-    await p.screenshot({ path: join(outDir, `page-${name}.png`), fullPage: false });
-    if (shotsDir) await p.screenshot({ path: join(shotsDir, `serve-page-${name}.png`), fullPage: false });
+    const shot = name.replace(' ', '-');
+    await p.screenshot({ path: join(outDir, `page-${shot}.png`), fullPage: false });
+    if (shotsDir && name !== 'small phone') await p.screenshot({ path: join(shotsDir, `serve-page-${shot}.png`), fullPage: false });
+    if (mobile) await fitsUnderAFinger(p, width);
     await p.close();
   });
 }

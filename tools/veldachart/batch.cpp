@@ -390,19 +390,10 @@ int run_batch(const std::string& csv, const std::string& out_path, int jobs, con
     const bool to_stdout = out_path == "-";
     const fs::path out_abs = fs::absolute(to_stdout ? fs::path(".") : fs::path(out_path));
     struct stat out_stat {};
-    if (!to_stdout && ::stat(out_abs.c_str(), &out_stat) == 0) {
-        if (out_stat.st_dev == in_stat.st_dev && out_stat.st_ino == in_stat.st_ino)
-            throw Failure{kExitUsage, "--out: " + out_path + " is the input file " + csv + "; name another file"};
-        if (S_ISDIR(out_stat.st_mode)) throw Failure{kExitFolder, "--out: " + out_path + " is a folder"};
-    }
-    // A device or a FIFO is written as it is: its folder need not take files.
-    const bool replaced = !to_stdout && (::stat(out_abs.c_str(), &out_stat) != 0 || S_ISREG(out_stat.st_mode));
-    if (replaced) {
-        std::error_code ec;
-        const fs::path folder = out_abs.parent_path();
-        const std::string why = fs::is_directory(folder, ec) ? access_refusal(folder, W_OK) : "its folder is not there";
-        if (!why.empty()) throw Failure{kExitFolder, "--out: cannot write " + out_path + " (" + why + ")"};
-    }
+    if (!to_stdout && ::stat(out_abs.c_str(), &out_stat) == 0 && out_stat.st_dev == in_stat.st_dev &&
+        out_stat.st_ino == in_stat.st_ino)
+        throw Failure{kExitUsage, "--out: " + out_path + " is the input file " + csv + "; name another file"};
+    if (!to_stdout) check_output_file(out_path, "--out");
 
     const Header header = read_header(reader, csv);
 

@@ -50,7 +50,7 @@ Birth resolve_birth(const NatalArgs& a, std::vector<std::string>& notes) {
     if (!a.offset.empty()) {
         place.offset_minutes_east = parse_utc_offset(a.offset);
         if (!place.offset_minutes_east)
-            throw refuse("--offset", a.offset, "the clock's offset from UTC, +H:MM or -H:MM (Paris in winter +1:00)");
+            throw refuse("--offset", a.offset, kClockOffsetForm);
     }
     if (!a.lon.empty()) {
         place.lng = parse_longitude(a.lon);
@@ -62,7 +62,7 @@ Birth resolve_birth(const NatalArgs& a, std::vector<std::string>& notes) {
     }
     if (!a.choose_offset.empty()) {
         place.choose_offset = parse_utc_offset(a.choose_offset);
-        if (!place.choose_offset) throw refuse("--choose-offset", a.choose_offset, "+H:MM or -H:MM");
+        if (!place.choose_offset) throw refuse("--choose-offset", a.choose_offset, kOffsetForm);
     }
     return resolve_place(b, place, notes);
 }

@@ -9,6 +9,7 @@
 
 #include <arpa/inet.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -115,7 +116,12 @@ struct Callbacks {
     }
 };
 
-HttpServer::HttpServer(HttpLimits limits, HttpRoutes routes) : limits_(limits), routes_(std::move(routes)) {}
+HttpServer::HttpServer(HttpLimits limits, HttpRoutes routes) : limits_(limits), routes_(std::move(routes)) {
+    // A request at every limit at once: its line, each header with its separators, the
+    // library's record of each, and room for the answer.
+    const std::size_t largest = limits_.target + 64 + limits_.header_bytes + static_cast<std::size_t>(limits_.headers) * 64 + 4096;
+    limits_.buffer = std::max(limits_.buffer, 2 * largest);
+}
 
 HttpServer::~HttpServer() {
     stop();
@@ -168,8 +174,7 @@ bool HttpServer::start(std::string& why) {
         MHD_OPTION_THREAD_POOL_SIZE, limits_.threads,
         MHD_OPTION_CONNECTION_LIMIT, limits_.connections,
         MHD_OPTION_CONNECTION_TIMEOUT, limits_.idle_seconds,
-        // The pool holds the request line and headers: past it, the library answers 431 or 414.
-        MHD_OPTION_CONNECTION_MEMORY_LIMIT, static_cast<size_t>(32 * 1024),
+        MHD_OPTION_CONNECTION_MEMORY_LIMIT, limits_.buffer,
         MHD_OPTION_URI_LOG_CALLBACK, &Callbacks::on_uri, nullptr,
         MHD_OPTION_NOTIFY_COMPLETED, &Callbacks::on_done, nullptr,
         MHD_OPTION_END);

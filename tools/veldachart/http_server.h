@@ -30,6 +30,11 @@ struct HttpLimits {
     std::size_t target = 8 * 1024;
     std::size_t header_bytes = 16 * 1024;
     int headers = 100;
+    // The HTTP library's buffer of a connection, which holds its request line and headers: past
+    // it the library answers 414 or 431 with a page of its own. The server makes it at least
+    // twice a request at the limits above, so that a request over one of them meets the
+    // server's own refusal first.
+    std::size_t buffer = 64 * 1024;
     unsigned idle_seconds = 5;
     unsigned connections = 4096;
     int backlog = 1024;

@@ -177,22 +177,25 @@ void copy_folder_settings(const fs::path& from, int year) {
 }
 
 // Checks before anything is written: the folder exists and takes files, or can be created in a
-// folder that is there (a mistyped path does not become a tree of new folders).
-fs::path writable_folder(const std::string& dir) {
+// folder that is there (a mistyped path does not become a tree of new folders). A name that
+// cannot be a folder is a refused value; a folder the user may not write, a failed write.
+// `kept` says which files the call keeps there, for the user who asked only to see a chart.
+fs::path writable_folder(const std::string& dir, const std::string& kept) {
     std::error_code ec;
     fs::path p = fs::absolute(dir, ec);
-    if (ec) throw Failure{kExitFolder, "--dir: " + dir + " is not a usable folder name"};
+    if (ec) throw Failure{kExitUsage, "--dir: " + dir + " is not a usable folder name"};
     fs::path probe = p.lexically_normal();
     if (!probe.has_filename()) probe = probe.parent_path();
     if (!fs::exists(probe, ec)) {
         probe = probe.parent_path();
         if (!fs::exists(probe, ec))
-            throw Failure{kExitFolder, "--dir: cannot make " + dir + " (its folder " + probe.string() + " is not there)"};
+            throw Failure{kExitUsage, "--dir: cannot make " + dir + " (its folder " + probe.string() + " is not there)"};
     }
     if (!fs::is_directory(probe, ec))
-        throw Failure{kExitFolder, "--dir: " + dir + " cannot be written (" + probe.string() + " is not a folder)"};
+        throw Failure{kExitUsage, "--dir: " + dir + " cannot be written (" + probe.string() + " is not a folder)"};
     if (const std::string why = access_refusal(probe, W_OK | X_OK); !why.empty())
-        throw Failure{kExitFolder, "--dir: " + dir + " cannot be written (" + why + ")"};
+        throw Failure{kExitFolder, "--dir: " + dir + " cannot be written (" + why + "): " + kept +
+                                       ", whatever is shown; give --dir a folder you can write"};
     return p;
 }
 
@@ -268,7 +271,7 @@ Record read_chart(const std::string& path) {
 
 Outcome run_natal(const Birth& b0, const Settings& s, const std::string& dir, bool interactive) {
     const Birth b = library_birth(b0);
-    const fs::path folder = writable_folder(dir);
+    const fs::path folder = writable_folder(dir, "natal keeps the chart file " + std::to_string(b.person) + ".LYS there");
     Scratch scratch(folder);
     if (s.folder) copy_folder_settings(folder, b.year);
     else write_settings(texts_of(s), b.year);
@@ -334,13 +337,16 @@ void take_report(ForecastOutcome& out, const std::string& iii) {
 }  // namespace
 
 ForecastOutcome run_forecast(const ForecastRequest& f, const std::string& dir, bool folder_settings) {
-    const fs::path folder = writable_folder(dir);
+    const std::string person = std::to_string(f.person);
+    const fs::path folder =
+        writable_folder(dir, "forecast keeps the chart " + person + ".LYS and its report " + person + ".III there");
     const std::string lys = std::to_string(f.person) + ".LYS";
     check_stored_chart(folder, lys, f.person);
     std::error_code ec;
     const int year = f.year;
     check_year(year, f.today ? "--today" : "--date");
     const Record natal = load_record(folder / lys);
+    check_forecast_date(natal, f.year, f.month, f.day, f.today ? "--today" : "--date");
 
     ForecastOutcome out;
     Scratch scratch(folder);

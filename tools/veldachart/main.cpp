@@ -57,6 +57,7 @@ int run(const std::vector<Command>& commands) {
 
 int main(int argc, char** argv) {
     CLI::App app{"veldachart: Chinese horoscope charts of the twelve houses, computed by the Veldalibd library."};
+    app.formatter(std::make_shared<HelpFormatter>());
     app.footer(kExitHelp);
     app.require_subcommand(1);
     app.set_version_flag("--version", std::string("veldachart " VELDA_VERSION "\n") + tz_database_label() + " (civil time of --tz)");
@@ -69,6 +70,15 @@ int main(int argc, char** argv) {
     }
     try {
         app.parse(argc, argv);
+    } catch (const CLI::ExtrasError&) {
+        std::cerr << "veldachart: " << unexpected_words(app) << "\n";
+        return kExitUsage;
+    } catch (const CLI::ExcludesError& e) {
+        // "--tz excludes --offset", as the program's other pairs say it.
+        std::string names = e.what();
+        if (const std::size_t at = names.find(" excludes "); at != std::string::npos) names.replace(at, 10, ", ");
+        std::cerr << "veldachart: " << names << ": give only one (see veldachart --help)\n";
+        return kExitUsage;
     } catch (const CLI::ParseError& e) {
         if (e.get_exit_code() == 0) {
             // Help and the version are the command's output: a failed write of them is a failure.

@@ -79,6 +79,27 @@ std::string access_refusal(const std::filesystem::path& path, int mode) {
     return why;
 }
 
+void check_output_file(const std::string& name, const std::string& option, const fs::path& made_folder) {
+    std::error_code ec;
+    // Without a trailing separator, so that "dir/" and "dir" name the same thing.
+    fs::path p = fs::absolute(name, ec).lexically_normal();
+    if (!p.has_filename()) p = p.parent_path();
+    const auto st = fs::status(p, ec);
+    const fs::path parent = p.parent_path();
+    auto refused = [&](const std::string& why) { return Failure{kExitUsage, option + ": cannot write " + name + " (" + why + ")"}; };
+    if (!made_folder.empty() && parent == made_folder && !fs::exists(made_folder, ec)) return;
+    if (fs::is_directory(st)) throw refused("it is a folder");
+    // "x/" names a folder: as a file it cannot be made.
+    if (!fs::exists(st) && !name.empty() && name.back() == '/') throw refused("a name ending in / is a folder, and " + p.string() + " is not there");
+    if (!fs::exists(st) && !fs::is_directory(parent, ec)) throw refused("its folder " + parent.string() + " is not there");
+    std::string why = fs::exists(st) ? access_refusal(p, W_OK) : std::string();
+    // A regular file or a new name is replaced through a temporary beside it.
+    if (why.empty() && (fs::is_regular_file(fs::symlink_status(p, ec)) || !fs::exists(st)))
+        if (const std::string folder_why = access_refusal(parent, W_OK | X_OK); !folder_why.empty())
+            why = "its folder cannot be written: " + folder_why;
+    if (!why.empty()) throw Failure{kExitFolder, option + ": cannot write " + name + " (" + why + ")"};
+}
+
 void sync_folder(const fs::path& folder) {
     const int fd = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0) return;

@@ -33,6 +33,12 @@ private:
 // The whole of `bytes` into `path` as UserFile writes it.
 void write_user_file(const std::filesystem::path& path, const std::string& bytes, const std::string& option,
                      const std::string& shown);
+// Refuses, before anything is computed, an output file the user named that cannot be written:
+// a name that cannot be a file (a folder, or a file in a folder that is not there) is a refused
+// value (exit 2); a file or folder the user may not write, a failed write (exit 6). `made_folder`
+// is a folder the call itself makes (the chart's), into which the file may go.
+void check_output_file(const std::string& name, const std::string& option, const std::filesystem::path& made_folder = {});
+
 // Why `path` cannot be opened with `mode` (access(2)'s R_OK, W_OK...): "no permission",
 // "read-only file system" or the system's reason; nothing when it can.
 std::string access_refusal(const std::filesystem::path& path, int mode);

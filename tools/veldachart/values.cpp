@@ -62,9 +62,11 @@ std::optional<int> parse_utc_offset(const std::string& s) {
     if (s.size() < 2 || (s[0] != '+' && s[0] != '-')) return std::nullopt;
     const std::string rest = s.substr(1);
     const std::size_t colon = rest.find(':');
+    // Whole hours alone ("+8"), or hours and two digits of minutes ("+5:30"; "+1:5" is no time).
+    if (colon != std::string::npos && rest.size() - colon - 1 != 2) return std::nullopt;
     auto h = digits(colon == std::string::npos ? rest : rest.substr(0, colon), 2);
     auto m = colon == std::string::npos ? std::optional<int>(0) : digits(rest.substr(colon + 1), 2);
-    if (!h || !m || *m > 59 || *h * 60 + *m > 15 * 60) return std::nullopt;
+    if (!h || !m || *m > 59 || *h * 60 + *m > kMostOffsetMinutes) return std::nullopt;
     const int minutes = *h * 60 + *m;
     return s[0] == '-' ? -minutes : minutes;
 }

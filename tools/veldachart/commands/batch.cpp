@@ -23,7 +23,7 @@ Command add_batch(CLI::App& program) {
                   "lon,lat,name,first-name,person,answer,choose-offset")
         ->required();
     c->add_option("--out", o->out, "JSON lines file to write (- for standard output)")->required();
-    c->add_option("--jobs", o->jobs, "threads computing the charts (default 4)")->check(CLI::Range(1, 64));
+    c->add_option("--jobs", o->jobs, "threads computing the charts (default 4)")->check(whole_number(1, 64, "1 to 64 threads"))->type_name("N");
     add_setting_options(c, o->settings);
     c->footer(kExitHelp);
     return {c, [o] { return run_batch(o->csv, o->out, o->jobs, parse_settings(o->settings)); }};

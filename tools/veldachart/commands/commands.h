@@ -32,6 +32,19 @@ Command add_serve(CLI::App& program);
 // ---- shared by the option tables ----
 extern const char* const kExitHelp;
 
+// A whole number from `lo` to `hi`, refused in this program's words: "--jobs: "0" is not
+// accepted; expected 1 to 64 threads".
+CLI::Validator whole_number(long long lo, long long hi, const std::string& expected);
+// The help in this program's words: a flag that may take a value is shown with it as the user
+// writes it ("--json[=record]"), from the option's text.
+class HelpFormatter : public CLI::Formatter {
+public:
+    std::string make_option_name(const CLI::Option* opt, bool positional) const override;
+    std::string make_option_opts(const CLI::Option* opt) const override;
+};
+// The words CLI11 did not take, in the user's order, as one line naming the subcommand.
+std::string unexpected_words(const CLI::App& program);
+
 struct SettingArgs {
     std::string method, rat, system, longevity, lang;
 };

@@ -17,6 +17,8 @@
 
 namespace veldachart {
 
+namespace fs = std::filesystem;
+
 const char* const kExitHelp =
     "Exit codes: 0 done; 1 the library returned a result code this program does not know;\n"
     "2 an option or value was refused (nothing written); 3 the library asked a question that was not\n"
@@ -26,6 +28,51 @@ const char* const kExitHelp =
     "9 a call failed inside, for instance for want of memory (nothing written); 10 an unexpected failure\n"
     "of veldachart (a fault: please report it). A failed write of any output, the standard output\n"
     "included, gives 6. Interrupted (SIGINT, SIGTERM, SIGHUP), it leaves the folder as it was.";
+
+CLI::Validator whole_number(long long lo, long long hi, const std::string& expected) {
+    return CLI::Validator(
+        [lo, hi, expected](std::string& s) -> std::string {
+            const bool digits = !s.empty() && s.size() <= 12 && s.find_first_not_of("0123456789") == std::string::npos;
+            if (digits && std::stoll(s) >= lo && std::stoll(s) <= hi) return {};
+            return echo(s) + " is not accepted; expected " + expected;
+        },
+        "");
+}
+
+std::string HelpFormatter::make_option_name(const CLI::Option* opt, bool positional) const {
+    std::string name = CLI::Formatter::make_option_name(opt, positional);
+    // CLI11 shows a flag's value as "--json{document}": the option's text says how it is written.
+    if (const std::size_t brace = name.find('{'); brace != std::string::npos && opt->get_option_text().rfind("[=", 0) == 0)
+        name = name.substr(0, brace) + opt->get_option_text();
+    return name;
+}
+
+std::string HelpFormatter::make_option_opts(const CLI::Option* opt) const {
+    if (opt->get_option_text().rfind("[=", 0) != 0) return CLI::Formatter::make_option_opts(opt);
+    std::string out;
+    for (const CLI::Option* x : opt->get_excludes()) out += (out.empty() ? " (not with " : ", ") + x->get_name();
+    return out.empty() ? out : out + ")";
+}
+
+std::string unexpected_words(const CLI::App& program) {
+    std::string command;
+    std::vector<std::string> words = program.remaining();
+    for (const CLI::App* sub : program.get_subcommands()) {
+        command = sub->get_name();
+        words = sub->remaining();
+    }
+    std::vector<std::string> options;
+    for (const std::string& w : words)
+        if (w.size() > 1 && w[0] == '-') options.push_back(w.substr(0, w.find('=')));
+    const std::vector<std::string>& named = options.empty() ? words : options;
+    std::string list;
+    for (std::size_t i = 0; i < named.size(); ++i) list += (i ? ", " : "") + (options.empty() ? echo(named[i]) : named[i]);
+    const bool several = named.size() > 1;
+    const std::string what = options.empty() ? (several ? "takes no arguments " : "takes no argument ")
+                                             : (several ? "has no options " : "has no option ");
+    const std::string help = "veldachart " + (command.empty() ? "" : command + " ") + "--help";
+    return (command.empty() ? "veldachart" : command) + " " + what + list + " (see " + help + ")";
+}
 
 void add_setting_options(CLI::App* c, SettingArgs& s) {
     c->add_option("--method", s.method, "1 (the default) longitude correction, 2 the same on the reference date, 3 the reference meridian");
@@ -62,13 +109,15 @@ Settings parse_settings(const SettingArgs& a) {
 }
 
 void add_output_options(CLI::App* c, OutputArgs& o, const char* json_help, const char* svg_help) {
-    auto* j = c->add_flag("--json{document}", o.json, json_help);
+    auto* j = c->add_flag("--json{document}", o.json, json_help)->option_text("[=record]");
     auto* s = c->add_option("--svg", o.svg, svg_help);
     j->excludes(s);
     c->add_flag("--ascii", o.ascii, "draw the square in ASCII: no box characters or hanzi, pinyin with tone numbers");
     c->add_option("--width", o.width,
                   "columns of the square (at least 80; from 117 the full square); default: the terminal's, the "
-                  "full square when the output is not a terminal");
+                  "full square when the output is not a terminal")
+        ->check(whole_number(80, 1000, "80 to 1000 columns"))
+        ->type_name("N");
 }
 
 void check_output_targets(const OutputArgs& o, const std::string& chart_folder) {
@@ -76,30 +125,13 @@ void check_output_targets(const OutputArgs& o, const std::string& chart_folder) 
         throw refuse("--json", o.json, "nothing (the chart document) or record (the chart file's fields)");
     if (o.width != -1 && (o.width < 80 || o.width > 1000)) throw refuse("--width", std::to_string(o.width), "80 to 1000 columns");
     if (o.svg.empty() || o.svg == "-") return;
-    namespace fs = std::filesystem;
     std::error_code ec;
-    // Both without a trailing separator, so that "dir/" and "dir" compare equal.
-    auto plain = [&](const std::string& name) {
-        fs::path x = fs::absolute(name, ec).lexically_normal();
-        return x.has_filename() ? x : x.parent_path();
-    };
-    const fs::path p = plain(o.svg), folder = plain(chart_folder);
-    const auto st = fs::status(p, ec);
-    const auto parent = p.parent_path();
-    std::string why;
-    // The chart's folder is made by the call when it is not there: a picture may go into it.
-    const bool into_new_folder = parent == folder && !fs::exists(folder, ec);
-    // A name that cannot be a file is a refused value (2); a file the user may not write, a failed write (6).
-    auto refused = [&](const std::string& what) { return Failure{kExitUsage, "--svg: cannot write " + o.svg + " (" + what + ")"}; };
-    if (p == folder) throw refused("it is the chart's folder");
-    if (into_new_folder) return;
-    if (fs::is_directory(st)) throw refused("it is a folder");
-    if (!fs::exists(st) && !fs::is_directory(parent, ec)) throw refused("its folder " + parent.string() + " is not there");
-    if (fs::exists(st)) why = access_refusal(p, W_OK);
-    if (why.empty() && (fs::is_regular_file(fs::symlink_status(p, ec)) || !fs::exists(st)))
-        if (const std::string folder_why = access_refusal(parent, W_OK | X_OK); !folder_why.empty())
-            why = "its folder cannot be written: " + folder_why;
-    if (!why.empty()) throw Failure{kExitFolder, "--svg: cannot write " + o.svg + " (" + why + ")"};
+    fs::path folder = fs::absolute(chart_folder, ec).lexically_normal();
+    if (!folder.has_filename()) folder = folder.parent_path();
+    fs::path svg = fs::absolute(o.svg, ec).lexically_normal();
+    if (!svg.has_filename()) svg = svg.parent_path();
+    if (svg == folder) throw Failure{kExitUsage, "--svg: cannot write " + o.svg + " (it is the chart's folder)"};
+    check_output_file(o.svg, "--svg", folder);
 }
 
 namespace {

@@ -69,12 +69,12 @@ ForecastRequest resolve_forecast(const ForecastArgs& a, std::vector<std::string>
     std::optional<int> choose;
     if (!a.choose.empty()) {
         choose = parse_utc_offset(a.choose);
-        if (!choose) throw refuse("--choose-offset", a.choose, "+H:MM or -H:MM");
+        if (!choose) throw refuse("--choose-offset", a.choose, kOffsetForm);
     }
     std::optional<int> given_east;
     if (!a.offset.empty()) {
         given_east = parse_utc_offset(a.offset);
-        if (!given_east) throw refuse("--offset", a.offset, "the clock's offset from UTC, +H:MM or -H:MM");
+        if (!given_east) throw refuse("--offset", a.offset, kClockOffsetForm);
     }
     // The machine's zone only when neither --tz nor --offset names the clock.
     const std::string zone = !a.tz.empty() ? a.tz : given_east ? std::string() : system_zone();
@@ -122,7 +122,7 @@ Command add_forecast(CLI::App& program) {
     auto* today = c->add_flag("--today", o->today, "the current instant, on the clock of --tz or --offset (default the machine's zone)");
     today->excludes(fd)->excludes(ft);
     auto* tz = c->add_option("--tz", o->tz, "time zone of the forecast (default the machine's)");
-    auto* off = c->add_option("--offset", o->offset, "the clock's offset from UTC, +H:MM");
+    auto* off = c->add_option("--offset", o->offset, "the clock's offset from UTC, +H:MM or +H (-15:00 to +15:00)");
     tz->excludes(off);
     c->add_option("--choose-offset", o->choose, "for a local time skipped or repeated by the clocks");
     c->add_option("--dir", o->dir, "working folder holding <person>.LYS (default .)");

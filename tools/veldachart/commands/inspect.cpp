@@ -40,7 +40,8 @@ Command add_inspect(CLI::App& program) {
     auto o = std::make_shared<InspectOptions>();
     auto* c = program.add_subcommand("inspect", "decode a chart file field by field");
     c->add_option("FILE", o->file, "a .LYS chart file")->required();
-    c->add_flag("--json{document}", o->json, "the chart document as JSON; --json=record: every field as JSON");
+    c->add_flag("--json{document}", o->json, "the chart document as JSON; --json=record: every field as JSON")
+        ->option_text("[=record]");
     c->add_flag("--record", o->record, "every field of the file as JSON (as --json=record)");
     return {c, [o] { return run(*o); }};
 }

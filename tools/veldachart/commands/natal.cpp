@@ -28,7 +28,7 @@ void add_birth_options(CLI::App* c, NatalArgs& a) {
     c->add_option("--time", a.time, "birth time on the local clock, HH:MM")->required();
     c->add_option("--sex", a.sex, "m or f")->required();
     auto* tz = c->add_option("--tz", a.tz, "IANA time zone of the birth place, e.g. Europe/Paris");
-    auto* off = c->add_option("--offset", a.offset, "the clock's offset from UTC, e.g. +1:00 (east positive)");
+    auto* off = c->add_option("--offset", a.offset, "the clock's offset from UTC, e.g. +1:00 or +8 (east positive, -15:00 to +15:00)");
     auto* zc = c->add_option("--zone-code", a.zone_code, "a zone code of the library's civil-time history");
     tz->excludes(off)->excludes(zc);
     c->add_option("--choose-offset", a.choose_offset, "for a local time skipped or repeated by the clocks: +H:MM");

@@ -510,7 +510,7 @@ int run(const ServeOptions& a) {
 Command add_serve(CLI::App& program) {
     auto o = std::make_shared<ServeOptions>();
     auto* c = program.add_subcommand("serve", "a local web page: enter a birth, see the chart, walk its forecasts");
-    c->add_option("--port", o->port, "TCP port (default 8080; 0 takes any free port)")->check(CLI::Range(0, 65535));
+    c->add_option("--port", o->port, "TCP port (default 8080; 0 takes any free port)")->check(whole_number(0, 65535, "a TCP port from 0 to 65535"))->type_name("N");
     c->add_option("--host", o->host, "address to listen on (default 127.0.0.1, this machine only)");
     return {c, [o] { return run(*o); }};
 }

@@ -35,6 +35,7 @@ function forecastParams() {
   const p = birthParams();
   p.set('forecast-date', $('forecast-date').value.trim());
   if ($('forecast-time').value.trim()) p.set('forecast-time', $('forecast-time').value.trim());
+  if ($('forecast-choose-offset').value.trim()) p.set('forecast-choose-offset', $('forecast-choose-offset').value.trim());
   return p;
 }
 
@@ -204,9 +205,11 @@ function groupHouses(svg, doc) {
   }
 }
 
-function cell(tr, text, tag = 'td') {
+// `label` names the value where a narrow screen lays each row out as a line of its own.
+function cell(tr, text, tag = 'td', label = '') {
   const c = document.createElement(tag);
   c.textContent = text;
+  if (label) c.dataset.label = label;
   tr.appendChild(c);
 }
 
@@ -236,15 +239,16 @@ function starTable(title, stars, withAttributes, ratings) {
     cell(tr, s.pinyin || `#${s.code}`);
     cell(tr, s.hanzi || '');
     cell(tr, s.group || '');
-    cell(tr, String(s.state));
+    cell(tr, String(s.state), 'td', 'state');
     if (withAttributes) {
-      cell(tr, String(s.class));
+      cell(tr, String(s.class), 'td', 'class');
       cell(tr, s.element);
       cell(tr, s.polarity);
-      cell(tr, s.series_mark ? s.series_mark.hanzi : '');
-      cell(tr, (s.transformed_by || []).map((t) => t.hanzi).join(' ') || (s.transforms ? `→ ${starHanzi(stars, s.transforms)}` : ''));
+      cell(tr, s.series_mark ? s.series_mark.hanzi : '', 'td', 'series');
+      cell(tr, (s.transformed_by || []).map((t) => t.hanzi).join(' ') || (s.transforms ? `→ ${starHanzi(stars, s.transforms)}` : ''),
+        'td', 'transformed');
     }
-    if (rated) cell(tr, { good: '+', bad: '−', none: '' }[ratings[i]] ?? '');
+    if (rated) cell(tr, { good: '+', bad: '−', none: '' }[ratings[i]] ?? '', 'td', 'forecast');
     t.appendChild(tr);
   });
   frag.appendChild(t);
@@ -337,9 +341,21 @@ async function loadZoneCodes() {
     if (z.status === 'none') continue;
     const o = document.createElement('option');
     o.value = String(z.first);
+    o.dataset.last = String(z.last);
     o.textContent = `${z.first === z.last ? z.first : `${z.first}-${z.last}`}: ${z.place}`;
     list.appendChild(o);
   }
+  showZoneOfCode();
+}
+
+// The list shows the place of the zone code in its field (from the address or typed), or
+// "choose a place" for a code it does not hold.
+function showZoneOfCode() {
+  const text = $('zone-code').value.trim();
+  const code = /^\d+$/.test(text) ? Number(text) : NaN;
+  const list = $('zone-list');
+  const o = Array.from(list.options).find((op) => op.value !== '' && Number(op.value) <= code && code <= Number(op.dataset.last));
+  list.value = o ? o.value : '';
 }
 
 // A bookmarked address: the birth (and the forecast date) in its query.
@@ -351,10 +367,12 @@ function fromAddress() {
     if (p.has(c)) form.querySelector(`input[name="clock"][value="${c}"]`).checked = true;
   }
   showClock();
+  showZoneOfCode();
   state.answers = p.getAll('answer');
   if (p.has('forecast-date')) {
     $('forecast-date').value = p.get('forecast-date');
     $('forecast-time').value = p.get('forecast-time') || '12:00';
+    $('forecast-choose-offset').value = p.get('forecast-choose-offset') || '';
   }
   show(p.has('forecast-date'));
   return true;
@@ -374,5 +392,6 @@ $('natal').addEventListener('click', () => show(false));
 for (const b of document.querySelectorAll('[data-step]')) b.addEventListener('click', step);
 $('place-search').addEventListener('input', searchPlaces);
 $('zone-list').addEventListener('change', () => { $('zone-code').value = $('zone-list').value; });
+$('zone-code').addEventListener('input', showZoneOfCode);
 loadZoneCodes();
 fromAddress();
