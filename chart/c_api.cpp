@@ -160,8 +160,7 @@ PlaceRequest place_of(const velda_chart_request& r) {
     else if (r.place == VELDA_PLACE_ZONE_CODE) p.zone_code = r.zone_code;
     else if (r.place != VELDA_PLACE_OFFSET)
         throw refuse_member("tz, offset, zone_code", "place", std::to_string(r.place),
-                            "VELDA_PLACE_TZ, VELDA_PLACE_ZONE_CODE or VELDA_PLACE_OFFSET: one is needed (a request "
-                            "not started from VELDA_CHART_REQUEST_INIT has size 0 and is read as all zeros)");
+                            "VELDA_PLACE_TZ (1), VELDA_PLACE_ZONE_CODE (2) or VELDA_PLACE_OFFSET (3): one is needed");
     if (r.place == VELDA_PLACE_TZ && p.tz.empty()) throw refuse("--tz", "", "an IANA name such as Europe/Paris");
     if (r.place == VELDA_PLACE_OFFSET || r.has_offset) p.offset_minutes_east = r.offset_minutes_east;
     if (r.has_chosen_offset) p.choose_offset = r.chosen_offset_minutes_east;

@@ -68,7 +68,9 @@ typedef struct velda_chart_error {
                            answer: answers; rat: rat_midnight; lang: language;
                            forecast_date: forecast, forecast_year, _month, _day;
                            forecast_time: forecast_hour, _minute; forecast_tz: forecast_tz;
-                           forecast_offset: forecast_offset_minutes_east */
+                           forecast_offset: forecast_offset_minutes_east;
+                           forecast_choose_offset: forecast_has_chosen_offset,
+                           forecast_chosen_offset_minutes_east; size: size */
     char message[1024]; /* one line, cut at a character boundary when longer */
 } velda_chart_error;
 #define VELDA_CHART_ERROR_INIT {sizeof(velda_chart_error), 0, 0, "", ""}

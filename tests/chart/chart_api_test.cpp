@@ -161,8 +161,8 @@ TEST(ChartLibrary, EveryRefusalIsAValueNamingItsField) {
          "longevity", "longevity: 5 is not accepted; expected 0 (the default, 1), 1 (by the bureau) or 2 (by sex and stem)"},
         {"a system of none", with(wang(), [](velda_chart_request& r) { r.system = "TOKYO"; }), VELDA_STATUS_REFUSED,
          "system", "system: \"TOKYO\" is not accepted; expected NULL (the default, \"PEKIN\"), \"PEKIN\" or \"HANOI\""},
-        {"a request not started from its INIT", with(wang(), [](velda_chart_request& r) { r.size = 0; }),
-         VELDA_STATUS_REFUSED, "tz, offset, zone_code", "place: 0 is not accepted; expected VELDA_PLACE_TZ"},
+        {"a place of none", with(wang(), [](velda_chart_request& r) { r.place = 7; }), VELDA_STATUS_REFUSED,
+         "tz, offset, zone_code", "place: 7 is not accepted; expected VELDA_PLACE_TZ (1)"},
         // A forecast's refusals name the forecast's fields, not the birth's.
         {"no such forecast day", with(wang(), [](velda_chart_request& r) {
              r.forecast = 1, r.forecast_year = 2027, r.forecast_month = 2, r.forecast_day = 30, r.forecast_offset_minutes_east = 480;
