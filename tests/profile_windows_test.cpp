@@ -13,6 +13,7 @@
 #include "profile_cases.h"
 #include "state/state.h"
 #include "test_support.h"
+#include "veldalibd_chart.h"
 
 namespace velda::test {
 namespace {
@@ -80,7 +81,8 @@ private:
 };
 
 // In the deepest folder where the person's report still fits the system's functions, the
-// forecast writes it as anywhere else: its temporary's longer name is no limit.
+// forecast writes it as anywhere else: its temporary's longer name is no limit, nor are the
+// settings files' names, longer than "42.III".
 TEST(ProfileWindows, AForecastWritesItsReportWhereverItsNameFits) {
     for (const std::int32_t person : {42, -2147483647}) {
         SCOPED_TRACE(person);
@@ -89,10 +91,14 @@ TEST(ProfileWindows, AForecastWritesItsReportWhereverItsNameFits) {
         FolderOfLength deep(MAX_PATH - 1 - 1 - report.size());
         ASSERT_EQ(FolderOfLength::current().size() + 1 + report.size(), std::size_t{MAX_PATH - 1});
         reset_process_state();
-        write_host_settings();
+        write_host_settings(/*methode=*/3);
         HostCall call;
         call.person = person;
         ASSERT_EQ(call.natal(), 0);
+        const std::vector<std::uint8_t> chart = read_bytes(std::to_string(person) + ".LYS");
+        ASSERT_EQ(chart.size(), std::size_t{VELDA_CHART_RECORD_SIZE});
+        EXPECT_EQ(chart[VELDA_LYS_METHODE], 3);
+        EXPECT_EQ(std::string(chart.begin() + VELDA_LYS_HOUSE(4) + 1, chart.begin() + VELDA_LYS_HOUSE(4) + 5), "CHAT");
         ASSERT_EQ(call.forecast(14, 2, 2024, 9, 5), 0);
         const std::string text = read_text(report);
         EXPECT_NE(text.find("[Bonnes]\r\nKB1="), std::string::npos) << text;

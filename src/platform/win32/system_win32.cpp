@@ -25,6 +25,15 @@ std::string profile_path(const std::string& path) {
     return ".\\" + path;
 }
 
+// The system's profile functions take a name whose full path is shorter than MAX_PATH (a longer
+// one is cut, and the cut name read or written): a longer one is read and written by the
+// same rules here.
+bool fits_profile_functions(const std::string& path) {
+    char full[MAX_PATH];
+    const DWORD n = GetFullPathNameA(profile_path(path).c_str(), MAX_PATH, full, nullptr);
+    return n > 0 && n < MAX_PATH;
+}
+
 class Handle {
 public:
     explicit Handle(HANDLE h = INVALID_HANDLE_VALUE) : h_(h) {}
@@ -350,6 +359,10 @@ FileKind Profile::kind() const { return impl_->kind; }
 
 std::string Profile::read(std::string_view section, std::string_view key,
                           std::string_view fallback, std::size_t buffer_size) const {
+    if (!fits_profile_functions(impl_->path)) {
+        const ProfileText text(std::string(impl_->bytes.begin(), impl_->bytes.end()));
+        return text.read(section, key, fallback, buffer_size ? buffer_size : 1);
+    }
     std::vector<char> buf(buffer_size ? buffer_size : 1, '\0');
     const std::string s(section), k(key), d(fallback);
     const DWORD n = GetPrivateProfileStringA(s.c_str(), k.c_str(), d.c_str(), buf.data(),
@@ -364,14 +377,6 @@ void Profile::write(std::string_view section, std::string_view key, std::string_
 }
 
 namespace {
-
-// The system's profile functions take a name whose full path is shorter than MAX_PATH (a longer
-// one is cut, and the cut name written).
-bool fits_profile_functions(const std::string& path) {
-    char full[MAX_PATH];
-    const DWORD n = GetFullPathNameA(profile_path(path).c_str(), MAX_PATH, full, nullptr);
-    return n > 0 && n < MAX_PATH;
-}
 
 // The file as read, with the writes, in the temporary `tmp` open in `h`: through the system's
 // functions where they can name it, else by the same rules here (a temporary's name is longer
