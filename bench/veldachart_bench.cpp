@@ -143,7 +143,7 @@ void BM_BatchRowFloor(benchmark::State& st) {
         a.offset = cells[3];
         a.lon = cells[4];
         a.lat = cells[5];
-        std::vector<std::string> notes;
+        Notes notes;
         Birth b = resolve_birth(a, notes);
         b.person = std::stoi(cells[6]);
         births.emplace_back(a, b);

@@ -15,6 +15,7 @@
 
 struct velda_chart {
     velda::chart::Chart chart;
+    std::vector<std::string> notes;  // the notes' English texts, which velda_chart_note lends
 };
 
 namespace velda::chart {
@@ -172,7 +173,7 @@ PlaceRequest place_of(const velda_chart_request& r) {
 }
 
 // The forecast's moment on its clock, and the offset of that clock.
-ForecastMoment moment_of(const velda_chart_request& r, std::vector<std::string>& notes) {
+ForecastMoment moment_of(const velda_chart_request& r, Notes& notes) {
     check_moment("--date", "--time", r.forecast_year, r.forecast_month, r.forecast_day, r.forecast_hour, r.forecast_minute);
     ForecastMoment f{r.forecast_year, r.forecast_month, r.forecast_day, r.forecast_hour, r.forecast_minute};
     int east = r.forecast_offset_minutes_east;
@@ -181,7 +182,7 @@ ForecastMoment moment_of(const velda_chart_request& r, std::vector<std::string>&
             r.forecast_has_chosen_offset ? std::optional<int>(r.forecast_chosen_offset_minutes_east) : std::nullopt;
         const ZoneResult z = zone_offset(r.forecast_tz, f.year, f.month, f.day, f.hour, f.minute, choose);
         east = z.minutes_east;
-        notes.push_back("forecast clock: " + std::string(r.forecast_tz) + " " + z.abbreviation + " " + format_utc_offset(east));
+        add_note(notes, ForecastClockNote{r.forecast_tz, z.abbreviation, east});
     } else if (std::abs(east) > kMostOffsetMinutes) {
         throw refuse("--offset", format_utc_offset(east).substr(3), kClockOffsetForm);
     }
@@ -245,7 +246,7 @@ int32_t view(const velda_chart* chart, char** text, std::size_t* length, velda_c
 std::string document_text(const Chart& c, bool pretty) {
     ChartDocument d = document_of(c);
     // The square and the picture show the rule among the settings.
-    d.notes.push_back(rat_rule_note(c.record));
+    add_note(d.notes, rat_rule_note(c.record));
     return document_json(d, pretty);
 }
 
@@ -283,6 +284,7 @@ VELDA_CHART_PUBLIC int32_t velda_chart_compute(const velda_chart_request* reques
         const velda_chart_request r = within_size(request);
         auto made = std::make_unique<velda_chart>();
         made->chart = compute(r);
+        made->notes = note_texts(made->chart.notes);
         *chart = made.release();
     });
 }
@@ -312,10 +314,10 @@ VELDA_CHART_PUBLIC const unsigned char* velda_chart_record(const velda_chart* ch
     return chart ? chart->chart.record.data() : nullptr;
 }
 
-VELDA_CHART_PUBLIC size_t velda_chart_note_count(const velda_chart* chart) { return chart ? chart->chart.notes.size() : 0; }
+VELDA_CHART_PUBLIC size_t velda_chart_note_count(const velda_chart* chart) { return chart ? chart->notes.size() : 0; }
 
 VELDA_CHART_PUBLIC const char* velda_chart_note(const velda_chart* chart, size_t i) {
-    return chart && i < chart->chart.notes.size() ? chart->chart.notes[i].c_str() : nullptr;
+    return chart && i < chart->notes.size() ? chart->notes[i].c_str() : nullptr;
 }
 
 VELDA_CHART_PUBLIC int32_t velda_chart_document(const velda_chart* chart, const velda_chart_view* view, char** text,
@@ -347,8 +349,8 @@ VELDA_CHART_PUBLIC int32_t velda_chart_record_view(const velda_chart* chart, con
     using namespace velda::chart;
     const velda_chart_view v = within_size(view);
     return velda::chart::view(chart, text, length, error, [&](const Chart& c) {
-        std::vector<std::string> notes = c.notes;
-        notes.push_back(rat_rule_note(c.record));
+        Notes notes = c.notes;
+        add_note(notes, rat_rule_note(c.record));
         std::string out;
         record_json(out, c.record, c.report ? &*c.report : nullptr, &notes, !v.compact);
         return out;

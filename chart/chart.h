@@ -17,6 +17,7 @@
 #include <velda.h>
 
 #include "lunar_table.h"
+#include "notes.h"
 #include "veldalibd_chart.h"
 
 namespace velda::chart {
@@ -104,13 +105,9 @@ SettingTexts texts_of(const Record& chart);
 bool needs_any_year_level(int year);  // a year that needs the level taking every year
 velda_settings settings_for(const SettingTexts& t, int year);
 // The hour-of-the-Rat rule a chart was computed with, for the outputs that do not show it.
-std::string rat_rule_note(const Record& r);
+RatRuleNote rat_rule_note(const Record& r);
 
 // ---- the birth and its place ----
-struct Angle {
-    int degrees, minutes;
-    char letter;  // 'E' or 'O' (west), 'N' or 'S'
-};
 std::string format_angle(const Angle& a);     // "2E20", "73W59"
 // The clock offsets taken, and how they are written, for the refusals of every host.
 inline constexpr int kMostOffsetMinutes = 15 * 60;
@@ -146,7 +143,7 @@ struct PlaceRequest {
 };
 // The birth with its offset, zone code and place filled from `place`; `notes` say what was
 // derived. `b` holds the date, time, person and answers.
-Birth resolve_place(Birth b, const PlaceRequest& place, std::vector<std::string>& notes);
+Birth resolve_place(Birth b, const PlaceRequest& place, Notes& notes);
 
 // ---- time zones (thread-safe; no process-wide setting) ----
 struct ZoneResult {
@@ -167,9 +164,9 @@ std::optional<Place> principal_place(const std::string& zone);
 std::string tz_database_version();
 // "tz database 2026f", or "tz database" when the version is not named.
 std::string tz_database_label();
-// What the offset of `zone` came from: the system's database with its version, or for zone data
-// the host gave, "tz database" alone (its version is the host's).
-std::string tz_source_label(const std::string& zone);
+// The version of the database the offset of `zone` comes from: the system's, or for zone data
+// the host gave, "" (its version is the host's).
+std::string tz_source_version(const std::string& zone);
 // Every place of the zone tables (zone1970.tab, then the zones only zone.tab names).
 const std::vector<Place>& zone_places();
 // The clock of `zone` at a universal instant (seconds since 1970).
@@ -187,6 +184,7 @@ bool add_zone_data(const std::string& name, std::string tzif);
 struct ZoneCodeInfo {
     int lo, hi;  // a single code has lo == hi
     const char* place;
+    const char* place_fr;
 };
 std::span<const ZoneCodeInfo> zone_codes();
 const ZoneCodeInfo* zone_code_info(int code);
@@ -215,7 +213,7 @@ Birth library_birth(const Birth& b);
 
 struct Outcome {
     Record record{};
-    std::vector<std::string> notes;  // what the library did that the user should know
+    Notes notes;  // what the library did that the user should know
     int passe = 1;
     int table_year = 0;
 };
@@ -243,7 +241,7 @@ struct ForecastMoment {
 struct ForecastOutcome {
     Record record{};
     Report report;
-    std::vector<std::string> notes;
+    Notes notes;
 };
 // The forecast of a natal chart record in memory, with the settings it was computed with.
 ForecastOutcome forecast_in_memory(const Record& natal, const ForecastMoment& f, const std::string& chart_file);
@@ -253,7 +251,7 @@ ForecastOutcome forecast_in_memory(const Record& natal, const ForecastMoment& f,
 struct Chart {
     Record record{};
     std::optional<Report> report;  // a forecast's
-    std::vector<std::string> notes;
+    Notes notes;
     std::string offset_source;  // "given", "zone_code", "time_zone"; empty: as the record says
     std::string time_zone;
 };

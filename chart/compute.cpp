@@ -147,8 +147,7 @@ Outcome natal_rounds(const Birth& b, const AskQuestion& ask, const NatalCall& ca
             out.passe = 2;
             r = call(b, question, reply, b.year - 1, 2, out.record);
             if (r.code == VELDA_OK)
-                out.notes.push_back("before the lunar new year of " + std::to_string(b.year) +
-                                    ": the table of lunar year " + std::to_string(b.year - 1) + " was used (Passe 2)");
+                add_note(out.notes, LunarNewYearNote{b.year});
         }
         if (r.code == VELDA_QUESTION) {
             const int q = r.question;
@@ -162,7 +161,7 @@ Outcome natal_rounds(const Birth& b, const AskQuestion& ask, const NatalCall& ca
                 throw Error{kUnexpectedResult, "the library asked question " + std::to_string(q) + " again after its answer"};
             question = q;
             reply = it->second;
-            out.notes.push_back("question " + std::to_string(q) + " answered " + (reply == 1 ? "yes" : "no"));
+            add_note(out.notes, AnswerNote{q, reply == 1});
             continue;
         }
         if (r.code == VELDA_LUNAR_NOT_FOUND)
@@ -247,8 +246,7 @@ ForecastOutcome forecast_in_memory(const Record& natal, const ForecastMoment& f,
     if (r == VELDA_LUNAR_NOT_FOUND) {
         r = call(f.year - 1, 2);
         if (r == VELDA_OK)
-            o.notes.push_back("before the lunar new year of " + std::to_string(f.year) + ": the table of lunar year " +
-                              std::to_string(f.year - 1) + " was used (Passe 2)");
+            add_note(o.notes, LunarNewYearNote{f.year});
     }
     if (r == VELDA_LUNAR_NOT_FOUND) throw Error{kOutOfData, "the lunar date of the forecast was not found in the calendar data"};
     if (r != VELDA_OK) throw core_failure(r, chart_file);

@@ -687,7 +687,7 @@ void document_json(std::string& out, const ChartDocument& d, bool pretty) {
     w.key("forecast");
     write_forecast(w, d.forecast);
     w.key("notes").open('[');
-    for (const auto& n : d.notes) w.value(n);
+    for (const auto& n : d.notes) w.value(note_text(n, d.lang));
     w.close(']');
     w.close('}');
     if (pretty) out += '\n';

@@ -131,7 +131,7 @@ struct ChartDocument {
         std::string report_middle;  // the report's general values, as written
     };
     std::optional<Forecast> forecast;
-    std::vector<std::string> notes;
+    Notes notes;  // written in the document's language
 };
 
 // The document of a chart record; `report` holds a forecast's report values ("Bonnes/KB1" ->
@@ -159,7 +159,7 @@ std::string style_sheet();
 
 // The record view: every field of the chart record by the public layout's names, the names a
 // person reads beside them, a forecast's report when given, and the notes when given.
-void record_json(std::string& out, const Record& r, const Report* report, const std::vector<std::string>* notes,
+void record_json(std::string& out, const Record& r, const Report* report, const Notes* notes,
                  bool pretty);
 
 struct SquareLook {

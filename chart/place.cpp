@@ -1,6 +1,5 @@
 // A birth's clock offset and place from its request: a tz database name, a zone code of the
 // core's history, or a fixed offset, and the longitude and latitude given or the zone table's.
-#include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -11,11 +10,7 @@ namespace velda::chart {
 
 namespace {
 
-std::string timestamp(const Birth& b) {
-    char buf[32];
-    std::snprintf(buf, sizeof buf, "%04d-%02d-%02d %02d:%02d", b.year, b.month, b.day, b.hour, b.minute);
-    return buf;
-}
+NoteStamp stamp_of(const Birth& b) { return {b.year, b.month, b.day, b.hour, b.minute}; }
 
 void set_place(Birth& b, const Angle& lng, const Angle& lat) {
     b.lng_degrees = lng.degrees;
@@ -52,7 +47,7 @@ bool valid_angle(const Angle& a, const char* letters, int max_degrees) {
 
 }  // namespace
 
-Birth resolve_place(Birth b, const PlaceRequest& p, std::vector<std::string>& notes) {
+Birth resolve_place(Birth b, const PlaceRequest& p, Notes& notes) {
     const ZoneCodeInfo* info = checked_code(p);
     const int given = !p.tz.empty() + p.offset_minutes_east.has_value() + p.zone_code.has_value() -
                       (info && p.offset_minutes_east);
@@ -73,24 +68,20 @@ Birth resolve_place(Birth b, const PlaceRequest& p, std::vector<std::string>& no
     if (!p.tz.empty()) {
         const ZoneResult z = zone_offset(p.tz, b.year, b.month, b.day, b.hour, b.minute, p.choose_offset);
         minutes_east = z.minutes_east;
-        notes.push_back(p.tz + " " + z.abbreviation + " " + format_utc_offset(z.minutes_east) + " at " + timestamp(b) +
-                        " (" + tz_source_label(p.tz) + ")");
+        add_note(notes, ZoneOffsetNote{p.tz, z.abbreviation, z.minutes_east, stamp_of(b), tz_source_version(p.tz)});
         if (p.choose_offset && *p.choose_offset != z.minutes_east)
-            notes.push_back("--choose-offset " + format_utc_offset(*p.choose_offset).substr(3) +
-                            " was not used: the clocks neither skipped nor repeated " + timestamp(b) + ", whose offset is " +
-                            format_utc_offset(z.minutes_east));
+            add_note(notes, UnusedChoiceNote{*p.choose_offset, z.minutes_east, stamp_of(b)});
         if (!p.lng) {
             const auto place = principal_place(p.tz);
             if (!place) throw Error{kRefused, "--lon, --lat: the zone table names no place for " + p.tz + "; give --lon and --lat"};
             set_place(b, place->lng, place->lat);
-            notes.push_back("place: " + format_angle(place->lng) + " " + format_angle(place->lat) + ", the principal place of " +
-                            place->zone + " in " + place->table);
+            add_note(notes, PrincipalPlaceNote{place->lng, place->lat, place->zone, place->table});
         }
     }
     if (info) {
         if (!p.lng) throw Error{kRefused, "--lon, --lat: a zone code needs the place's longitude and latitude"};
         b.zone_code = *p.zone_code;
-        notes.push_back("zone code " + std::to_string(*p.zone_code) + ": " + info->place + ", the library's civil-time history");
+        add_note(notes, ZoneCodeNote{*p.zone_code});
     }
     if (!p.zone_code && !p.lng && p.tz.empty())
         throw Error{kRefused, "--lon, --lat: an offset needs the place's longitude and latitude"};

@@ -204,9 +204,6 @@ std::string format_utc_offset(int minutes_east) {
     return buf;
 }
 
-std::string rat_rule_note(const Record& r) {
-    return i32(r, VELDA_LYS_HEURE_DU_RAT) == 1 ? "the hour of the Rat from 0:00 (--rat 0)"
-                                                : "the hour of the Rat from 23:00 (--rat 23)";
-}
+RatRuleNote rat_rule_note(const Record& r) { return RatRuleNote{i32(r, VELDA_LYS_HEURE_DU_RAT) == 1}; }
 
 }  // namespace velda::chart

@@ -140,8 +140,13 @@ void house_names(JsonWriter& w, const Record& r, int h, int lang, const Report* 
     w.close('}');
 }
 
+// French when the fourth house holds the Cat (CHAT) where an English chart has the Rabbit.
+int language_of(const Record& r) {
+    return u8(r, VELDA_LYS_HOUSE(4) + 1) == 'C' && u8(r, VELDA_LYS_HOUSE(4) + 2) == 'H' ? 33 : 1;
+}
+
 void names(JsonWriter& w, const Record& r, const Report* report) {
-    const int lang = u8(r, VELDA_LYS_HOUSE(4) + 1) == 'C' && u8(r, VELDA_LYS_HOUSE(4) + 2) == 'H' ? 33 : 1;
+    const int lang = language_of(r);
     w.open('{').key("houses").open('[');
     for (int h = 1; h <= 12; ++h) house_names(w, r, h, lang, report);
     w.close(']');
@@ -158,7 +163,7 @@ void names(JsonWriter& w, const Record& r, const Report* report) {
 
 }  // namespace
 
-void record_json(std::string& out, const Record& r, const Report* report, const std::vector<std::string>* notes,
+void record_json(std::string& out, const Record& r, const Report* report, const Notes* notes,
                  bool pretty) {
     JsonWriter w(out, pretty);
     w.open('{').key("record");
@@ -174,7 +179,7 @@ void record_json(std::string& out, const Record& r, const Report* report, const 
     }
     if (notes) {
         w.key("notes").open('[');
-        for (const std::string& n : *notes) w.value(n);
+        for (const Note& n : *notes) w.value(note_text(n, language_of(r)));
         w.close(']');
     }
     w.close('}');

@@ -343,7 +343,7 @@ std::vector<std::string> centre_lines(const ChartDocument& d, bool ascii) {
     lunar_lines(c, d, fr, ascii);
     key_lines(c, fr, ascii);
     if (d.forecast) forecast_lines(c, d, fr, ascii);
-    for (const auto& n : d.notes) c.push_back(n);
+    for (const auto& n : d.notes) c.push_back(note_text(n, d.lang));
     if (ascii)
         for (auto& line : c) line = ascii_text(line);
     return c;

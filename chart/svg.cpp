@@ -43,7 +43,7 @@ bool one_of(std::u32string_view set, std::uint32_t cp) { return set.find(static_
 double char_em(std::uint32_t cp) {
     if ((cp >= 0x2E80 && cp <= 0x9FFF) || (cp >= 0xF900 && cp <= 0xFAFF) || (cp >= 0xFF00 && cp <= 0xFF60)) return 1.02;
     if (one_of(U"%@§±¶·×÷…→", cp)) return 1.02;
-    if (cp == ' ') return 0.34;
+    if (cp == ' ' || cp == 0xA0) return 0.34;
     if (one_of(U"il.,:;'|", cp)) return 0.34;
     if (one_of(U"fjrtI()[]-/!", cp)) return 0.45;
     if (one_of(U"mwMW—ÆŒæœ©¼½¾", cp)) return 1.0;
@@ -347,18 +347,27 @@ std::string style_sheet() {
 
 namespace {
 
+// The legend's items, each ended by " · " held to its last word, so that no line of the legend
+// starts with a separator; the series marks are named without the dot they take after a name.
 std::string centre_legend(const ChartDocument& d) {
     const bool fr = d.lang == 33;
-    const std::string rated = !d.forecast ? ""
-                              : fr ? "+ bonne, − mauvaise étoile selon le rapport, ~ étoile mobile · "
-                                   : "+ good, − bad star as the report rates it, ~ moving star · ";
-    return rated +
-        (fr ? "Rouge: étoiles principales · violet: transformations 化 après leur étoile · gris: maison vide · "
-             "petit chiffre: état (1 à 5, 0 sans état) · ·岁 ·博 ·支: séries d'étoiles de même nom · "
-             "âges en années révolues (l'âge nominal compte un de plus)"
-           : "Red: main stars · purple: transformations 化 beside their star · grey: empty house · small figure: "
-             "state value (1 to 5; 0 unrated) · ·岁 ·博 ·支: series of stars sharing a name · "
-             "ages in completed years (a nominal age is one more)");
+    std::vector<const char*> items;
+    if (d.forecast)
+        items.push_back(fr ? "+ bonne, − mauvaise étoile selon le rapport, ~ étoile mobile"
+                           : "+ good, − bad star as the report rates it, ~ moving star");
+    if (fr)
+        items.insert(items.end(), {"Rouge: étoiles principales", "violet: transformations 化 après leur étoile",
+                                   "gris: maison vide", "petit chiffre: état (1 à 5, 0 sans état)",
+                                   "岁 博 支 après le nom: séries d'étoiles de même nom",
+                                   "âges en années révolues (l'âge nominal compte un de plus)"});
+    else
+        items.insert(items.end(), {"Red: main stars", "purple: transformations 化 beside their star", "grey: empty house",
+                                   "small figure: state value (1 to 5; 0 unrated)",
+                                   "岁 博 支 after the name: series of stars sharing a name",
+                                   "ages in completed years (a nominal age is one more)"});
+    std::string out;
+    for (const char* item : items) out += (out.empty() ? "" : "\u00A0· ") + std::string(item);
+    return out;
 }
 
 // The centre panel's text at the type size that fits it.
@@ -388,7 +397,7 @@ CentreLayout lay_out_centre(const ChartDocument& d, double cw, double room) {
         }
         laid.height += 10;
         for (const auto& n : d.notes)
-            for (auto& l : wrap_px(n, small, cw)) laid.notes.push_back(l);
+            for (auto& l : wrap_px(note_text(n, d.lang), small, cw)) laid.notes.push_back(l);
         laid.height += static_cast<double>(laid.notes.size()) * small * 1.4 + 10;
         laid.legend = wrap_px(legend, small, cw);
         laid.height += static_cast<double>(laid.legend.size()) * small * 1.4;

@@ -116,13 +116,13 @@ std::string tz_database_label() {
     return v.empty() ? "tz database" : "tz database " + v;
 }
 
-std::string tz_source_label(const std::string& zone) {
+std::string tz_source_version(const std::string& zone) {
     GivenZones& g = given_zones();
     {
         std::lock_guard<std::mutex> hold(g.lock);
-        if (g.data.count(zone)) return "tz database";
+        if (g.data.count(zone)) return "";
     }
-    return tz_database_label();
+    return tz_database_version();
 }
 
 bool add_zone_data(const std::string& name, std::string tzif) {

@@ -25,7 +25,7 @@ void check_row(const std::string& line, int number) {
         veldachart::NatalArgs a;
         std::string* fields[] = {&a.date, &a.time, &a.sex, &a.offset, &a.lon, &a.lat, &a.name, &a.first_name, &a.person};
         for (std::size_t i = 0; i < cells.size(); ++i) *fields[i] = cells[i];
-        std::vector<std::string> notes;
+        velda::chart::Notes notes;
         const veldachart::Birth b = veldachart::resolve_birth(a, notes);
         veldachart::write_row_chart(out, number, a, veldachart::natal_in_memory(b, {}), notes);
     } catch (const veldachart::Failure& f) {

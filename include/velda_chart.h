@@ -150,7 +150,9 @@ VELDA_CHART_PUBLIC void velda_chart_free(velda_chart* chart);
 VELDA_CHART_PUBLIC const unsigned char* velda_chart_record(const velda_chart* chart, size_t* size);
 
 /* What the library did that a reader should know (the offset found, the place taken, the
-   answers used, ...): count, then note i, owned by the chart. */
+   answers used, ...): count, then note i, owned by the chart. The note is in English whatever
+   the chart's language (the text the views give for an English chart); the views write the
+   notes in the chart's language (French for `language` 33). */
 VELDA_CHART_PUBLIC size_t velda_chart_note_count(const velda_chart* chart);
 VELDA_CHART_PUBLIC const char* velda_chart_note(const velda_chart* chart, size_t i);
 

@@ -45,6 +45,7 @@ public:
         const unsigned char* r = velda_chart_record(chart_.get(), &n);
         return {reinterpret_cast<const char*>(r), n};
     }
+    // In English whatever the chart's language; the views write them in the chart's.
     std::vector<std::string_view> notes() const {
         std::vector<std::string_view> out;
         for (std::size_t i = 0; i < velda_chart_note_count(chart_.get()); ++i) out.emplace_back(velda_chart_note(chart_.get(), i));

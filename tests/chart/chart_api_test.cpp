@@ -105,6 +105,25 @@ TEST(ChartLibrary, ThePlaceByTzNameFindsTheOffsetAndTheZoneTablesPlace) {
     EXPECT_EQ(chosen.substr(0, chosen.find(" (")), "Europe/Paris CET UTC+01:00 at 1990-09-30 02:30");
 }
 
+TEST(ChartLibrary, AFrenchChartsViewsGiveFrenchNotesAndTheNoteCallsStayEnglish) {
+    velda_chart_request r = by_tz("Europe/Paris", 1990, 5, 17, 10, 30);
+    r.language = 33;
+    const auto c = velda::Chart::compute(r);
+    ASSERT_TRUE(c);
+    const std::string place_en = "place: 2E20 48N52, the principal place of Europe/Paris in zone1970.tab";
+    const std::string place_fr = "lieu: 2E20 48N52, le lieu principal de Europe/Paris dans zone1970.tab";
+    ASSERT_EQ(c->notes().size(), 2u);
+    EXPECT_EQ(c->notes()[1], place_en);
+    velda_chart_view compact = VELDA_CHART_VIEW_INIT;
+    compact.compact = 1;
+    for (const std::string& view : {c->document(compact), c->record_view(compact), c->svg()}) {
+        EXPECT_NE(view.find(place_fr), std::string::npos) << view.substr(0, 200);
+        EXPECT_EQ(view.find(place_en), std::string::npos);
+    }
+    EXPECT_NE(c->document(compact).find("\"l'heure du Rat commence à 23:00 (--rat 23)\"]"), std::string::npos);
+    EXPECT_NE(c->square().find(" lieu: 2E20 48N52, le lieu principal de Europe/Paris"), std::string::npos);
+}
+
 struct Refusal {
     const char* what;
     velda_chart_request request;

@@ -11,7 +11,7 @@ namespace velda::chart {
 namespace {
 
 Error thrown_by_place(const PlaceRequest& p) {
-    std::vector<std::string> notes;
+    Notes notes;
     Birth b;
     b.year = 1990, b.month = 5, b.day = 17, b.hour = 14, b.minute = 30;
     try {

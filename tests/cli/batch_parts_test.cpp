@@ -30,7 +30,7 @@ nlohmann::ordered_json expected_chart_line(int line, const ChartDocument& d, con
     nlohmann::ordered_json j;
     j["line"] = line;
     j["ok"] = true;
-    j["notes"] = d.notes;
+    j["notes"] = note_texts(d.notes, d.lang);
     j["chart"] = nlohmann::ordered_json::parse(document_json(d));
     std::string hex;
     for (std::uint8_t b : r) {
@@ -78,8 +78,9 @@ TEST(BatchLine, AChartLineReadsAsTheDocumentAndTheRecord) {
             }
         records.push_back(r);
     }
-    const std::vector<std::vector<std::string>> notes = {
-        {}, {"Asia/Shanghai CST UTC+08:00 at 1990-09-05 14:35 (tz database)", "place: 121E28 31N14 \"quoted\""}};
+    const std::vector<Notes> notes = {
+        {}, {ZoneOffsetNote{"Asia/Shanghai", "CST", 480, {1990, 9, 5, 14, 35}, ""},
+             PrincipalPlaceNote{{121, 28, 'E'}, {31, 14, 'N'}, "Asia/\"quoted\"", "zone1970.tab"}}};
     for (std::size_t i = 0; i < records.size(); ++i) {
         for (const auto& n : notes) {
             ChartDocument d = make_document(records[i]);

@@ -74,7 +74,7 @@ TEST_F(Batch, ARowsChartIsTheDocumentAndTheFileNatalGivesForTheSameOptions) {
         {"a January birth, French names and settings",
          {{"date", "1985-01-20"}, {"time", "06:10"}, {"sex", "f"}, {"offset", "-5:00"}, {"lon", "73W59"}, {"lat", "40N45"},
           {"name", "LEF\xC3\x88VRE"}, {"first-name", "\xC3\x89LODIE"}, {"person", "7"}},
-         {"--lang", "fr", "--method", "2", "--longevity", "2", "--system", "HANOI"}, "before the lunar new year"},
+         {"--lang", "fr", "--method", "2", "--longevity", "2", "--system", "HANOI"}, "avant le nouvel an lunaire de 1985"},
     };
     for (const Case& c : cases) {
         std::string header, row;

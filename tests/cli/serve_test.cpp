@@ -11,6 +11,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cstdlib>
@@ -154,6 +155,37 @@ TEST_F(Serve, TheHandCheckedBirthGivesTheGoldenDocumentDrawingAndChartFile) {
     ASSERT_TRUE(lys);
     EXPECT_EQ(lys->get_header_value("Content-Disposition"), "attachment; filename=\"905.LYS\"");
     EXPECT_EQ(lys->body, slurp(golden("golden-natal-beijing-1990-09-05.LYS")));
+}
+
+// lang=fr gives the notes in French, in the document, the page's document and its drawing.
+TEST_F(Serve, AFrenchRequestsNotesAreFrenchInEveryAnswer) {
+    const std::string birth = "date=1990-05-17&time=10:30&sex=m&tz=Europe/Paris&choose-offset=%2B1:00";
+    const auto natal = get("/api/natal?" + birth + "&lang=fr");
+    ASSERT_TRUE(natal);
+    ASSERT_EQ(natal->status, 200) << natal->body;
+    const json notes = json::parse(natal->body)["notes"];
+    ASSERT_EQ(notes.size(), 4u) << notes;
+    EXPECT_EQ(notes[0].get<std::string>().rfind("Europe/Paris CEST UTC+02:00 le 1990-05-17 à 10:30 (base de données tz", 0), 0u);
+    EXPECT_EQ(notes[1], "--choose-offset +01:00 n'a pas servi: les horloges n'ont ni sauté ni répété 1990-05-17 10:30, "
+                        "dont le décalage est UTC+02:00");
+    EXPECT_EQ(notes[2], "lieu: 2E20 48N52, le lieu principal de Europe/Paris dans zone1970.tab");
+    EXPECT_EQ(notes[3], "l'heure du Rat commence à 23:00 (--rat 23)");
+
+    const auto page = get("/api/forecast?" + birth + "&lang=fr&forecast-date=2025-01-10&forecast-tz=Asia/Tokyo&format=page");
+    ASSERT_TRUE(page);
+    ASSERT_EQ(page->status, 200) << page->body;
+    const json both = json::parse(page->body);
+    const json forecast_notes = both["document"]["notes"];
+    const std::string clock = "horloge de la prévision: Asia/Tokyo JST UTC+09:00";
+    EXPECT_NE(std::find(forecast_notes.begin(), forecast_notes.end(), clock), forecast_notes.end()) << forecast_notes;
+    EXPECT_NE(both["svg"].get<std::string>().find(">" + clock + "</text>"), std::string::npos);
+
+    // The English answer keeps its words.
+    const auto english = get("/api/natal?" + birth);
+    ASSERT_TRUE(english);
+    EXPECT_EQ(json::parse(english->body)["notes"][1],
+              "--choose-offset +01:00 was not used: the clocks neither skipped nor repeated 1990-05-17 10:30, whose offset "
+              "is UTC+02:00");
 }
 
 // Births and forecasts of every kind of clock and setting: the server's document is the one

@@ -78,7 +78,7 @@ inline std::string offset_source_of(const NatalArgs& a) {
     return !a.tz.empty() ? "time_zone" : !a.zone_code.empty() ? "zone_code" : "given";
 }
 // The birth the options describe, or a Failure naming the option; notes say what was derived.
-Birth resolve_birth(const NatalArgs& a, std::vector<std::string>& notes);
+Birth resolve_birth(const NatalArgs& a, Notes& notes);
 
 // ---- batch ----
 int run_batch(const std::string& csv, const std::string& out, int jobs, const Settings& s);

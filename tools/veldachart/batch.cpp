@@ -135,7 +135,7 @@ void write_chart_line(std::string& out, int line, const ChartDocument& d, const 
     j.value(true);
     j.key("notes");
     j.open('[');
-    for (const auto& n : d.notes) j.value(n);
+    for (const auto& n : d.notes) j.value(note_text(n, d.lang));
     j.close(']');
     j.key("chart");
     j.raw([&d](std::string& to) { document_json(to, d, false); });
@@ -151,10 +151,10 @@ void write_chart_line(std::string& out, int line, const ChartDocument& d, const 
     j.close('}');
 }
 
-void write_row_chart(std::string& out, int line, const NatalArgs& a, const Outcome& o, std::vector<std::string> notes) {
+void write_row_chart(std::string& out, int line, const NatalArgs& a, const Outcome& o, Notes notes) {
     ChartDocument d = make_document(o.record);
     notes.insert(notes.end(), o.notes.begin(), o.notes.end());
-    notes.push_back(rat_rule_note(o.record));
+    add_note(notes, rat_rule_note(o.record));
     d.notes = std::move(notes);
     note_offset_source(d, offset_source_of(a), a.tz);
     write_chart_line(out, line, d, o.record);
@@ -242,7 +242,7 @@ std::string compute_row(const std::vector<const Column*>& header, char delimiter
             if (header[i]->field) a.*(header[i]->field) = cells[i];
             else if (!cells[i].empty()) a.answers.push_back(cells[i]);
         }
-        std::vector<std::string> notes;
+        Notes notes;
         Birth b = resolve_birth(a, notes);
         if (a.person.empty()) b.person = row.line;
         write_row_chart(out, row.line, a, natal_in_memory(b, s), std::move(notes));

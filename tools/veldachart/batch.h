@@ -68,7 +68,7 @@ bool quote_left_open(const std::string& line);
 void write_chart_line(std::string& out, int line, const ChartDocument& d, const Record& r);
 // The line of a row computed from its options `a`: the document as natal --json gives it, with
 // `notes` (those of the options), the computation's and the rule of the Rat.
-void write_row_chart(std::string& out, int line, const NatalArgs& a, const Outcome& o, std::vector<std::string> notes);
+void write_row_chart(std::string& out, int line, const NatalArgs& a, const Outcome& o, Notes notes);
 void write_refusal_line(std::string& out, int line, int exit, const std::string& message);
 
 // Runs `work` on the items `next` gives, on `jobs` threads; hands each result to `emit` in the

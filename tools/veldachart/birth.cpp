@@ -7,7 +7,7 @@
 
 namespace veldachart {
 
-Birth resolve_birth(const NatalArgs& a, std::vector<std::string>& notes) {
+Birth resolve_birth(const NatalArgs& a, Notes& notes) {
     Birth b;
     const auto d = parse_date(a.date);
     if (!d) throw refuse("--date", a.date, "a calendar date YYYY-MM-DD");

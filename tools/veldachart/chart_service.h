@@ -13,7 +13,7 @@ namespace veldachart {
 struct Computed {
     Record record{};
     std::optional<ForecastOutcome> forecast;
-    std::vector<std::string> notes;
+    Notes notes;
 };
 
 // Both throw Failure as the command line's natal and forecast would refuse; a refusal of the

@@ -381,8 +381,7 @@ ForecastOutcome run_forecast(const ForecastRequest& f, const std::string& dir, b
         r = call(year - 1, 2);
         check_interrupted();
         if (r == VELDA_OK)
-            out.notes.push_back("before the lunar new year of " + std::to_string(year) + ": the table of lunar year " +
-                                std::to_string(year - 1) + " was used (Passe 2)");
+            add_note(out.notes, LunarNewYearNote{year});
     }
     if (r == VELDA_LUNAR_NOT_FOUND) throw Failure{kExitOutOfData, "the lunar date of the forecast was not found in the calendar data"};
     if (r != VELDA_OK) throw library_failure(r, (folder / lys).string());

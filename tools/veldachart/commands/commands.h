@@ -64,12 +64,12 @@ void add_output_options(CLI::App* c, OutputArgs& o, const char* json_help, const
 void check_output_targets(const OutputArgs& o, const std::string& chart_folder);
 // The chart document the outputs are drawn from: the record's model, the notes, and what
 // `adjust` adds that the host knows beyond the record (e.g. the zone).
-ChartDocument shown_document(const Record& r, const ForecastOutcome* f, const std::vector<std::string>& notes,
+ChartDocument shown_document(const Record& r, const ForecastOutcome* f, const Notes& notes,
                              const std::function<void(ChartDocument&)>& adjust = {});
 // The JSON document --json prints, the rule of the hour of the Rat among its notes.
 std::string document_text(ChartDocument d, const Record& r);
 // `adjust` completes the document with what the host knows beyond the record (e.g. the zone).
-void show_chart(const Record& r, const ForecastOutcome* f, const OutputArgs& o, const std::vector<std::string>& notes,
+void show_chart(const Record& r, const ForecastOutcome* f, const OutputArgs& o, const Notes& notes,
                 const std::function<void(ChartDocument&)>& adjust = {});
 // The standard output flushed; where it fails, the failure names `kept`, the files the call
 // wrote before it and keeps (the user would otherwise take the chart for not computed).
@@ -80,6 +80,6 @@ struct ForecastArgs {
     std::string date, time, tz, offset, choose;
     bool today = false;
 };
-ForecastRequest resolve_forecast(const ForecastArgs& a, std::vector<std::string>& notes);
+ForecastRequest resolve_forecast(const ForecastArgs& a, Notes& notes);
 
 }  // namespace veldachart

@@ -159,7 +159,7 @@ void note_wrapped_square(const std::string& square, int columns) {
 
 }  // namespace
 
-ChartDocument shown_document(const Record& r, const ForecastOutcome* f, const std::vector<std::string>& notes,
+ChartDocument shown_document(const Record& r, const ForecastOutcome* f, const Notes& notes,
                              const std::function<void(ChartDocument&)>& adjust) {
     ChartDocument d = make_document(r, f ? &f->report : nullptr);
     d.notes = notes;
@@ -169,15 +169,15 @@ ChartDocument shown_document(const Record& r, const ForecastOutcome* f, const st
 
 std::string document_text(ChartDocument d, const Record& r) {
     // The square and the picture show the rule among the settings.
-    d.notes.push_back(rat_rule_note(r));
+    add_note(d.notes, rat_rule_note(r));
     return document_json(d);
 }
 
-void show_chart(const Record& r, const ForecastOutcome* f, const OutputArgs& o, const std::vector<std::string>& notes,
+void show_chart(const Record& r, const ForecastOutcome* f, const OutputArgs& o, const Notes& notes,
                 const std::function<void(ChartDocument&)>& adjust) {
     if (o.json == "record") {
-        std::vector<std::string> shown = notes;
-        shown.push_back(rat_rule_note(r));
+        Notes shown = notes;
+        add_note(shown, rat_rule_note(r));
         std::string out;
         record_json(out, r, f ? &f->report : nullptr, &shown, true);
         std::cout << out;

@@ -1,5 +1,4 @@
 // veldachart forecast: a stored chart forecast for a date or for today, and shown.
-#include <cstdio>
 #include <ctime>
 #include <filesystem>
 #include <memory>
@@ -18,7 +17,7 @@ struct ForecastOptions : ForecastArgs {
 };
 
 // The current instant, on the clock of the forecast's zone or offset; gives that clock's offset.
-int clock_now(Birth& when, const std::string& zone, std::optional<int> given_east, std::vector<std::string>& notes) {
+int clock_now(Birth& when, const std::string& zone, std::optional<int> given_east, Notes& notes) {
     const long long now = static_cast<long long>(std::time(nullptr));
     if (given_east) {
         const std::time_t shifted = static_cast<std::time_t>(now + *given_east * 60LL);
@@ -37,13 +36,13 @@ int clock_now(Birth& when, const std::string& zone, std::optional<int> given_eas
     when.day = c.day;
     when.hour = c.hour;
     when.minute = c.minute;
-    notes.push_back("forecast clock: " + zone + " " + c.abbreviation + " " + format_utc_offset(c.minutes_east));
+    add_note(notes, ForecastClockNote{zone, c.abbreviation, c.minutes_east});
     return c.minutes_east;
 }
 
 // The given date and time (noon without one); gives the offset of that moment's clock.
 int clock_given(Birth& when, const ForecastArgs& a, const std::string& zone, std::optional<int> given_east,
-                std::optional<int> choose, std::vector<std::string>& notes) {
+                std::optional<int> choose, Notes& notes) {
     const auto d = parse_date(a.date);
     if (!d) throw refuse("--date", a.date, "a calendar date YYYY-MM-DD");
     const auto t = parse_time(a.time.empty() ? "12:00" : a.time);
@@ -55,14 +54,14 @@ int clock_given(Birth& when, const ForecastArgs& a, const std::string& zone, std
     when.minute = (*t)[1];
     if (given_east) return *given_east;
     const ZoneResult z = zone_offset(zone, when.year, when.month, when.day, when.hour, when.minute, choose);
-    notes.push_back("forecast clock: " + zone + " " + z.abbreviation + " " + format_utc_offset(z.minutes_east));
+    add_note(notes, ForecastClockNote{zone, z.abbreviation, z.minutes_east});
     return z.minutes_east;
 }
 
 }  // namespace
 
 // The forecast the options describe: its moment on its zone's clock, and the offset.
-ForecastRequest resolve_forecast(const ForecastArgs& a, std::vector<std::string>& notes) {
+ForecastRequest resolve_forecast(const ForecastArgs& a, Notes& notes) {
     ForecastRequest f;
     f.today = a.today;
     if (!a.today && a.date.empty()) throw Failure{kExitUsage, "--date, --today: give a forecast date or --today"};
@@ -80,12 +79,7 @@ ForecastRequest resolve_forecast(const ForecastArgs& a, std::vector<std::string>
     const std::string zone = !a.tz.empty() ? a.tz : given_east ? std::string() : system_zone();
     Birth when;
     const int east = a.today ? clock_now(when, zone, given_east, notes) : clock_given(when, a, zone, given_east, choose, notes);
-    if (a.today) {
-        char at[48];
-        std::snprintf(at, sizeof at, "today: %04d-%02d-%02d %02d:%02d %s", when.year, when.month, when.day, when.hour,
-                      when.minute, format_utc_offset(east).c_str());
-        notes.push_back(at);
-    }
+    if (a.today) add_note(notes, TodayNote{{when.year, when.month, when.day, when.hour, when.minute}, east});
     f.year = when.year;
     f.month = when.month;
     f.day = when.day;
@@ -99,7 +93,7 @@ ForecastRequest resolve_forecast(const ForecastArgs& a, std::vector<std::string>
 namespace {
 
 int run(const ForecastOptions& a) {
-    std::vector<std::string> notes;
+    Notes notes;
     ForecastRequest f = resolve_forecast(a, notes);
     f.person = parse_person(a.person);
     check_output_targets(a.output, a.dir);

@@ -73,7 +73,7 @@ bool holds_another(const Birth& b, const std::string& dir, bool replace) {
 }
 
 int run(const NatalOptions& o) {
-    std::vector<std::string> notes;
+    Notes notes;
     // Given empty, the number would fall back to person 1 and replace that chart.
     if (o.person->count() > 0 && o.birth.person.empty()) throw refuse("--person", "", "a person number from 0 to 2147483647");
     // Given empty, the name would fall back to the default one, where a space is refused.

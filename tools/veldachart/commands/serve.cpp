@@ -173,7 +173,7 @@ struct Request {
     NatalArgs args;
     Birth birth;
     Settings settings;
-    std::vector<std::string> notes;
+    Notes notes;
     std::string format = "json";
 };
 
@@ -210,7 +210,7 @@ Request natal_request(const Fields& f) {
 
 // The forecast's date and clock as the forecast subcommand resolves them; without a date, the
 // machine's clock now; the clock's zone defaults to the birth's zone or offset.
-ForecastRequest forecast_request(const Fields& f, std::vector<std::string>& notes) {
+ForecastRequest forecast_request(const Fields& f, Notes& notes) {
     ForecastArgs a;
     a.date = one(f, "forecast-date");
     a.time = one(f, "forecast-time");
