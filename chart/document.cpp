@@ -181,9 +181,11 @@ DocDate shifted(const DocDate& d, int days) {
     return civil_from_days(days_from_civil(d.year, d.month, d.day) + days);
 }
 
-ChartTime chart_time(const DocDate& civil, const DocClock& local, std::int64_t offset_minutes, const DocClock& solar, bool rat_from_23) {
+ChartTime chart_time(const DocDate& civil, const DocClock& local, std::int64_t offset_minutes, const DocClock& solar,
+                     std::optional<std::int64_t> reference_minutes) {
     // Universal minutes from the civil date's midnight; the solar time lies within half a day
-    // of the universal time, and the chart's date moves as the library moves it.
+    // of the universal time, and the chart counts from the solar date, as the library does,
+    // or under method 2 from the civil date the reference meridian's clock shows.
     const std::int64_t u = std::int64_t{local.hour} * 60 + local.minute + offset_minutes;
     const std::int64_t u_days = floor_div(u, 1440);
     const std::int64_t s = std::int64_t{solar.hour} * 60 + solar.minute;
@@ -192,11 +194,14 @@ ChartTime chart_time(const DocDate& civil, const DocClock& local, std::int64_t o
     while (rel - u_in_day > 720) rel -= 1440;
     while (rel - u_in_day < -720) rel += 1440;
     const std::int64_t s_days = floor_div(rel, 1440);
-    const std::int64_t chart_days = s_days < 0 && rat_from_23 && s > 1380 ? 0 : s_days;
     ChartTime t;
     t.universal = shifted(civil, static_cast<int>(u_days));
     t.solar = shifted(civil, static_cast<int>(u_days + s_days));
-    t.chart = shifted(civil, static_cast<int>(u_days + chart_days));
+    t.chart = t.solar;
+    if (reference_minutes) {
+        const std::int64_t there = u + *reference_minutes;
+        t.chart = shifted(civil, there >= 1440 ? 1 : there < 0 ? -1 : 0);
+    }
     return t;
 }
 
@@ -207,6 +212,13 @@ namespace {
 constexpr std::int64_t kOffsetBound = 1 << 20;
 std::int64_t offset_of(const Record& r) {
     return std::int64_t{i32(r, VELDA_LYS_OFFSET_HOURS)} * 60 + i32(r, VELDA_LYS_OFFSET_MINUTES);
+}
+
+// Method 2's meridian, minutes east of universal time as the file holds it; none under the
+// other methods.
+std::optional<std::int64_t> reference_meridian(const Record& r) {
+    if (i32(r, VELDA_LYS_METHODE) != 2) return std::nullopt;
+    return std::int64_t{i32(r, VELDA_LYS_HPEK)} * 60 + i32(r, VELDA_LYS_MPEK);
 }
 
 ChartDocument::Birth birth_of(const Record& r, bool forecast) {
@@ -221,10 +233,11 @@ ChartDocument::Birth birth_of(const Record& r, bool forecast) {
     if (!forecast) {
         b.offset_minutes_east = static_cast<int>(-std::clamp<std::int64_t>(offset_of(r), -kOffsetBound, kOffsetBound));
         b.universal = DocClock{i32(r, VELDA_LYS_HGMT), i32(r, VELDA_LYS_MHGMT)};
+        // The file keeps an offset landing on the end of the day as 24:00 of the civil date;
+        // beside the universal date, the next day, it reads 00:00.
+        if (b.universal->hour == 24 && b.universal->minute == 0) b.universal = DocClock{0, 0};
         b.solar = DocClock{i32(r, VELDA_LYS_HSL), i32(r, VELDA_LYS_MHSL)};
-        b.dates = chart_time({b.year, b.month, b.day}, {b.hour, b.minute},
-                             offset_of(r), *b.solar,
-                             i32(r, VELDA_LYS_HEURE_DU_RAT) != 1);
+        b.dates = chart_time({b.year, b.month, b.day}, {b.hour, b.minute}, offset_of(r), *b.solar, reference_meridian(r));
         // The file tells a zone code's rules from a given offset, not a time zone's offset from
         // a typed one: the host that made the chart says that.
         const int service = b.zone_code > 0 ? velda_zone_service(b.zone_code) : -1;
@@ -328,7 +341,7 @@ ChartDocument::Forecast forecast_of(const Record& r, const ChartDocument::Birth&
     if (f.lunar.leap) f.lunar.leap_month = leap_repeats(r, fb);
     const std::int64_t offset = offset_of(r);
     forecast_clocks(r, f, offset);
-    f.dates = chart_time({f.year, f.month, f.day}, {f.hour, f.minute}, offset, *f.solar, i32(r, VELDA_LYS_HEURE_DU_RAT) != 1);
+    f.dates = chart_time({f.year, f.month, f.day}, {f.hour, f.minute}, offset, *f.solar, reference_meridian(r));
     f.year_house = fh.year;
     f.month_house = fh.month;
     f.day_house = fh.day;

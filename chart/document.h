@@ -40,6 +40,10 @@ struct DocStar {
     int rating = 0;                    // a forecast's report: 1 good, 2 bad, 0 neither
 };
 
+// The empty-house markers (空宫) mark a house, they rate nothing: the views show no state figure
+// beside them (the document keeps the value).
+inline bool empty_house_marker(const DocStar& s) { return s.code >= 119 && s.code <= 122; }
+
 struct DocHouse {
     int house = 0;  // 1..12, by its animal from the Rat; also its earthly branch
     int stem = 0;   // the house's heavenly stem, by the year's stem; its decade's too
@@ -80,12 +84,13 @@ struct DocDate {
 DocDate shifted(const DocDate& d, int days);
 
 // The universal and solar dates of a clock reading and the date the chart counts its lunar
-// day from (the solar date, but kept on the universal date for a solar time after 23:00 when
-// the Rat starts at 23:00).
+// day from: the solar date, under either hour of the Rat; under method 2 (reference_minutes,
+// its meridian east of universal time) the civil date that meridian's clock shows.
 struct ChartTime {
     DocDate universal, solar, chart;
 };
-ChartTime chart_time(const DocDate& civil, const DocClock& local, std::int64_t offset_minutes, const DocClock& solar, bool rat_from_23);
+ChartTime chart_time(const DocDate& civil, const DocClock& local, std::int64_t offset_minutes, const DocClock& solar,
+                     std::optional<std::int64_t> reference_minutes = std::nullopt);
 
 struct ChartDocument {
     int lang = 1;  // 33: French names

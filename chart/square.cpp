@@ -96,17 +96,22 @@ std::string pad(const std::string& s, int width) {
 
 // Items laid into lines of `width` columns, two spaces apart; `lead` starts the first line and
 // indents the others. An item too wide for a line of its own after the lead is broken at a
-// space, or else set without the indent, so that no line leaves its box.
+// space and goes on two columns further in, so that its rest does not read as another item, and
+// the next item takes a line of its own; a piece with no space to break it at is set without the
+// indent, so that no line leaves its box.
 void flow(std::vector<std::string>& lines, const std::vector<std::string>& items, int width, const std::string& lead = "") {
     const int indent = display_width(lead);
     const std::string blank(static_cast<std::size_t>(indent), ' ');
+    const std::string further = blank + "  ";
     std::string line = lead;
+    bool broken = false;  // the line holds the rest of a broken item
     for (const auto& it : items) {
         const int used = display_width(line);
-        if (used > indent && used + 2 + display_width(it) > width) {
+        if (used > indent && (broken || used + 2 + display_width(it) > width)) {
             lines.push_back(line);
             line = blank;
         }
+        broken = false;
         if (display_width(line) > indent) line += "  ";
         std::string rest = it;
         while (display_width(line) + display_width(rest) > width) {
@@ -117,10 +122,11 @@ void flow(std::vector<std::string>& lines, const std::vector<std::string>& items
             }
             if (at == std::string::npos) break;
             lines.push_back(line + rest.substr(0, at));
-            line = blank;
+            line = further;
             rest = rest.substr(at + 1);
+            broken = true;
         }
-        if (line == blank && display_width(line) + display_width(rest) > width) line.clear();
+        if ((line == blank || line == further) && display_width(line) + display_width(rest) > width) line.clear();
         line += rest;
     }
     if (display_width(line) > indent || items.empty()) lines.push_back(line);
@@ -175,7 +181,7 @@ std::string star_text(const DocStar& s, const Layout& k) {
     if (k.ascii) t = s.ascii + (s.series_mark.empty() ? "" : "(" + s.series_mark_ascii + ")");
     else if (k.full) t = s.pinyin + " " + s.hanzi + (s.series_mark.empty() ? "" : "·" + s.series_mark);
     else t = s.pinyin + (s.series_mark.empty() ? "" : "·" + s.series_mark);
-    t += " " + std::to_string(s.state);
+    if (!empty_house_marker(s)) t += " " + std::to_string(s.state);
     // Each transformation with its own state value: "禄1"; "Hua4lu4" as "[Lu4]1", as the hanzi
     // drop the 化.
     for (const DocTransformation& x : s.transformed_by) {
@@ -211,8 +217,10 @@ std::vector<std::string> house_lines(const ChartDocument& d, const DocHouse& h, 
     }
     if (!h.forecast_marks.empty()) {
         std::vector<std::string> at;
+        // The year's house is counted from the start house: the 小限, not the house of the year's branch.
+        const std::string year = std::string(k.ascii ? "xiaoxian " : "小限 ") + (fr ? (k.ascii ? "annee" : "année") : "year");
         for (const auto& m : h.forecast_marks)
-            at.push_back(!fr ? m : m == "year" ? "année" : m == "month" ? "mois" : m == "day" ? "jour" : "heure");
+            at.push_back(m == "year" ? year : !fr ? m : m == "month" ? "mois" : m == "day" ? "jour" : "heure");
         flow(lines, at, width, ">> ");
     }
     // The same stars as the natal square and the picture, grouped by the report's rating.
@@ -327,7 +335,9 @@ void forecast_lines(std::vector<std::string>& c, const ChartDocument& d, bool fr
     c.push_back(fy + ", " + lunar_text(f.lunar, fr, ascii));
     counted_line(c, f.lunar, fr, "  ");
     chart_date_line(c, f.dates, f.solar, {f.year, f.month, f.day}, fr, "  ");
-    c.push_back(fr ? "  >> maisons de l'année, du mois, du jour, de l'heure" : "  >> year, month, day and hour houses");
+    const std::string xiaoxian = ascii ? "xiaoxian" : "小限";
+    c.push_back(fr ? "  >> maisons de l'année " + xiaoxian + " (comptée depuis la maison de départ), du mois, du jour, de l'heure"
+                   : "  >> " + xiaoxian + " year house (counted from the start house), month, day and hour houses");
     const char* other = ascii ? "." : "·";
     c.push_back(fr ? std::string("  ~ étoiles mobiles; + bonnes, - mauvaises, ") + other + " les autres"
                    : std::string("  ~ moving stars; + good, - bad, ") + other + " other stars");

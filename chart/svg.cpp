@@ -126,7 +126,7 @@ private:
 // A star's name (with its series' mark where another series shares it) and its state value as a
 // smaller figure; a forecast's rating before it, the transformations it takes after it.
 std::string star_body(const DocStar& s, double size, double width) {
-    const std::string state = std::to_string(s.state);
+    const std::string state = empty_house_marker(s) ? "" : std::to_string(s.state);
     std::string after, after_text;  // the transformations, each with its own state value
     for (const DocTransformation& t : s.transformed_by) {
         after += "<tspan class=\"transformation\" dx=\"4\">" + transformation_hanzi(t.code) + "</tspan><tspan class=\"state\" dx=\"1\">" +
@@ -134,13 +134,14 @@ std::string star_body(const DocStar& s, double size, double width) {
         after_text += " " + transformation_hanzi(t.code) + std::to_string(t.state);
     }
     const std::string rating = s.rating == 1 ? "+" : s.rating == 2 ? "−" : "";
-    const double side_w = text_width(" " + state, size * 0.8) + (after.empty() ? 0 : text_width(after_text, size)) +
+    const double side_w = (state.empty() ? 0 : text_width(" " + state, size * 0.8)) + (after.empty() ? 0 : text_width(after_text, size)) +
                           (rating.empty() ? 0 : text_width(rating + " ", size));
     const std::string mark = s.series_mark.empty() ? "" : "·" + s.series_mark;
     const std::string name = fit(s.hanzi + mark + " " + s.pinyin, size, width - side_w);
     std::string out;
     if (!rating.empty()) out += std::string("<tspan class=\"") + (s.rating == 1 ? "good" : "bad") + "\">" + rating + "</tspan> ";
-    out += escape(name) + "<tspan class=\"state\" dx=\"2\">" + state + "</tspan>";
+    out += escape(name);
+    if (!state.empty()) out += "<tspan class=\"state\" dx=\"2\">" + state + "</tspan>";
     out += after;
     return out;
 }
@@ -148,7 +149,7 @@ std::string star_body(const DocStar& s, double size, double width) {
 const char* star_class(const DocStar& s) {
     if (s.main) return "main";
     if (s.transformation) return "mutagen";
-    if (s.code >= 119 && s.code <= 122) return "empty";
+    if (empty_house_marker(s)) return "empty";
     return "minor";
 }
 
@@ -185,8 +186,9 @@ void draw_house(Picture& p, const ChartDocument& d, const DocHouse& h, const Box
     std::vector<std::string> marks;
     if (h.life) marks.push_back(fr ? "命 vie" : "命 life");
     if (h.body) marks.push_back(fr ? "身 corps" : "身 body");
+    // The year's house is counted from the start house: the 小限, not the house of the year's branch.
     for (const auto& m : h.forecast_marks)
-        marks.push_back(!fr ? m : m == "year" ? "année" : m == "month" ? "mois" : m == "day" ? "jour" : "heure");
+        marks.push_back(m == "year" ? (fr ? "小限 année" : "小限 year") : !fr ? m : m == "month" ? "mois" : m == "day" ? "jour" : "heure");
     std::string mark_line;
     for (const auto& m : marks) mark_line += (mark_line.empty() ? "" : " · ") + m;
     if (!mark_line.empty()) p.text(b, left, b.y + 37, "mark", escape(fit(mark_line, kSmall, inner)));
@@ -304,7 +306,9 @@ std::vector<CentreRow> centre_rows(const ChartDocument& d) {
                                                            branch_hanzi(f.lunar.year_branch) + " · " + lunar_words(f.lunar, fr)});
         if (auto c = chart_date_words(f.dates, f.solar, {f.year, f.month, f.day}, fr))
             rows.push_back({fr ? "Date du thème" : "Chart date", *c});
-        rows.push_back({fr ? "Maisons" : "Houses", (fr ? "année " : "year ") + animal_name(f.year_house, d.lang) +
+        const std::string start = f.start_house >= 1 && f.start_house <= 12 ? " " + animal_name(f.start_house, d.lang) : "";
+        rows.push_back({fr ? "Maisons" : "Houses", (fr ? "année 小限 " : "小限 year ") + animal_name(f.year_house, d.lang) +
+                                                       (fr ? " (comptée depuis la maison de départ" : " (counted from the start house") + start + ")" +
                                                        (fr ? ", mois " : ", month ") + animal_name(f.month_house, d.lang) +
                                                        (fr ? ", jour " : ", day ") + animal_name(f.day_house, d.lang) +
                                                        (fr ? ", heure " : ", hour ") + animal_name(f.hour_house, d.lang)});

@@ -121,13 +121,14 @@ TEST_F(ChineseHourCalc, SolarTimeDayMoveAndDoubleHour) {
         {"0:00 Rat 0", 1, 1, "PEKIN", 2001, 6, 10, 0, 0, 0, 0, 0, 0, 'E', 0, 0, 0, 0, 1, 2001, 6, 10},
         {"2:00 Rat 0", 1, 1, "PEKIN", 2001, 6, 10, 2, 0, 0, 0, 0, 0, 'E', 2, 0, 2, 0, 1, 2001, 6, 10},
         {"2:01 Rat 0", 1, 1, "PEKIN", 2001, 6, 10, 2, 1, 0, 0, 0, 0, 'E', 2, 1, 2, 1, 2, 2001, 6, 10},
-        // 0:10 UT, 5 degrees west = 20 minutes of time: solar 23:50 the evening before.
-        {"0:10 UT west, Rat 23: date stays", 2, 1, "PEKIN", 2000, 3, 1, 1, 10, -1, 0, 5, 0, 'O', 0, 10, 23, 50, 1, 2000, 3, 1},
+        // 0:10 UT, 5 degrees west = 20 minutes of time: solar 23:50 the evening before, which
+        // is the solar date under either Rat; only the Chinese hour differs.
+        {"0:10 UT west, Rat 23: back to 29 Feb, the Rat", 2, 1, "PEKIN", 2000, 3, 1, 1, 10, -1, 0, 5, 0, 'O', 0, 10, 23, 50, 1, 2000, 2, 29},
         {"0:10 UT west, Rat 0: back to 29 Feb", 1, 1, "PEKIN", 2000, 3, 1, 1, 10, -1, 0, 5, 0, 'O', 0, 10, 23, 50, 12, 2000, 2, 29},
         // 0:00 UT, 15 degrees west = one hour of time: solar 23:00 the evening before, the
         // last minute of the Pig, goes back to 29 Feb; one minute later the Rat has begun.
         {"solar 23:00 over midnight, Rat 23: back to 29 Feb", 2, 1, "PEKIN", 2000, 3, 1, 0, 0, 0, 0, 15, 0, 'O', 0, 0, 23, 0, 12, 2000, 2, 29},
-        {"solar 23:01 over midnight, Rat 23: date stays", 2, 1, "PEKIN", 2000, 3, 1, 0, 1, 0, 0, 15, 0, 'O', 0, 1, 23, 1, 1, 2000, 3, 1},
+        {"solar 23:01 over midnight, Rat 23: back to 29 Feb, the Rat", 2, 1, "PEKIN", 2000, 3, 1, 0, 1, 0, 0, 15, 0, 'O', 0, 1, 23, 1, 1, 2000, 2, 29},
         {"24:00 UT, no letter", 1, 1, "PEKIN", 2001, 6, 10, 23, 0, 1, 0, 5, 0, 'X', 24, 0, 23, 59, 12, 2001, 6, 10},
         {"23:50 UT east 20 min on 31 Dec", 1, 1, "PEKIN", 1999, 12, 31, 23, 50, 0, 0, 5, 0, 'E', 23, 50, 0, 10, 1, 2000, 1, 1},
         {"HANOI meridian", 1, 3, "HANOI", 2001, 6, 10, 0, 0, 0, 0, 0, 0, 'E', 0, 0, 7, 3, 4, 2001, 6, 10},

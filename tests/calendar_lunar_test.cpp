@@ -359,8 +359,9 @@ TEST_F(TrouverJour, SolarDateOnThePreviousDayIsSearchedAndCounted) {
     const struct {
         int rat, methode, month, day;
     } cases[] = {
-        {1, 1, 1, 30},  // the date moves back with the Rat at 0:00
-        {2, 1, 2, 1},   // 23:50 already belongs to the Rat of 31 March
+        // The date moves back under either Rat: 23:50 is the Rat from 23:00, of 30 March.
+        {1, 1, 1, 30},
+        {2, 1, 1, 30},
         {1, 0, 1, 30},  // a method without a rule of its own corrects as method 1
         // Method 2 takes the date at the reference meridian (7 h 45 east: 7:55 of 31 March),
         // not the solar date at the birth's longitude.

@@ -66,6 +66,21 @@ const NatalCase kNatal[] = {
     // lunar 2018, from the table of the birth's civil year.
     {"method 1, solar date in the next civil year", {1, 1, "PEKIN"}, {2018, 12, 31, 23, 50, -9, 0},
      {139, 45, 'E'}, {2018, 1, VELDA_OK}, {0, 0, 0}, {11, 26}, 5, 11},
+    // Lisbon, 9W08 on UTC+0, the evening of 14 January 2000 (month 12 of lunar 1999, ji-mao,
+    // from 7 January): 23:50 is solar 23:13 and 0:20 of the 15th solar 23:43, both the Rat of
+    // the 14th, the 8th, whichever side of universal midnight and whichever Rat.
+    {"method 1, Rat at 23:00, late Rat before universal midnight", {1, 2, "PEKIN"}, {2000, 1, 14, 23, 50},
+     {9, 8, 'O'}, {2000, 1, VELDA_LUNAR_NOT_FOUND}, {1999, 2, VELDA_OK}, {12, 8}, 6, 4},
+    {"method 1, Rat at 23:00, late Rat after universal midnight", {1, 2, "PEKIN"}, {2000, 1, 15, 0, 20},
+     {9, 8, 'O'}, {2000, 1, VELDA_LUNAR_NOT_FOUND}, {1999, 2, VELDA_OK}, {12, 8}, 6, 4},
+    {"method 1, Rat at 0:00, solar 23:43 after universal midnight", {1, 1, "PEKIN"}, {2000, 1, 15, 0, 20},
+     {9, 8, 'O'}, {2000, 1, VELDA_LUNAR_NOT_FOUND}, {1999, 2, VELDA_OK}, {12, 8}, 6, 4},
+    // Solar 23:30 of 9 March 1985 on both sides of universal midnight: the 18th of month 1 of
+    // lunar 1985 (from 20 February), yi-chou.
+    {"method 1, Rat at 23:00, solar 23:30 from 0:10 at 10W00", {1, 2, "PEKIN"}, {1985, 3, 10, 0, 10},
+     {10, 0, 'O'}, {1985, 1, VELDA_OK}, {0, 0, 0}, {1, 18}, 2, 2},
+    {"method 1, Rat at 23:00, solar 23:30 from 23:50 at 5W00", {1, 2, "PEKIN"}, {1985, 3, 9, 23, 50},
+     {5, 0, 'O'}, {1985, 1, VELDA_OK}, {0, 0, 0}, {1, 18}, 2, 2},
 };
 
 class ChartTimeCases : public ::testing::Test {
@@ -132,6 +147,10 @@ const ForecastCase kForecast[] = {
     // 2010 (from 12 June); solar 11:45 is Chinese hour 6 with the Rat at 0:00.
     {"method 2, the forecast's own date and hour", {2, 1, "PEKIN"}, {2000, 5, 1, 0, 5, -8, 0}, kBeijing,
      {2010, 6, 15, 12, 0, -8, 0}, {2010, 1, VELDA_OK}, {0, 0, 0}, {5, 4}, 6},
+    // Lisbon at 0:20 of 15 January 2000 is solar 23:43 of the 14th: the Rat of the 8th of month
+    // 12 of lunar 1999 (from 7 January), as the same solar time before universal midnight.
+    {"method 1, Rat at 23:00, late Rat after universal midnight", {1, 2, "PEKIN"}, {1990, 5, 17, 12, 0},
+     {9, 8, 'O'}, {2000, 1, 15, 0, 20}, {2000, 1, VELDA_LUNAR_NOT_FOUND}, {1999, 2, VELDA_OK}, {12, 8}, 1},
 };
 
 TEST_F(ChartTimeCases, ForecastsHoldTheLunarDateOfTheirOwnMoment) {

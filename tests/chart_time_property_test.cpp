@@ -95,8 +95,8 @@ std::string describe(const Sample& s) {
 // universal time moved by the place's longitude (4 s of time per minute of arc) or by the
 // reference city's meridian (Beijing 7 h 45 min 40 s, Hanoi 7 h 03 min 28 s, added whatever the
 // place's hemisphere), a place's east longitude added and west subtracted, any other letter
-// not moved. A solar time that falls before the universal
-// date's midnight goes back a day, except from 23:01 on when the Rat begins at 23:00.
+// not moved. A solar time that falls before the universal date's midnight goes back a day,
+// whichever hour the Rat begins at.
 long long chart_day(const Sample& s) {
     const Moment& m = s.moment;
     const long long civil = days_from_civil(m.year, m.month, m.day);
@@ -123,10 +123,7 @@ long long chart_day(const Sample& s) {
     if (s.place.letter != 'E' && s.place.letter != 'O') shift = 0;
     const long long solar = seconds + shift;
     if (solar > 86400) return ut_day + 1;
-    if (solar < 0) {
-        const long long minute_of_day = (solar + 86400) / 60;
-        return s.settings.rat != 1 && minute_of_day > 1380 ? ut_day : ut_day - 1;
-    }
+    if (solar < 0) return ut_day - 1;
     return ut_day;
 }
 

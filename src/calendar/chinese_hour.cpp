@@ -190,8 +190,9 @@ SolarTime solar_time(const BD_Ind& bi, const Settings& s) {
     if (r < 0) {
         r += 86400.0L;
         st.t = trunc_to_int(r / 60.0L);
-        // From 23:01 the previous evening already belongs to the Rat of this date.
-        if (!(s.HeureDuRat != 1 && st.t > 1380)) d = day_moved(d, -1);
+        // The solar time is the evening before, under either Rat: the Rat's first hour keeps
+        // its solar date, as it does when no universal midnight lies between.
+        d = day_moved(d, -1);
     } else if (r >= 86400.0L) {
         r -= 86400.0L;
         st.t = trunc_to_int(r / 60.0L);

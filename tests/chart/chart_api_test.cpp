@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <regex>
@@ -352,6 +354,33 @@ TEST(ChartLibrary, AForecastBeforeTheLunarNewYearTakesTheYearBeforesTable) {
     skipped.forecast_chosen_offset_minutes_east = 180;
     EXPECT_FALSE(velda::Chart::compute(skipped, &e));
     EXPECT_EQ(e.field, "forecast_time");
+}
+
+// Lisbon (9W08, UTC+0) on the evening of 14 January 2000, month 12 of lunar 1999 from 7 January:
+// solar 23:13 (civil 23:50) and solar 23:43 (civil 0:20 of the 15th) are both the 8th, the
+// hour of the Rat from 23:00, and the Pig from 0:00.
+TEST(ChartLibrary, ALateRatBirthKeepsItsSolarDateAcrossUniversalMidnight) {
+    struct Case {
+        int day, hour, minute, rat_midnight;
+        int chinese_hour;
+    } cases[] = {{14, 23, 50, 0, 1}, {15, 0, 20, 0, 1}, {15, 0, 20, 1, 12}};
+    for (const Case& c : cases) {
+        velda_chart_request r = wang();
+        r.year = 2000, r.month = 1, r.day = c.day, r.hour = c.hour, r.minute = c.minute;
+        r.offset_minutes_east = 0;
+        r.lng_degrees = 9, r.lng_minutes = 8, r.lng_letter = 'W';
+        r.rat_midnight = c.rat_midnight;
+        velda::ChartError e;
+        const auto chart = velda::Chart::compute(r, &e);
+        ASSERT_TRUE(chart) << e.message;
+        const std::string_view lys = chart->record();
+        std::int32_t lunar_day;
+        std::memcpy(&lunar_day, lys.data() + VELDA_LYS_LUNAR_DAY, 4);
+        const std::string at = std::to_string(c.day) + " " + std::to_string(c.hour) + ":" + std::to_string(c.minute);
+        EXPECT_EQ(lunar_day, 8) << at;
+        EXPECT_EQ(static_cast<unsigned char>(lys[VELDA_LYS_LUNAR_MONTH]), 12) << at;
+        EXPECT_EQ(static_cast<unsigned char>(lys[VELDA_LYS_CHINESE_HOUR]), c.chinese_hour) << at;
+    }
 }
 
 TEST(ChartLibrary, AStoredRecordIsCheckedBeforeItBecomesAChart) {

@@ -1,5 +1,7 @@
 // The chart as a reader of this tradition reads it: each transformation on its star, the dates
 // the chart is counted from, and one forecast in every view.
+#include <regex>
+
 #include "cli_support.h"
 
 namespace cli_test {
@@ -121,11 +123,24 @@ TEST_F(Cli, TheTrueLunarDateAndTheChartsOwnDateAreShown) {
         {"Kashgar", {"natal", "--date", "2000-03-10", "--time", "00:30", "--sex", "m", "--offset", "+8:00", "--lon", "75E59", "--lat",
                      "39N28"},
          "二月初四", 2, 2, false, "2000-03-09", "2000-03-09 21:33"},
+        // Method 2 counts from the civil date on the reference meridian's clock (7 h 45 east):
+        // 0:15 of the 10th, the fifth of the second month, whatever the sun at Kashgar.
+        {"Kashgar, method 2", {"natal", "--date", "2000-03-10", "--time", "00:30", "--sex", "m", "--offset", "+8:00", "--lon", "75E59",
+                               "--lat", "39N28", "--method", "2"},
+         "二月初五", 2, 2, false, nullptr, "2000-03-09 21:33"},
         // Fuyuan on Beijing time, 23:50: by the sun 00:47 of the next day, the tenth of the twelfth
         // month (which began on 7 January 2000).
         {"Fuyuan", {"natal", "--date", "2000-01-15", "--time", "23:50", "--sex", "f", "--offset", "+8:00", "--lon", "134E17",
                     "--lat", "47N21"},
          "十二月初十", 12, 12, false, "2000-01-16", "2000-01-16 00:47"},
+        // Lisbon on UTC+0, 0:20 of 15 January 2000: by the sun 23:43 of the 14th, the Rat of the
+        // 8th, as 23:50 of the 14th (solar 23:13) is.
+        {"Lisbon after universal midnight", {"natal", "--date", "2000-01-15", "--time", "00:20", "--sex", "m", "--offset", "+0:00",
+                                             "--lon", "9W08", "--lat", "38N43"},
+         "十二月初八", 12, 12, false, "2000-01-14", "2000-01-14 23:43"},
+        {"Lisbon before universal midnight", {"natal", "--date", "2000-01-14", "--time", "23:50", "--sex", "m", "--offset", "+0:00",
+                                              "--lon", "9W08", "--lat", "38N43"},
+         "十二月初八", 12, 12, false, nullptr, "2000-01-14 23:13"},
     };
     for (const Case& c : cases) {
         const Result j = run(with(c.args, {"--json"}));
@@ -284,6 +299,77 @@ TEST_F(Cli, TheForecastSquareAndDrawingListTheSameStarsAndMarks) {
             EXPECT_EQ(in_square.count(n) ? in_square.at(n) : decltype(want){}, want) << at << "\n" << sq.out;
         }
     }
+}
+
+// 19:45 on UTC-4:15 is 24:00 universal time: the chart file keeps 24:00 of the civil date, the
+// views read it as midnight of the next day.
+TEST_F(Cli, AUniversalTimeOnTheEndOfTheDayIsTheNextDaysMidnight) {
+    const std::vector<std::string> birth = {"natal", "--date", "1984-08-23", "--time", "19:45", "--sex", "m",
+                                            "--offset", "-4:15", "--lon", "69W53", "--lat", "45N00"};
+    const Result j = run(with(birth, {"--json"}));
+    ASSERT_EQ(j.exit, 0) << j.err;
+    EXPECT_EQ(json::parse(j.out)["birth"]["universal"], json({{"date", "1984-08-24"}, {"time", "00:00"}}));
+    const Result sq = run(birth), svg = run(with(birth, {"--svg", "-"})), record = run(with(birth, {"--json=record"}));
+    ASSERT_EQ(record.exit, 0) << record.err;
+    EXPECT_TRUE(has(sq.out, "Universal 00:00, solar 19:20")) << sq.out;
+    EXPECT_TRUE(has(svg.out, ">00:00, 19:20<")) << svg.out;
+    for (const std::string& view : {sq.out, svg.out}) EXPECT_FALSE(has(view, "24:00")) << view;
+    EXPECT_EQ(json::parse(record.out)["record"]["HGMT"], 24);
+}
+
+// The forecast's year mark is the house of the year's branch counted from the start house (小限),
+// and every view says so, in both languages; the mark stands on the document's year house.
+TEST_F(Cli, TheYearMarkSaysItIsCountedFromTheStartHouse) {
+    const std::vector<std::string> forecast = {"forecast", "--person", "905", "--date", "2024-02-15", "--time", "09:05",
+                                               "--offset", "+8:00", "--dir", "wang"};
+    for (const char* lang : {"en", "fr"}) {
+        const bool fr = std::string(lang) == "fr";
+        ASSERT_EQ(run(with(kWang, {"--lang", lang, "--replace"})).exit, 0);
+        const Result j = run(with(forecast, {"--json"}));
+        ASSERT_EQ(j.exit, 0) << j.err;
+        const int year_house = json::parse(j.out)["forecast"]["year_house"];
+        const Result sq = run(with(forecast, {"--width", "117"})), ascii = run(with(forecast, {"--width", "117", "--ascii"}));
+        const Result svg = run(with(forecast, {"--svg", "-"}));
+        EXPECT_TRUE(has(sq.out, fr ? ">> 小限 année" : ">> 小限 year")) << sq.out;
+        // The centre's legend (wrapped at its width).
+        EXPECT_TRUE(has(sq.out, fr ? "l'année 小限 (comptée depuis la maison de" : "小限 year house (counted from the start house)"))
+            << sq.out;
+        EXPECT_TRUE(has(ascii.out, fr ? ">> xiaoxian annee" : ">> xiaoxian year")) << ascii.out;
+        EXPECT_TRUE(has(svg.out, fr ? "(comptée depuis la maison de départ" : "(counted from the start house")) << svg.out;
+        int marked = 0;
+        for (int h = 1; h <= 12; ++h)
+            for (const std::string& e : svg_texts(svg.out, "h" + std::to_string(h)))
+                if (has(e, "class=\"mark\"") && has(e, fr ? "小限 année" : "小限 year")) {
+                    EXPECT_EQ(h, year_house) << lang;
+                    ++marked;
+                }
+        EXPECT_EQ(marked, 1) << lang;
+    }
+}
+
+// A transformation that does not fit beside its star in a narrow house goes on the next line
+// further in than the stars, so that it does not read as a star of its own.
+TEST_F(Cli, ATransformationCutFromItsStarIsIndentedUnderIt) {
+    const std::regex at_a_star_place(R"(\| \[(Lu4|Quan2|Ke1|Ji4)\][0-9])"), at_a_rated_place(R"(\| {1,3}\[(Lu4|Quan2|Ke1|Ji4)\][0-9])");
+    // 贪狼 化权 and 天梁 化科 in the 80-column square of a woman born in 1889.
+    const Result natal = run({"natal", "--date", "1889-08-18", "--time", "21:32", "--sex", "f", "--offset", "+4:45", "--lon", "156W38",
+                              "--lat", "20N00", "--width", "80", "--ascii"});
+    ASSERT_EQ(natal.exit, 0) << natal.err;
+    EXPECT_TRUE(has(natal.out, "| Tan1lang2 3      |")) << natal.out;
+    EXPECT_TRUE(has(natal.out, "|   [Quan2]0       |")) << natal.out;
+    EXPECT_TRUE(has(natal.out, "|   [Ke1]0         |")) << natal.out;
+    EXPECT_FALSE(std::regex_search(natal.out, at_a_star_place)) << natal.out;
+    // A forecast's rated stars stand two columns in: 武曲 化权 goes two further.
+    ASSERT_EQ(run({"natal", "--date", "1990-05-17", "--time", "12:00", "--sex", "f", "--offset", "+8:00", "--lon", "120E00", "--lat",
+                   "30N00", "--dir", "w80"})
+                  .exit,
+              0);
+    const Result f = run({"forecast", "--person", "1", "--date", "2027-01-04", "--time", "12:00", "--offset", "+8:00", "--dir", "w80",
+                          "--width", "80", "--ascii"});
+    ASSERT_EQ(f.exit, 0) << f.err;
+    EXPECT_TRUE(has(f.out, "| + Wu3qu3 3       |")) << f.out;
+    EXPECT_TRUE(has(f.out, "|     [Quan2]0     |")) << f.out;
+    EXPECT_FALSE(std::regex_search(f.out, at_a_rated_place)) << f.out;
 }
 
 }  // namespace

@@ -408,7 +408,7 @@ TEST_F(Cli, ForecastAfterANatalChart) {
     EXPECT_FALSE(codes.empty());
     const Result t = run({"forecast", "--person", "905", "--date", "2024-02-15", "--time", "09:05", "--offset", "+8:00", "--dir", "wang"});
     ASSERT_EQ(t.exit, 0) << t.err;
-    EXPECT_NE(t.out.find(">> year"), std::string::npos);
+    EXPECT_NE(t.out.find(">> 小限 year"), std::string::npos);
     EXPECT_NE(t.out.find("Forecast 2024-02-15 09:05"), std::string::npos);
 }
 
@@ -895,7 +895,8 @@ TEST_F(Cli, SquareFitsTheWidthAndShowsEveryStar) {
                                     (with_hanzi ? " " + st["hanzi"].get<std::string>() : "");
                     if (st.contains("series_mark"))
                         t += ascii ? "(" + st["series_mark"]["ascii"].get<std::string>() + ")" : "·" + st["series_mark"]["hanzi"].get<std::string>();
-                    t += " " + std::to_string(st["state"].get<int>());
+                    // An empty-house marker rates nothing and shows no figure.
+                    if (st["group"] != "empty-house marker") t += " " + std::to_string(st["state"].get<int>());
                     for (const json& by : st.value("transformed_by", json::array()))
                         for (const json& x : house["stars"])
                             if (x["code"] == by["code"]) {
@@ -924,6 +925,8 @@ TEST_F(Cli, SquareFitsTheWidthAndShowsEveryStar) {
                         EXPECT_GE(occurrences(r.out, name), n) << at << ": " << name;
                     }
                 }
+                for (const char* marker : {"Kong1gong1 0", "Kōnggōng 0", "Kōnggōng 空宫 0"})
+                    EXPECT_EQ(occurrences(r.out, marker), 0u) << at << "\n" << r.out;
             }
         }
     }

@@ -127,6 +127,15 @@ await check('a known birth gives twelve houses, its life house and its main star
   for (let i = 0; i < rows.length; i++) {
     assert.deepEqual(rows[i].slice(0, 4), [expected[i].pinyin, expected[i].hanzi, expected[i].group, String(expected[i].state)]);
   }
+  // An empty house's marker (空宫) rates nothing: the list shows no state beside it.
+  const empty = doc.houses.find((h) => h.stars.some((s) => s.group === 'empty-house marker'));
+  assert.ok(empty, 'the chart has an empty house');
+  await page.click(`#chart g[data-house="${empty.house}"] rect`);
+  const marker = await page.$$eval('#house-detail table[data-list="stars"] tr[data-star]', (trs) => trs
+    .filter((tr) => Number(tr.dataset.star) >= 119 && Number(tr.dataset.star) <= 122)
+    .map((tr) => Array.from(tr.children).map((td) => td.textContent)));
+  assert.ok(marker.length >= 1);
+  for (const row of marker) assert.deepEqual(row.slice(1, 4), ['空宫', 'empty-house marker', '']);
 });
 
 await check('the page address holds the birth, and opening it shows the same chart', async () => {

@@ -147,7 +147,8 @@ function render(doc, svgText, params, api) {
   svg.querySelector(`g[data-house="${life}"]`).classList.add('life');
   const legend = [['life', 'life house']];
   if (doc.forecast) {
-    for (const [key, label] of [['year', 'year'], ['month', 'month'], ['day', 'day'], ['hour', 'hour']]) {
+    // The year house is counted from the start house: the 小限, not the house of the year's branch.
+    for (const [key, label] of [['year', '小限 year (counted from the start house)'], ['month', 'month'], ['day', 'day'], ['hour', 'hour']]) {
       const h = doc.forecast[`${key}_house`];
       const g = svg.querySelector(`g[data-house="${h}"]`);
       if (g) g.classList.add(`mark-${key}`);
@@ -239,7 +240,8 @@ function starTable(title, stars, withAttributes, ratings) {
     cell(tr, s.pinyin || `#${s.code}`);
     cell(tr, s.hanzi || '');
     cell(tr, s.group || '');
-    cell(tr, String(s.state), 'td', 'state');
+    // An empty-house marker rates nothing: no state beside it.
+    cell(tr, s.group === 'empty-house marker' ? '' : String(s.state), 'td', 'state');
     if (withAttributes) {
       cell(tr, String(s.class), 'td', 'class');
       cell(tr, s.element);
