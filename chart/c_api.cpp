@@ -98,22 +98,35 @@ void check_moment(const char* date_option, const char* time_option, int y, int m
     if (h < 0 || h > 23 || mi < 0 || mi > 59) throw refuse(time_option, time_text(h, mi), "HH:MM, 00:00 to 23:59");
 }
 
+// A request member out of its range. The hosts check their own spellings before the request is
+// made, so the message states the member and the values the struct takes; the field keeps the
+// word the hosts read.
+Error refuse_member(const char* field, const std::string& member, const std::string& value, const char* accepted) {
+    Error e{kRefused, member + ": " + value + " is not accepted; expected " + accepted};
+    e.field = field;
+    return e;
+}
+
 Settings settings_of(const velda_chart_request& r) {
     Settings s;
-    if (r.method && (r.method < 1 || r.method > 3)) throw refuse("--method", std::to_string(r.method), "1, 2 or 3");
+    if (r.method && (r.method < 1 || r.method > 3))
+        throw refuse_member("method", "method", std::to_string(r.method), "0 (the default, 1), 1, 2 or 3");
     if (r.method) s.method = r.method;
     if (r.rat_midnight != 0 && r.rat_midnight != 1)
-        throw refuse("--rat", std::to_string(r.rat_midnight), "0 (the Rat from 0:00) or 23 (from 23:00)");
+        throw refuse_member("rat", "rat_midnight", std::to_string(r.rat_midnight),
+                            "0 (the Rat from 23:00, the default) or 1 (the Rat from 0:00)");
     if (r.rat_midnight) s.rat = 0;
     if (r.longevity && r.longevity != 1 && r.longevity != 2)
-        throw refuse("--longevity", std::to_string(r.longevity), "1 (by the bureau) or 2 (by sex and stem)");
+        throw refuse_member("longevity", "longevity", std::to_string(r.longevity),
+                            "0 (the default, 1), 1 (by the bureau) or 2 (by sex and stem)");
     if (r.longevity) s.longevity = r.longevity;
     if (r.system) {
         if (std::strcmp(r.system, "PEKIN") != 0 && std::strcmp(r.system, "HANOI") != 0)
-            throw refuse("--system", r.system, "PEKIN or HANOI");
+            throw refuse_member("system", "system", echo(r.system), "NULL (the default, \"PEKIN\"), \"PEKIN\" or \"HANOI\"");
         s.system = r.system;
     }
-    if (r.language && r.language != 1 && r.language != 33) throw refuse("--lang", std::to_string(r.language), "en or fr");
+    if (r.language && r.language != 1 && r.language != 33)
+        throw refuse_member("lang", "language", std::to_string(r.language), "0 (the default, 1), 1 (English) or 33 (French)");
     if (r.language) s.lang = r.language;
     return s;
 }
@@ -126,16 +139,17 @@ Birth birth_of(const velda_chart_request& r) {
     b.day = r.day;
     b.hour = r.hour;
     b.minute = r.minute;
-    if (r.sex != 0 && r.sex != 1) throw refuse("--sex", std::to_string(r.sex), "m or f");
+    if (r.sex != 0 && r.sex != 1) throw refuse_member("sex", "sex", std::to_string(r.sex), "0 (a man) or 1 (a woman)");
     b.sex = r.sex;
-    if (r.person < 0) throw refuse("--person", std::to_string(r.person), "a person number from 0 to 2147483647");
+    if (r.person < 0) throw refuse_member("person", "person", std::to_string(r.person), "a person number from 0 to 2147483647");
     b.person = r.person;
     if (r.name) b.name = r.name;
     if (r.first_name) b.first_name = r.first_name;
     for (int q = 1; q < VELDA_CHART_QUESTIONS; ++q) {
         if (r.answers[q] == 0) continue;
         if (r.answers[q] != 1 && r.answers[q] != 2)
-            throw refuse("--answer", std::to_string(q) + "=" + std::to_string(r.answers[q]), "N=yes or N=no (y, n, in any case)");
+            throw refuse_member("answer", "answers[" + std::to_string(q) + "]", std::to_string(r.answers[q]),
+                                "0 (no answer), 1 (yes) or 2 (no)");
         b.answers[q] = r.answers[q];
     }
     return b;
@@ -146,7 +160,8 @@ PlaceRequest place_of(const velda_chart_request& r) {
     if (r.place == VELDA_PLACE_TZ) p.tz = r.tz ? r.tz : "";
     else if (r.place == VELDA_PLACE_ZONE_CODE) p.zone_code = r.zone_code;
     else if (r.place != VELDA_PLACE_OFFSET)
-        throw Error{kRefused, "--tz, --offset, --zone-code: one is needed (--tz Europe/Paris, --offset +1:00 or --zone-code N)"};
+        throw refuse_member("tz, offset, zone_code", "place", std::to_string(r.place),
+                            "VELDA_PLACE_TZ (1), VELDA_PLACE_ZONE_CODE (2) or VELDA_PLACE_OFFSET (3): one is needed");
     if (r.place == VELDA_PLACE_TZ && p.tz.empty()) throw refuse("--tz", "", "an IANA name such as Europe/Paris");
     if (r.place == VELDA_PLACE_OFFSET || r.has_offset) p.offset_minutes_east = r.offset_minutes_east;
     if (r.has_chosen_offset) p.choose_offset = r.chosen_offset_minutes_east;

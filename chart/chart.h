@@ -208,7 +208,6 @@ void check_year(int year, const char* what);
 // Refuses a forecast dated before the birth's day (its ages would be negative); the birth's own
 // day is taken at any hour, the two clocks being perhaps not the same. `what` names the option.
 void check_forecast_date(const Record& natal, int year, int month, int day, const char* what);
-std::string to_cp1252(const std::string& s, const char* option);
 // The birth as the core stores it (texts in Windows-1252, the year checked), or an Error.
 Birth library_birth(const Birth& b);
 

@@ -9,6 +9,7 @@
 #include <tuple>
 
 #include "chart.h"
+#include "cp1252.h"
 
 namespace velda::chart {
 
@@ -39,24 +40,6 @@ velda_settings settings_for(const SettingTexts& t, int year) {
     v.langue = std::stoi(t.lang);
     v.niveau = needs_any_year_level(year) ? VELDA_LEVEL_ANY_YEAR : 1;
     return v;
-}
-std::string to_cp1252(const std::string& s, const char* option) {
-    std::string out;
-    for (std::size_t i = 0; i < s.size(); ++i) {
-        const auto c = static_cast<unsigned char>(s[i]);
-        if (c >= 0x20 && c < 0x7F) {
-            out += static_cast<char>(c);
-        } else if ((c == 0xC2 || c == 0xC3) && i + 1 < s.size() && (static_cast<unsigned char>(s[i + 1]) & 0xC0) == 0x80) {
-            out += static_cast<char>(((c & 0x03) << 6) | (static_cast<unsigned char>(s[++i]) & 0x3F));
-        } else if (c < 0x20 || c == 0x7F) {
-            char b[8];
-            std::snprintf(b, sizeof b, "\\x%02X", c);
-            throw Error{kRefused, std::string(option) + ": holds the control byte " + b + ", which a chart cannot store"};
-        } else {
-            throw Error{kRefused, std::string(option) + ": only Latin letters, digits and punctuation can be stored"};
-        }
-    }
-    return out;
 }
 
 // What each of the library's questions means for the clock of the birth place.

@@ -10,6 +10,7 @@
 #include <sstream>
 #include <string_view>
 
+#include "cp1252.h"
 #include "derived.h"
 #include "json_writer.h"
 #include "names.h"
@@ -257,7 +258,7 @@ ChartDocument::Settings settings_of(const Record& r) {
     s.rat_hour = i32(r, VELDA_LYS_HEURE_DU_RAT) == 1 ? 0 : 23;
     s.longevity = i32(r, VELDA_LYS_OPTION_LONGEVITE);
     s.level = i32(r, VELDA_LYS_NIVEAU);
-    s.system = latin1_to_utf8(str_field(r, VELDA_LYS_HSYST, 15));
+    s.system = cp1252_to_utf8(str_field(r, VELDA_LYS_HSYST, 15));
     s.reference_hours = i32(r, VELDA_LYS_HPEK);
     s.reference_minutes = i32(r, VELDA_LYS_MPEK);
     return s;
@@ -270,7 +271,7 @@ DocHouse house_of(const Record& r, const ChartDocument& d, int h, bool forecast,
     const int base = VELDA_LYS_HOUSE(h);
     DocHouse house;
     house.house = h;
-    house.animal = latin1_to_utf8(str_field(r, base + VELDA_HS_ANIMAL, 15));
+    house.animal = cp1252_to_utf8(str_field(r, base + VELDA_HS_ANIMAL, 15));
     house.animal_name = animal_name(h, d.lang);
     house.number = i32(r, base + VELDA_HS_NUMBER);
     house.name = house_name(house.number, d.lang);
@@ -312,7 +313,10 @@ void forecast_clocks(const Record& r, ChartDocument::Forecast& f, std::int64_t o
     const std::int64_t correction = reference ? (str_field(r, VELDA_LYS_HSYST, 15) == "PEKIN" ? 27940 : 25408)
                                       : (i32(r, VELDA_LYS_LNG_DEGREES) * std::int64_t{60} + i32(r, VELDA_LYS_LNG_MINUTES)) * 4;
     const char letter = static_cast<char>(u8(r, VELDA_LYS_LNG_LETTER));
-    const std::int64_t seconds = u_in_day * 60 + (letter == 'E' ? correction : letter == 'O' ? -correction : 0);
+    // The reference meridian lies east whatever the birth's hemisphere.
+    const bool west = letter == 'O' || letter == 'W';
+    const std::int64_t signed_correction = west && !reference ? -correction : west || letter == 'E' ? correction : 0;
+    const std::int64_t seconds = u_in_day * 60 + signed_correction;
     const std::int64_t in_day = seconds - floor_div(seconds, 86400) * 86400;
     f.universal = DocClock{static_cast<int>(u_in_day / 60), static_cast<int>(u_in_day % 60)};
     f.solar = DocClock{static_cast<int>(in_day / 3600), static_cast<int>(in_day % 3600 / 60)};
@@ -352,7 +356,7 @@ ChartDocument::Forecast forecast_of(const Record& r, const ChartDocument::Birth&
         f.moving.emplace_back(star_of(r, c, u8(r, VELDA_LYS_STAR(c) + VELDA_SE_ETAT)), u8(r, VELDA_LYS_STAR(c) + VELDA_SE_HOUSE));
     if (report) {
         f.has_report = !report->empty();
-        if (auto it = report->find("Milieu/KMil"); it != report->end()) f.report_middle = latin1_to_utf8(it->second);
+        if (auto it = report->find("Milieu/KMil"); it != report->end()) f.report_middle = cp1252_to_utf8(it->second);
     }
     return f;
 }
@@ -362,8 +366,8 @@ ChartDocument::Forecast forecast_of(const Record& r, const ChartDocument::Birth&
 ChartDocument make_document(const Record& r, const Report* report) {
     ChartDocument d;
     d.lang = str_field(r, VELDA_LYS_HOUSE(4) + VELDA_HS_ANIMAL, 15) == "CHAT" ? 33 : 1;
-    d.person.name = latin1_to_utf8(str_field(r, VELDA_LYS_NOM, 15));
-    d.person.first_name = latin1_to_utf8(str_field(r, VELDA_LYS_PRENOM, 15));
+    d.person.name = cp1252_to_utf8(str_field(r, VELDA_LYS_NOM, 15));
+    d.person.first_name = cp1252_to_utf8(str_field(r, VELDA_LYS_PRENOM, 15));
     auto trim = [](std::string& s) {
         while (!s.empty() && s.back() == ' ') s.pop_back();
     };

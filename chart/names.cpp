@@ -59,19 +59,6 @@ std::string animal_name(int h, int lang) {
     return lang == 33 ? kAnimalFr[h - 1] : kAnimalEn[h - 1];
 }
 
-std::string latin1_to_utf8(const std::string& s) {
-    std::string out;
-    for (unsigned char c : s) {
-        if (c < 0x80) {
-            out += static_cast<char>(c);
-        } else {
-            out += static_cast<char>(0xC0 | (c >> 6));
-            out += static_cast<char>(0x80 | (c & 0x3F));
-        }
-    }
-    return out;
-}
-
 Cell house_cell(int h) { return kCells[h - 1]; }
 
 std::vector<PlacedStar> house_stars(const Record& r, int h) {

@@ -18,7 +18,6 @@ const char* stem_pinyin(int stem);
 std::string lunar_date_hanzi(int month, bool leap, int day);
 std::string element_name(int code, int lang);      // 1 Fire .. 5 Metal
 std::string animal_name(int house, int lang);      // house 1..12 by its animal
-std::string latin1_to_utf8(const std::string& s);
 // Pinyin with tone numbers ("Tian1fu3") written with tone marks ("Tiānfǔ").
 std::string pinyin_marks(const std::string& numbered);
 

@@ -6,6 +6,7 @@
 
 #include "document.h"
 #include "json_writer.h"
+#include "cp1252.h"
 #include "names.h"
 
 namespace velda::chart {
@@ -65,11 +66,11 @@ void field(JsonWriter& w, const Record& r, const velda_field& f, int base) {
     switch (f.kind) {
         case VELDA_FIELD_I32: w.value(i32(r, off)); return;
         case VELDA_FIELD_U8: w.value(static_cast<int>(u8(r, off))); return;
-        case VELDA_FIELD_CHR: w.value(latin1_to_utf8(std::string(1, static_cast<char>(u8(r, off))))); return;
+        case VELDA_FIELD_CHR: w.value(cp1252_to_utf8(std::string(1, static_cast<char>(u8(r, off))))); return;
         case VELDA_FIELD_STR: {
             const int len = std::min<int>(u8(r, off), f.width - 1);
             const std::string text(reinterpret_cast<const char*>(&r[static_cast<std::size_t>(off) + 1]), static_cast<std::size_t>(len));
-            w.open('{').field("length", static_cast<int>(u8(r, off))).field("text", latin1_to_utf8(text)).key("hex");
+            w.open('{').field("length", static_cast<int>(u8(r, off))).field("text", cp1252_to_utf8(text)).key("hex");
             hex(w, r, off, f.width);
             w.close('}');
             return;
@@ -118,7 +119,7 @@ void stars(JsonWriter& w, const std::vector<PlacedStar>& list) {
 
 void house_names(JsonWriter& w, const Record& r, int h, int lang, const Report* report) {
     const int number = i32(r, VELDA_LYS_HOUSE(h) + VELDA_HS_NUMBER);
-    w.open('{').field("house", h).field("animal", latin1_to_utf8(str_field(r, VELDA_LYS_HOUSE(h) + VELDA_HS_ANIMAL, 15)));
+    w.open('{').field("house", h).field("animal", cp1252_to_utf8(str_field(r, VELDA_LYS_HOUSE(h) + VELDA_HS_ANIMAL, 15)));
     w.field("branch", branch_hanzi(h)).field("number", number).field("name", house_name(number, lang));
     w.field("name_hanzi", house_hanzi(number)).field("first_age", i32(r, VELDA_LYS_HOUSE(h) + VELDA_HS_FIRST_AGE));
     w.key("stars");
@@ -173,7 +174,7 @@ void record_json(std::string& out, const Record& r, const Report* report, const 
         const ForecastHouses fh = forecast_houses(r);
         w.key("forecast").open('{').field("year_house", fh.year).field("month_house", fh.month);
         w.field("day_house", fh.day).field("hour_house", fh.hour).key("report").open('{');
-        for (const auto& [k, v] : *report) w.name(k).value(latin1_to_utf8(v));
+        for (const auto& [k, v] : *report) w.name(k).value(cp1252_to_utf8(v));
         w.close('}').close('}');
     }
     if (notes) {

@@ -32,6 +32,22 @@ int display_width(const std::string& s) {
     return w;
 }
 
+namespace {
+
+// The letters Windows-1252 holds beyond Latin-1 (a name may hold them), or NULL.
+const char* windows_letter(std::uint32_t cp) {
+    static constexpr struct {
+        std::uint32_t cp;
+        const char* ascii;
+    } kLetters[] = {{0x152, "OE"}, {0x153, "oe"}, {0x160, "S"}, {0x161, "s"}, {0x178, "Y"},
+                    {0x17D, "Z"},  {0x17E, "z"},  {0x192, "f"}};
+    for (const auto& l : kLetters)
+        if (l.cp == cp) return l.ascii;
+    return nullptr;
+}
+
+}  // namespace
+
 std::string ascii_text(const std::string& s) {
     // Latin-1 letters by code point from U+00C0, then a few signs; anything else is dropped.
     static const char* const kLetters[64] = {
@@ -56,6 +72,9 @@ std::string ascii_text(const std::string& s) {
         i += len;
         if (cp >= 0xC0 && cp <= 0xFF) {
             out += kLetters[cp - 0xC0];
+            dropped = false;
+        } else if (const char* letter = windows_letter(cp)) {
+            out += letter;
             dropped = false;
         } else if (cp == 0xA0) {
             out += ' ';

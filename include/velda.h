@@ -120,8 +120,12 @@ typedef struct velda_natal_result {
    VELDA_LUNAR_NOT_FOUND, VELDA_OUT_OF_RANGE (also a name or first name holding a carriage
    return or a line feed), VELDA_INVALID_ARGUMENT (a NULL birth, settings or result, a NULL
    lunar table unless the chart is simulated, no civil date and time, a sex other than 0 or 1,
-   a letter not among those above) or VELDA_INTERNAL_ERROR; nothing is stored (result->stored
-   0) on a refusal. traces may be NULL. A NULL result is only returned. */
+   a letter not among those above, simulated values no chart holds: a Chinese hour or lunar
+   month outside 1..12, lunar day outside 1..30, sim_w[0] (branch) outside 1..12, sim_w[1]
+   (stem) outside 1..10, sim_w[4] (polarity) outside 1..2) or VELDA_INTERNAL_ERROR. A
+   simulated chart takes sim_w[0..4] as its year's branch, stem, element, cycle and polarity.
+   On a refusal result->stored is 0, question and reply are the birth's, the chart is all
+   zeros and the traces are empty. traces may be NULL. A NULL result is only returned. */
 VELDA_PUBLIC int32_t velda_natal(const velda_birth* birth, const velda_settings* settings,
                                  const int16_t* lunar_table, int32_t passe,
                                  velda_natal_result* result, velda_traces* traces);
@@ -159,7 +163,8 @@ typedef struct velda_forecast_result {
    VELDA_OUT_OF_RANGE (a moment, or a chart's birth date or time, outside what the entry points
    carry; a chart no natal call stores: no civil birth date and time, or a name holding a line
    break), VELDA_INVALID_ARGUMENT (a NULL pointer, a moment that is no civil date and time)
-   or VELDA_INTERNAL_ERROR. chart may be result->chart. */
+   or VELDA_INTERNAL_ERROR. On a refusal result->stored is 0, the chart is the one passed
+   (all zeros for a NULL chart) and the report is empty. chart may be result->chart. */
 VELDA_PUBLIC int32_t velda_forecast(const unsigned char* chart, const velda_moment* moment,
                                     const velda_settings* settings, const int16_t* lunar_table,
                                     int32_t passe, velda_forecast_result* result);

@@ -57,7 +57,20 @@ typedef struct velda_chart_error {
     uint32_t size;
     int32_t status;
     int32_t question;   /* with VELDA_STATUS_QUESTION: the question's number */
-    char field[64];     /* the request field(s) concerned, e.g. "tz" or "date"; may be empty */
+    char field[64];     /* the request field(s) concerned, in the command line's words, ", "
+                           between several; empty for none. Word: members of the request
+                           name, first_name, person, sex, method, longevity, system: the same;
+                           date: year, month, day; time: hour, minute;
+                           tz: place, tz; offset: offset_minutes_east, has_offset;
+                           zone_code: place, zone_code;
+                           choose_offset: has_chosen_offset, chosen_offset_minutes_east;
+                           lon: has_coordinates, lng_*; lat: has_coordinates, lat_*;
+                           answer: answers; rat: rat_midnight; lang: language;
+                           forecast_date: forecast, forecast_year, _month, _day;
+                           forecast_time: forecast_hour, _minute; forecast_tz: forecast_tz;
+                           forecast_offset: forecast_offset_minutes_east;
+                           forecast_choose_offset: forecast_has_chosen_offset,
+                           forecast_chosen_offset_minutes_east; size: size */
     char message[1024]; /* one line, cut at a character boundary when longer */
 } velda_chart_error;
 #define VELDA_CHART_ERROR_INIT {sizeof(velda_chart_error), 0, 0, "", ""}
@@ -73,7 +86,7 @@ typedef struct velda_chart_error {
    given in its comment; `size` lets the struct grow without breaking older callers. */
 typedef struct velda_chart_request {
     uint32_t size;
-    const char* name;       /* at most 14 Latin-1 letters; NULL: "PERSON" */
+    const char* name;       /* UTF-8, at most 14 characters of Windows-1252; NULL: "PERSON" */
     const char* first_name; /* NULL: "CHART" */
     int32_t person;         /* the person number a chart file would be named by */
     int32_t sex;            /* 0 man, 1 woman */

@@ -134,7 +134,12 @@ TEST_F(ChineseHourCalc, SolarTimeDayMoveAndDoubleHour) {
         {"HANOI meridian", 1, 3, "HANOI", 2001, 6, 10, 0, 0, 0, 0, 0, 0, 'E', 0, 0, 7, 3, 4, 2001, 6, 10},
         {"other system text", 1, 3, "pekin", 2001, 6, 10, 0, 0, 0, 0, 0, 0, 'E', 0, 0, 7, 3, 4, 2001, 6, 10},
         {"PEKIN meridian", 1, 3, "PEKIN", 2001, 6, 10, 0, 0, 0, 0, 0, 0, 'E', 0, 0, 7, 45, 4, 2001, 6, 10},
-        {"ref meridian west", 1, 3, "PEKIN", 2001, 6, 10, 10, 0, 0, 0, 0, 0, 'O', 10, 0, 2, 14, 2, 2001, 6, 10},
+        // The time at the reference meridian is universal time plus its east longitude, whatever
+        // the birth's hemisphere.
+        {"ref meridian, birth west (O)", 1, 3, "PEKIN", 2001, 6, 10, 10, 0, 0, 0, 0, 0, 'O', 10, 0, 17, 45, 9, 2001, 6, 10},
+        {"ref meridian, birth west (W), next day", 1, 3, "PEKIN", 1990, 5, 17, 12, 0, 5, 0, 74, 0, 'W', 17, 0, 0, 45, 1, 1990, 5, 18},
+        {"ref meridian, birth east, next day", 1, 3, "PEKIN", 1990, 5, 17, 12, 0, 5, 0, 74, 0, 'E', 17, 0, 0, 45, 1, 1990, 5, 18},
+        {"ref meridian, no letter", 1, 3, "PEKIN", 2001, 6, 10, 10, 0, 0, 0, 0, 0, 'X', 10, 0, 10, 0, 5, 2001, 6, 10},
         {"method 0 as method 1", 1, 0, "", 2001, 6, 10, 12, 0, 0, 0, 15, 0, 'E', 12, 0, 13, 0, 7, 2001, 6, 10},
         {"method 7 as method 1", 1, 7, "PEKIN", 2001, 6, 10, 12, 0, 0, 0, 15, 30, 'O', 12, 0, 10, 58, 6, 2001, 6, 10},
         // Civil midnight east of the zone meridian: the universal date is the day before and

@@ -45,10 +45,11 @@ const NatalCase kNatal[] = {
     // month 2 from 4 March.
     {"method 3, solar date on the next day", {3, 2, "PEKIN"}, {1916, 3, 3, 16, 15}, {116, 25, 'E'},
      {1916, 1, VELDA_OK}, {0, 0, 0}, {2, 1}, 3, 5},
-    // West letter: 22:12 universal less 7 h 45 min 40 s is 14:26 of 2 July, the last day of
-    // month 5 of lunar 2008 (from 4 June).
+    // West letter: the reference meridian's time is still universal time plus its east
+    // longitude, 22:12 + 7 h 45 min 40 s = 5:57 of 3 July, the first day of month 6 of lunar
+    // 2008 (the new moon of 3 July).
     {"method 3, west letter", {3, 1, "PEKIN"}, {2008, 7, 2, 22, 12}, {0, 41, 'O'},
-     {2008, 1, VELDA_OK}, {0, 0, 0}, {5, 29}, 5, 1},
+     {2008, 1, VELDA_OK}, {0, 0, 0}, {6, 1}, 5, 1},
     // 23:45 universal is 1 January 2019 at the reference meridian: month 11 of lunar 2018
     // (from 7 December), wu-xu.
     {"method 2, reference date in the next civil year", {2, 2, "PEKIN"}, {2018, 12, 31, 23, 45},
@@ -129,10 +130,11 @@ struct ForecastCase {
 };
 
 const ForecastCase kForecast[] = {
-    // 22:38 universal of 11 January 1975 less the Hanoi meridian is 15:34 of the same date,
-    // month 11 of lunar 1974 (from 14 December), whose table the host passes on the retry.
+    // 22:38 universal of 11 January 1975 plus the Hanoi meridian (a west birth place changes
+    // nothing) is 5:41 of 12 January, the first day of month 12 of lunar 1974 (the new moon
+    // of 12 January), whose table the host passes on the retry.
     {"method 3, before the new year", {3, 1, "HANOI", 0}, {1900, 10, 22, 9, 29}, {0, 7, 'O'},
-     {1975, 1, 11, 23, 38, -1, 0}, {1975, 1, VELDA_LUNAR_NOT_FOUND}, {1974, 2, VELDA_OK}, {11, 29}, 0},
+     {1975, 1, 11, 23, 38, -1, 0}, {1975, 1, VELDA_LUNAR_NOT_FOUND}, {1974, 2, VELDA_OK}, {12, 1}, 0},
     // 16:04 universal of 25 November plus 7 h 45 min 40 s is 23:49 of 25 November: the last
     // day of month 10 of lunar 2000 (from 27 October); Chinese hour 12 with the Rat at 0:00.
     {"method 1, the forecast's own time of day", {1, 1, "PEKIN"}, {1965, 3, 30, 8, 22, -8, 0}, kBeijing,

@@ -93,9 +93,10 @@ std::string describe(const Sample& s) {
 // Method 2: the civil date as the reference meridian's clock (7 h 45, or 7 h 03 for Hanoi)
 // shows it at the birth's universal time. Methods 1 and 3: the date of the solar time, the
 // universal time moved by the place's longitude (4 s of time per minute of arc) or by the
-// reference city's meridian (Beijing 7 h 45 min 40 s, Hanoi 7 h 03 min 28 s), east added and
-// west subtracted, any other letter not moved. A solar time that falls before the universal
-// date's midnight goes back a day, whichever hour the Rat begins at.
+// reference city's meridian (Beijing 7 h 45 min 40 s, Hanoi 7 h 03 min 28 s, added whatever the
+// place's hemisphere), a place's east longitude added and west subtracted, any other letter
+// not moved. A solar time that falls before the universal date's midnight goes back a day,
+// whichever hour the Rat begins at.
 long long chart_day(const Sample& s) {
     const Moment& m = s.moment;
     const long long civil = days_from_civil(m.year, m.month, m.day);
@@ -118,7 +119,7 @@ long long chart_day(const Sample& s) {
     }
     long long shift = s.settings.methode == 3 ? (s.settings.systeme == "PEKIN" ? 27940 : 25408)
                                               : (s.place.lng_deg * 60 + s.place.lng_min) * 4;
-    if (s.place.letter == 'O') shift = -shift;
+    if (s.place.letter == 'O' && s.settings.methode != 3) shift = -shift;
     if (s.place.letter != 'E' && s.place.letter != 'O') shift = 0;
     const long long solar = seconds + shift;
     if (solar > 86400) return ut_day + 1;

@@ -321,15 +321,22 @@ TEST(ChartFill, SimulationOnlyForTheUpperCaseWord) {
         n.prenom = text(prenom);
         put_word(n.block, 136, 7);   // lunar month
         put_word(n.block, 138, 29);  // lunar day
-        put_word(n.block, 140, 13);  // Chinese hour out of range: not taken
+        put_word(n.block, 140, 11);  // Chinese hour
+        put_word(n.block, 142, 3);   // year branch
+        put_word(n.block, 144, 5);   // year stem
+        put_word(n.block, 150, 1);   // year polarity
         const Image got = n.run_and_read("fill_simulation");
         ASSERT_EQ(got.size(), kChartSize);
         EXPECT_EQ(state().simulation, simulated);
         EXPECT_EQ(got[176], simulated ? 7 : 0);
         EXPECT_EQ(got[172], simulated ? 29 : 0);
         if (simulated) {
-            // The calculation did not run: no settings, no Chinese hour.
-            EXPECT_EQ(got[170], 0);
+            // The calculation did not run: no settings; the chart is built from the host's
+            // values.
+            EXPECT_EQ(got[170], 11);
+            EXPECT_EQ(got[209], 5);
+            EXPECT_EQ(got[210], 3);
+            EXPECT_EQ(got[219], 1);
             EXPECT_TRUE(std::all_of(got.begin() + 452, got.begin() + 492,
                                     [](std::uint8_t v) { return v == 0; }));
         }

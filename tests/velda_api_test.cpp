@@ -79,15 +79,17 @@ Case random_case(std::mt19937& rng) {
     c.block = test::block_of(b, /*patterned=*/true);
     const bool simulated = pick(0, 9) == 0;
     if (simulated) {
+        // Mostly values a chart holds, sometimes values outside their ranges (refused).
+        const int out = pick(0, 3) == 0;
         test::put_word(c.block, VELDA_BLK_SIM_YEAR, b.year);
-        test::put_word(c.block, VELDA_BLK_SIM_LUNAR_MONTH, pick(0, 13));
-        test::put_word(c.block, VELDA_BLK_SIM_LUNAR_DAY, pick(0, 31));
-        test::put_word(c.block, VELDA_BLK_SIM_CHINESE_HOUR, pick(0, 13));
-        test::put_word(c.block, VELDA_BLK_SIM_W1, pick(0, 13));
-        test::put_word(c.block, VELDA_BLK_SIM_W2, pick(0, 11));
+        test::put_word(c.block, VELDA_BLK_SIM_LUNAR_MONTH, pick(1 - out, 12 + out));
+        test::put_word(c.block, VELDA_BLK_SIM_LUNAR_DAY, pick(1 - out, 30 + out));
+        test::put_word(c.block, VELDA_BLK_SIM_CHINESE_HOUR, pick(1 - out, 12 + out));
+        test::put_word(c.block, VELDA_BLK_SIM_W1, pick(1 - out, 12 + out));
+        test::put_word(c.block, VELDA_BLK_SIM_W2, pick(1 - out, 10 + out));
         test::put_word(c.block, VELDA_BLK_SIM_W3, pick(0, 6));
         test::put_word(c.block, VELDA_BLK_SIM_W4, pick(0, 31));
-        test::put_word(c.block, VELDA_BLK_SIM_W5, pick(0, 3));
+        test::put_word(c.block, VELDA_BLK_SIM_W5, pick(1 - out, 2 + out));
     }
     c.lng = pick(0, 1) ? 'E' : 'O';
     c.lat = pick(0, 1) ? 'N' : 'S';
@@ -466,6 +468,213 @@ TEST_F(VeldaApi, ForecastRefusesAChartOutsideTheStoredRanges) {
     chart[VELDA_LYS_HEURE + 1] = 0;
     EXPECT_EQ(velda_forecast(chart.data(), &when, &s, table.data(), 1, f.get()), VELDA_LUNAR_NOT_FOUND);
     EXPECT_EQ(f->stored, 1);
+}
+
+// One birth with its chart's own lunar values: 15 June 1984, 10:30 at Peking (lunar 5/16,
+// the hour of the Snake, a year of Jia Zi: branch 1, stem 1, wood 2, cycle 1, polarity 2).
+velda_birth peking_birth() {
+    velda_birth b{};
+    b.year = 1984, b.month = 6, b.day = 15, b.hour = 10, b.minute = 30;
+    b.offset_hours = -8, b.lng_degrees = 116, b.lng_minutes = 23;
+    b.question = 3, b.reply = 1;
+    b.lng_letter = 'E', b.lat_letter = 'N';
+    b.person = 42;
+    std::memcpy(b.name, test::text("ZHANG").data(), VELDA_TEXT_SIZE);
+    std::memcpy(b.first_name, test::text("WEI").data(), VELDA_TEXT_SIZE);
+    return b;
+}
+
+velda_birth simulated(velda_birth b) {
+    std::memcpy(b.first_name, test::text("SIMULATION").data(), VELDA_TEXT_SIZE);
+    b.sim_year = 1984, b.sim_lunar_month = 5, b.sim_lunar_day = 16, b.sim_chinese_hour = 6;
+    const int w[5] = {1, 1, 2, 1, 2};
+    std::copy(std::begin(w), std::end(w), b.sim_w);
+    return b;
+}
+
+template <class Result>
+void fill_stale(Result& r) {
+    std::memset(static_cast<void*>(&r), 0x33, sizeof r);
+}
+
+// Whatever check refuses a call, the result holds what the header promises of a refusal:
+// nothing stored, the question state as given, no trace, and a forecast's chart as passed.
+TEST_F(VeldaApi, EveryRefusalLeavesTheRefusedState) {
+    velda_settings s;
+    velda_profile_settings(&s);
+    const test::LunarTable table = test::lunar_table_of(1984);
+    const struct {
+        const char* what;
+        int code;
+        void (*change)(velda_birth&, velda_settings&);
+    } natal_cases[] = {
+        {"year above a word", VELDA_OUT_OF_RANGE, [](velda_birth& b, velda_settings&) { b.year = 40000; }},
+        {"hour above a byte", VELDA_OUT_OF_RANGE, [](velda_birth& b, velda_settings&) { b.hour = 256; }},
+        {"reply above a word", VELDA_OUT_OF_RANGE, [](velda_birth& b, velda_settings&) { b.reply = 70000; }},
+        {"system without its end", VELDA_OUT_OF_RANGE,
+         [](velda_birth&, velda_settings& t) { std::memset(t.systeme, 'P', sizeof t.systeme); }},
+        {"line break in the name", VELDA_OUT_OF_RANGE, [](velda_birth& b, velda_settings&) { b.name[2] = '\n'; }},
+        {"30 February", VELDA_INVALID_ARGUMENT, [](velda_birth& b, velda_settings&) { b.month = 2, b.day = 30; }},
+        {"sex 2", VELDA_INVALID_ARGUMENT, [](velda_birth& b, velda_settings&) { b.sex = 2; }},
+        {"longitude letter X", VELDA_INVALID_ARGUMENT, [](velda_birth& b, velda_settings&) { b.lng_letter = 'X'; }},
+        {"simulated hour 13", VELDA_INVALID_ARGUMENT,
+         [](velda_birth& b, velda_settings&) { b = simulated(b), b.sim_chinese_hour = 13; }},
+    };
+    auto n = std::make_unique<velda_natal_result>();
+    auto t = std::make_unique<velda_traces>();
+    for (const auto& c : natal_cases) {
+        SCOPED_TRACE(c.what);
+        velda_birth b = peking_birth();
+        velda_settings settings = s;
+        c.change(b, settings);
+        fill_stale(*n);
+        fill_stale(*t);
+        EXPECT_EQ(velda_natal(&b, &settings, table.data(), 1, n.get(), t.get()), c.code);
+        EXPECT_EQ(n->code, c.code);
+        EXPECT_EQ(n->stored, 0);
+        EXPECT_EQ(n->question, b.question);
+        EXPECT_EQ(n->reply, b.reply);
+        EXPECT_TRUE(std::all_of(std::begin(n->chart), std::end(n->chart), [](unsigned char v) { return v == 0; }));
+        EXPECT_EQ(t->basic_length, 0u);
+        EXPECT_EQ(t->basic[0], '\0');
+        EXPECT_EQ(t->hour_written, 0);
+        EXPECT_EQ(t->hour_length, 0u);
+        EXPECT_EQ(t->hour[0], '\0');
+    }
+
+    const velda_birth good = peking_birth();
+    ASSERT_EQ(velda_natal(&good, &s, table.data(), 1, n.get(), nullptr), VELDA_OK);
+    std::vector<unsigned char> chart(n->chart, n->chart + VELDA_CHART_RECORD_SIZE);
+    std::vector<unsigned char> unsound = chart;
+    unsound[VELDA_LYS_HEURE + 1] = 1;  // hour 256
+    const struct {
+        const char* what;
+        int code;
+        const std::vector<unsigned char>* chart;
+        velda_moment when;
+        bool table;
+    } forecast_cases[] = {
+        {"moment year above 65535", VELDA_OUT_OF_RANGE, &chart, {70000, 1, 1, 0, 0, -8, 0}, true},
+        {"chart hour 256", VELDA_CHART_OUT_OF_RANGE, &unsound, {2024, 2, 10, 12, 0, -8, 0}, true},
+        {"no lunar table", VELDA_INVALID_ARGUMENT, &chart, {2024, 2, 10, 12, 0, -8, 0}, false},
+        {"30 February", VELDA_INVALID_ARGUMENT, &chart, {2024, 2, 30, 12, 0, -8, 0}, true},
+    };
+    auto f = std::make_unique<velda_forecast_result>();
+    const test::LunarTable forecast_table = test::lunar_table_of(2024);
+    for (const auto& c : forecast_cases) {
+        SCOPED_TRACE(c.what);
+        fill_stale(*f);
+        EXPECT_EQ(velda_forecast(c.chart->data(), &c.when, &s, c.table ? forecast_table.data() : nullptr,
+                                 1, f.get()),
+                  c.code);
+        EXPECT_EQ(f->code, c.code);
+        EXPECT_EQ(f->stored, 0);
+        EXPECT_EQ(std::vector<unsigned char>(f->chart, f->chart + VELDA_CHART_RECORD_SIZE), *c.chart);
+        EXPECT_EQ(f->report.length, 0u);
+        EXPECT_EQ(f->report.text[0], '\0');
+        for (const auto& v : f->report.values) EXPECT_EQ(v.offset + v.length, 0u);
+    }
+    // A NULL moment: the chart as passed, also when the result holds it.
+    fill_stale(*f);
+    std::memcpy(f->chart, chart.data(), chart.size());
+    EXPECT_EQ(velda_forecast(f->chart, nullptr, &s, forecast_table.data(), 1, f.get()), VELDA_INVALID_ARGUMENT);
+    EXPECT_EQ(std::vector<unsigned char>(f->chart, f->chart + VELDA_CHART_RECORD_SIZE), chart);
+    EXPECT_EQ(f->report.length, 0u);
+}
+
+// What the chart is built from: the houses, the stars and the year's values of the natal date
+// block (stem to polarity).
+std::string built_part(const unsigned char* chart) {
+    const int year_from = VELDA_LYS_NATAL_BLOCK + VELDA_DB_STEM,
+              year_to = VELDA_LYS_NATAL_BLOCK + VELDA_DB_POLARITY + 1;
+    return text_of(chart + year_from, year_to - year_from) +
+           text_of(chart + VELDA_LYS_SUITE_MAISONS, VELDA_LYS_FORECAST_START_HOUSE - VELDA_LYS_SUITE_MAISONS);
+}
+
+// A simulated chart given the lunar values a birth's computed chart has is that chart, through
+// the entry point as through the in-memory call.
+TEST_F(VeldaApi, SimulatedValuesOfAComputedChartGiveThatChart) {
+    velda_settings s;
+    velda_profile_settings(&s);
+    const test::LunarTable table = test::lunar_table_of(1984);
+    auto computed = std::make_unique<velda_natal_result>();
+    const velda_birth real = peking_birth();
+    ASSERT_EQ(velda_natal(&real, &s, table.data(), 1, computed.get(), nullptr), VELDA_OK);
+    const unsigned char* c = computed->chart;
+    ASSERT_EQ(c[VELDA_LYS_LUNAR_MONTH], 5);
+    ASSERT_EQ(c[VELDA_LYS_LUNAR_DAY], 16);
+    ASSERT_EQ(c[VELDA_LYS_CHINESE_HOUR], 6);
+    ASSERT_EQ(c[VELDA_LYS_NATAL_BLOCK + VELDA_DB_STEM], 1);
+    ASSERT_EQ(c[VELDA_LYS_NATAL_BLOCK + VELDA_DB_BRANCH], 1);
+
+    auto sim = std::make_unique<velda_natal_result>();
+    const velda_birth b = simulated(real);
+    ASSERT_EQ(velda_natal(&b, &s, nullptr, 1, sim.get(), nullptr), VELDA_OK);
+    EXPECT_EQ(built_part(sim->chart), built_part(c));
+    EXPECT_EQ(sim->chart[VELDA_LYS_NATAL_BLOCK + VELDA_DB_ELEMENT], 2);
+
+    test::write_text("THM.INI", "[CHINOIS]\r\n");
+    test::Block block{};
+    ASSERT_EQ(velda_birth_to_block(&b, block.data()), VELDA_OK);
+    std::int32_t result = -1;
+    ASSERT_EQ(VorpaneChin_M1B_DLL(block.data(), nullptr, 42, b.name, b.first_name, &b.lng_letter,
+                                  &b.lat_letter, 1, &result),
+              VELDA_OK);
+    const std::vector<std::uint8_t> stored = test::read_bytes("42.LYS");
+    ASSERT_EQ(stored.size(), std::size_t{VELDA_CHART_RECORD_SIZE});
+    EXPECT_EQ(built_part(stored.data()), built_part(c));
+}
+
+// Simulated values that no chart holds are refused as an impossible date is, by the entry point
+// as by the in-memory call, and nothing is written.
+TEST_F(VeldaApi, ImpossibleSimulatedValuesAreRefused) {
+    const struct {
+        const char* what;
+        void (*change)(velda_birth&);
+    } cases[] = {
+        {"Chinese hour 0", [](velda_birth& b) { b.sim_chinese_hour = 0; }},
+        {"Chinese hour 13", [](velda_birth& b) { b.sim_chinese_hour = 13; }},
+        {"lunar month 0", [](velda_birth& b) { b.sim_lunar_month = 0; }},
+        {"lunar month 13", [](velda_birth& b) { b.sim_lunar_month = 13; }},
+        {"lunar day 0", [](velda_birth& b) { b.sim_lunar_day = 0; }},
+        {"lunar day 31", [](velda_birth& b) { b.sim_lunar_day = 31; }},
+        {"branch 0", [](velda_birth& b) { b.sim_w[0] = 0; }},
+        {"branch 13", [](velda_birth& b) { b.sim_w[0] = 13; }},
+        {"stem 0", [](velda_birth& b) { b.sim_w[1] = 0; }},
+        {"stem 11", [](velda_birth& b) { b.sim_w[1] = 11; }},
+        {"polarity 0", [](velda_birth& b) { b.sim_w[4] = 0; }},
+        {"polarity 3", [](velda_birth& b) { b.sim_w[4] = 3; }},
+    };
+    velda_settings s;
+    velda_profile_settings(&s);
+    test::write_text("THM.INI", "[CHINOIS]\r\n");
+    auto n = std::make_unique<velda_natal_result>();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        velda_birth b = simulated(peking_birth());
+        c.change(b);
+        EXPECT_EQ(velda_natal(&b, &s, nullptr, 1, n.get(), nullptr), VELDA_INVALID_ARGUMENT);
+        EXPECT_EQ(n->stored, 0);
+
+        for (const char* f : {"42.LYS", "VELDABAS.OUT", "BASCHB11.out"}) fs::remove(f);
+        test::Block block{};
+        ASSERT_EQ(velda_birth_to_block(&b, block.data()), VELDA_OK);
+        const test::Block given = block;
+        std::int32_t result = -1;
+        EXPECT_EQ(VorpaneChin_M1B_DLL(block.data(), nullptr, 42, b.name, b.first_name, &b.lng_letter,
+                                      &b.lat_letter, 1, &result),
+                  VELDA_INVALID_ARGUMENT);
+        EXPECT_EQ(block, given);
+        for (const char* f : {"42.LYS", "VELDABAS.OUT", "BASCHB11.out"}) EXPECT_FALSE(fs::exists(f)) << f;
+    }
+    // Out of range, the element and the cycle of thirty are not taken, as from a lunar table.
+    velda_birth b = simulated(peking_birth());
+    b.sim_w[2] = 6;
+    b.sim_w[3] = 31;
+    ASSERT_EQ(velda_natal(&b, &s, nullptr, 1, n.get(), nullptr), VELDA_OK);
+    EXPECT_EQ(n->chart[VELDA_LYS_NATAL_BLOCK + VELDA_DB_ELEMENT], 0);
+    EXPECT_EQ(n->chart[VELDA_LYS_NATAL_BLOCK + VELDA_DB_CYCLE30], 0);
+    EXPECT_EQ(n->chart[VELDA_LYS_NATAL_BLOCK + VELDA_DB_STEM], 1);
 }
 
 // A host without settings files computes with zeros and an empty system at its first call; a

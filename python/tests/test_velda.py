@@ -187,8 +187,8 @@ TYPED_REFUSALS = [
     ({"offset": 540, "tz": None, "longitude": 139, "latitude": float("-inf")}, "lat", "latitude", '--lat: "-inf" is not'),
     ({"offset": 540, "tz": None, "longitude": 10 ** 400, "latitude": 35}, "lon", "longitude", '--lon: "1000'),
     # What os.fsdecode makes of a byte that is not UTF-8, and a surrogate no byte gives.
-    ({"name": "\udcff"}, "name", None, "--name: only Latin letters, digits and punctuation can be stored"),
-    ({"first_name": "\ud800"}, "first_name", None, "--first-name: only Latin letters"),
+    ({"name": "\udcff"}, "name", None, "--name: the byte \\xFF is not UTF-8 text"),
+    ({"first_name": "\ud800"}, "first_name", None, "--first-name: the byte \\xED is not UTF-8 text"),
     ({"tz": "Asia/\udcffTokyo"}, "tz", None, '--tz: unknown time zone "Asia/\\xFFTokyo"'),
 ]
 

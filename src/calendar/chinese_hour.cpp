@@ -178,8 +178,11 @@ SolarTime solar_time(const BD_Ind& bi, const Settings& s) {
     long double r = static_cast<long double>(universal.hour) * 3600.0L +
                     static_cast<long double>(universal.minute) * 60.0L;
     st.r1 = r;
-    if (bi.Lng_Ext == 'O' || bi.Lng_Ext == 'W') r -= st.rectif;
-    if (bi.Lng_Ext == 'E') r += st.rectif;
+    // The reference meridian lies east whatever the birth's hemisphere (method 3): its time is
+    // universal time plus its correction for every letter that names a hemisphere.
+    const bool west = bi.Lng_Ext == 'O' || bi.Lng_Ext == 'W';
+    if (west && uses_place_longitude(s.Methode)) r -= st.rectif;
+    else if (west || bi.Lng_Ext == 'E') r += st.rectif;
     // 24:00 universal time with no correction stays on its day; a correction that lands on
     // 24:00 is the next day's midnight.
     if (r == 86400.0L && r == st.r1) r = 86399.0L;

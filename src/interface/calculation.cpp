@@ -76,10 +76,38 @@ bool chart_record_sound(const BD_Chin& r) {
            !line_break_in(get_str(r, chart::Nom)) && !line_break_in(get_str(r, chart::Prenom));
 }
 
+namespace {
+
+// The ranges of the simulated values a chart can hold; the element and the cycle of thirty
+// are taken only when in range, as the pipeline takes them.
+struct SimulatedRange {
+    int offset, lo, hi;
+};
+constexpr SimulatedRange kSimulatedRanges[] = {
+    {VELDA_BLK_SIM_CHINESE_HOUR, 1, 12},
+    {VELDA_BLK_SIM_LUNAR_MONTH, 1, 12},
+    {VELDA_BLK_SIM_LUNAR_DAY, 1, 30},
+    {VELDA_BLK_SIM_W1, 1, 12},  // branch
+    {VELDA_BLK_SIM_W2, 1, 10},  // stem
+    {VELDA_BLK_SIM_W5, 1, 2},   // polarity
+};
+
+bool simulated_values_possible(const BirthBlock& blk) {
+    for (const SimulatedRange& r : kSimulatedRanges) {
+        const int v = blk.low_byte(r.offset);
+        if (v < r.lo || v > r.hi) return false;
+    }
+    return true;
+}
+
+}  // namespace
+
 std::int16_t natal_refusal(const CallerData& in) {
     if (in.name.ch[0] == ' ') return 0;
     if (breaks_report_line(in.name) || breaks_report_line(in.prenom)) return kChartOutOfRange;
-    if (!civil_birth_exists(BirthBlock(in.block))) return kInvalidArgument;
+    const BirthBlock blk(in.block);
+    if (!civil_birth_exists(blk)) return kInvalidArgument;
+    if (starts_simulation(in.prenom) && !simulated_values_possible(blk)) return kInvalidArgument;
     return 0;
 }
 

@@ -48,11 +48,14 @@ bool civil_birth_exists(const BirthBlock& blk);
 bool breaks_report_line(const PStr<15>& text);
 bool chart_record_sound(const BD_Chin& r);
 // The natal refusal of the caller's data in the driver's codes, 0 when it is charted; a call
-// that concerns no person is never refused.
+// that concerns no person is never refused. Simulated lunar values that no chart has (a
+// Chinese hour, lunar month, lunar day, year branch, stem or polarity out of its range) are
+// refused as an impossible birth date is.
 std::int16_t natal_refusal(const CallerData& in);
 
-// The natal chart of filled records (a person, not "no person"): the pipeline unless the chart
-// is simulated, then the houses and stars when it ran to its end with the lunar values found.
+// The natal chart of filled records (a person, not "no person"): the pipeline, or for a
+// simulated chart the year's values of the host's lunar block, then the houses and stars when
+// it ran to its end with the lunar values found.
 // `language()` gives the language code at that point and only then: the entry point reads it
 // from its files. Returns the driver code, 0, 1 or 55.
 template <class Language>
@@ -61,7 +64,10 @@ std::int16_t natal_calculation(CallRecords& rec, bool simulated, std::int32_t pa
                                Language&& language) {
     bool ok = true;
     std::int16_t result = 0;
-    if (!simulated) result = CalculChinois(rec.birth, rec.chart, passe, /*natal=*/true, ok, lunar_table, calc);
+    if (simulated)
+        store_year_values(rec.chart, calc.bloc_lunaire);
+    else
+        result = CalculChinois(rec.birth, rec.chart, passe, /*natal=*/true, ok, lunar_table, calc);
     if (result == 0 && ok) PlacerMaisons(rec.chart, language(), calc.settings.Lgv);
     return static_cast<std::int16_t>(result < 0 ? -result : result);
 }

@@ -33,8 +33,8 @@ void store_offset(BD_Chin& bc, const BD_Ind& bi) {
     put(bc, chart::OffsetMinutes, bi.offset_minutes);
 }
 
-// The year's cycle values and the whole block go to the natal date block, each value only
-// when it is in its range.
+}  // namespace
+
 void store_year_values(BD_Chin& bc, const BlocLunaire& bl) {
     const std::uint8_t branch = bl.b[lunar::W1.off], stem = bl.b[lunar::W2.off],
                        element = bl.b[lunar::W3.off], cycle30 = bl.b[lunar::W4.off],
@@ -45,10 +45,7 @@ void store_year_values(BD_Chin& bc, const BlocLunaire& bl) {
     if (cycle30 >= 1 && cycle30 <= 30)
         put(bc, chart::natal.cycle30_minus1(), static_cast<std::uint8_t>(cycle30 - 1));
     if (polarity == 1 || polarity == 2) put(bc, chart::natal.polarity(), polarity);
-    std::copy(bl.b.begin(), bl.b.end(), bc.b.begin() + chart::natal.lunar_block());
 }
-
-}  // namespace
 
 // One run computes everything of the chart's own moment. Under method 2 the lunar date is the
 // date at the reference meridian (lunar_search_date), so no second run on another date is
@@ -96,7 +93,10 @@ std::int16_t CalculChinois(BD_Ind& bi, BD_Chin& bc, std::int32_t passe, bool nat
         if (!found) code = kLunarNotFound;
         accept = found;
     }
-    if (accept) store_year_values(bc, bl);
+    if (accept) {
+        store_year_values(bc, bl);
+        std::copy(bl.b.begin(), bl.b.end(), bc.b.begin() + chart::natal.lunar_block());
+    }
     ok = accept;
     return code;
 }

@@ -38,4 +38,8 @@ std::int16_t CalculChinois(BD_Ind& bi, BD_Chin& bc, std::int32_t passe, bool nat
                            const std::int16_t* lunar_table, Calculation& calc,
                            ZoneRules zone_rules = CalculHeureBas);
 
+// The year's branch, stem, element, cycle and polarity of the lunar block into the natal date
+// block, each only when it is in its range; a computed chart and a simulated one both take them.
+void store_year_values(BD_Chin& bc, const BlocLunaire& bl);
+
 }  // namespace velda

@@ -122,18 +122,6 @@ std::int32_t natal(const velda_birth& birth, const velda_settings& settings,
     const bool simulated = is_simulation(r);
     if (simulated) take_simulated_values(r, BirthBlock(block), bl);
 
-    // A refused call writes no trace, as the entry point writes none.
-    if (traces) {
-        traces->basic_length = 0;
-        traces->basic[0] = '\0';
-        traces->hour_written = 0;
-        traces->hour_length = 0;
-        traces->hour[0] = '\0';
-    }
-    out.question = birth.question;
-    out.reply = birth.reply;
-    out.stored = 0;
-    std::memset(out.chart, 0, sizeof out.chart);
     const bool no_person = is_no_person(r);
     if (!no_person) {
         if (const std::int16_t refused = natal_refusal(in)) return map_result(refused);
@@ -187,12 +175,6 @@ std::int32_t forecast(const unsigned char* chart_bytes, const velda_moment& mome
     b.Lng_Ext = get(r, chart::LngLetter);
     b.Sexe = get(r, chart::Sexe);
 
-    out.stored = 0;
-    out.report.length = 0;
-    out.report.text[0] = '\0';
-    std::memset(out.report.values, 0, sizeof out.report.values);
-    // What a refused call leaves: the chart as it was.
-    std::memmove(out.chart, chart_bytes, kChartSize);
     if (is_no_person(r)) return VELDA_OK;
     if (!chart_date_time_in_range(r) || !chart_record_sound(r)) return map_result(kChartOutOfRange);
     if (!lunar_table) return VELDA_INVALID_ARGUMENT;
@@ -213,6 +195,33 @@ std::int32_t forecast(const unsigned char* chart_bytes, const velda_moment& mome
     out.stored = 1;
     std::memcpy(out.chart, r.b.data(), kChartSize);
     return map_result(result);
+}
+
+// What a refused call leaves, set before anything is checked so that every refusal leaves
+// it: nothing stored, no trace (the entry point writes none), the question state as given.
+void leave_refused(velda_natal_result& out, velda_traces* traces, const velda_birth* birth) {
+    out.question = birth ? birth->question : 0;
+    out.reply = birth ? birth->reply : 0;
+    out.stored = 0;
+    std::memset(out.chart, 0, sizeof out.chart);
+    if (!traces) return;
+    traces->basic_length = 0;
+    traces->basic[0] = '\0';
+    traces->hour_written = 0;
+    traces->hour_length = 0;
+    traces->hour[0] = '\0';
+}
+
+// A refused forecast: no report, and the chart as it was passed (chart may be out.chart).
+void leave_refused(velda_forecast_result& out, const unsigned char* chart) {
+    out.stored = 0;
+    out.report.length = 0;
+    out.report.text[0] = '\0';
+    std::memset(out.report.values, 0, sizeof out.report.values);
+    if (chart)
+        std::memmove(out.chart, chart, kChartSize);
+    else
+        std::memset(out.chart, 0, sizeof out.chart);
 }
 
 // Runs a call; memory running out, or anything else thrown, is VELDA_INTERNAL_ERROR.
@@ -271,6 +280,7 @@ VELDA_PUBLIC int32_t velda_natal(const velda_birth* birth, const velda_settings*
                                  const int16_t* lunar_table, int32_t passe,
                                  velda_natal_result* result, velda_traces* traces) {
     if (!result) return VELDA_INVALID_ARGUMENT;
+    leave_refused(*result, traces, birth);
     return guarded(&result->code, [&] {
         if (!birth || !settings) return VELDA_INVALID_ARGUMENT;
         return natal(*birth, *settings, lunar_table, passe, *result, traces);
@@ -281,6 +291,7 @@ VELDA_PUBLIC int32_t velda_forecast(const unsigned char* chart, const velda_mome
                                     const velda_settings* settings, const int16_t* lunar_table,
                                     int32_t passe, velda_forecast_result* result) {
     if (!result) return VELDA_INVALID_ARGUMENT;
+    leave_refused(*result, chart);
     return guarded(&result->code, [&] {
         if (!chart || !moment || !settings) return VELDA_INVALID_ARGUMENT;
         return forecast(chart, *moment, *settings, lunar_table, passe, *result);

@@ -123,6 +123,10 @@ bool is_simulation(const BD_Chin& r) {
     return std::memcmp(r.b.data() + 20, "SIMULATION", 10) == 0;
 }
 
+bool starts_simulation(const PStr<15>& first_name) {
+    return std::memcmp(first_name.ch.data(), "SIMULATION", 10) == 0;
+}
+
 bool is_no_person(const BD_Chin& r) { return str_char(r, chart::Nom, 1) == ' '; }
 
 }  // namespace velda

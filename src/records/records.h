@@ -50,6 +50,8 @@ void load_chart(BD_Chin& r, const std::string& path);
 
 // Positions 1 to 10 of Prenom are "SIMULATION", whatever the length byte says.
 bool is_simulation(const BD_Chin& r);
+// The caller's second text selects simulation mode (the record takes its first characters).
+bool starts_simulation(const PStr<15>& first_name);
 // Character 1 of Nom is a space: the call concerns no person.
 bool is_no_person(const BD_Chin& r);
 

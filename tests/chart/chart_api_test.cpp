@@ -174,8 +174,24 @@ TEST(ChartLibrary, EveryRefusalIsAValueNamingItsField) {
         {"a name too long to store", with(wang(), [](velda_chart_request& r) { r.name = "ABCDEFGHIJKLMNO"; }),
          VELDA_STATUS_REFUSED, "name", "15 characters; a chart stores at most 14"},
         {"a letter no chart can store", with(wang(), [](velda_chart_request& r) { r.name = "\xE7\x8E\x8B"; }),
-         VELDA_STATUS_REFUSED, "name", "only Latin letters"},
-        {"a method of none", with(wang(), [](velda_chart_request& r) { r.method = 4; }), VELDA_STATUS_REFUSED, "method", "1, 2 or 3"},
+         VELDA_STATUS_REFUSED, "name", "\"\xE7\x8E\x8B\" (U+738B) cannot be stored"},
+        {"a method of none", with(wang(), [](velda_chart_request& r) { r.method = 4; }), VELDA_STATUS_REFUSED, "method",
+         "method: 4 is not accepted; expected 0 (the default, 1), 1, 2 or 3"},
+        // The struct's own values, not the command line's spellings.
+        {"a rule of the Rat of none", with(wang(), [](velda_chart_request& r) { r.rat_midnight = 7; }), VELDA_STATUS_REFUSED,
+         "rat", "rat_midnight: 7 is not accepted; expected 0 (the Rat from 23:00, the default) or 1 (the Rat from 0:00)"},
+        {"a language of none", with(wang(), [](velda_chart_request& r) { r.language = 2; }), VELDA_STATUS_REFUSED, "lang",
+         "language: 2 is not accepted; expected 0 (the default, 1), 1 (English) or 33 (French)"},
+        {"a sex of none", with(wang(), [](velda_chart_request& r) { r.sex = 2; }), VELDA_STATUS_REFUSED, "sex",
+         "sex: 2 is not accepted; expected 0 (a man) or 1 (a woman)"},
+        {"an answer of none", with(wang(), [](velda_chart_request& r) { r.answers[1] = 9; }), VELDA_STATUS_REFUSED, "answer",
+         "answers[1]: 9 is not accepted; expected 0 (no answer), 1 (yes) or 2 (no)"},
+        {"a longevity rule of none", with(wang(), [](velda_chart_request& r) { r.longevity = 5; }), VELDA_STATUS_REFUSED,
+         "longevity", "longevity: 5 is not accepted; expected 0 (the default, 1), 1 (by the bureau) or 2 (by sex and stem)"},
+        {"a system of none", with(wang(), [](velda_chart_request& r) { r.system = "TOKYO"; }), VELDA_STATUS_REFUSED,
+         "system", "system: \"TOKYO\" is not accepted; expected NULL (the default, \"PEKIN\"), \"PEKIN\" or \"HANOI\""},
+        {"a place of none", with(wang(), [](velda_chart_request& r) { r.place = 7; }), VELDA_STATUS_REFUSED,
+         "tz, offset, zone_code", "place: 7 is not accepted; expected VELDA_PLACE_TZ (1)"},
         // A forecast's refusals name the forecast's fields, not the birth's.
         {"no such forecast day", with(wang(), [](velda_chart_request& r) {
              r.forecast = 1, r.forecast_year = 2027, r.forecast_month = 2, r.forecast_day = 30, r.forecast_offset_minutes_east = 480;
@@ -221,6 +237,58 @@ TEST(ChartLibrary, EveryRefusalIsAValueNamingItsField) {
             EXPECT_EQ(e.question, 2) << c.what;
         }
     }
+}
+
+// A name is stored in the record's Windows-1252 and read back from it: the code page's own
+// letters and signs beyond Latin-1 are stored as its bytes, and what it cannot hold is refused
+// by name, the C1 controls as the other controls.
+TEST(ChartLibrary, NamesAreStoredInWindows1252AndReadBack) {
+    const struct {
+        const char* name;
+        const char* stored;  // NULL: refused
+        const char* says;
+    } cases[] = {
+        {"C\u0153ur", "C\x9Cur", nullptr},
+        {"\u0152DIPE", "\x8C" "DIPE", nullptr},
+        {"\u20AC \u0160\u00E1rka", "\x80 \x8A\xE1rka", nullptr},
+        {"\u017Dofie \u0178", "\x8E" "ofie \x9F", nullptr},
+        {"L\u00E9a", "L\xE9" "a", nullptr},
+        {"A\u0080B", nullptr, "--name: holds the control character U+0080, which a chart cannot store"},
+        {"\u0085X", nullptr, "--name: holds the control character U+0085"},
+        {"Z\u009F", nullptr, "--name: holds the control character U+009F"},
+        {"A\tB", nullptr, "--name: holds the control byte \\x09"},
+        {"\u4E2D", nullptr, "--name: \"\u4E2D\" (U+4E2D) cannot be stored"},
+        {"\u0141ukasz", nullptr, "--name: \"\u0141\" (U+0141) cannot be stored"},
+        {"A\xFF", nullptr, "--name: the byte \\xFF is not UTF-8 text"},
+        {"\xC0\x80", nullptr, "--name: the byte \\xC0 is not UTF-8 text"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        velda_chart_request r = wang();
+        r.name = c.name;
+        velda::ChartError e;
+        const auto chart = velda::Chart::compute(r, &e);
+        if (!c.stored) {
+            ASSERT_FALSE(chart);
+            EXPECT_EQ(e.status, VELDA_STATUS_REFUSED);
+            EXPECT_EQ(e.field, "name");
+            EXPECT_NE(e.message.find(c.says), std::string::npos) << e.message;
+            continue;
+        }
+        ASSERT_TRUE(chart) << e.message;
+        const std::string record(chart->record());
+        const std::string stored(c.stored);
+        EXPECT_EQ(record.substr(VELDA_LYS_NOM + 1, stored.size()), stored);
+        EXPECT_NE(std::string(chart->document()).find(std::string("\"") + c.name + "\""), std::string::npos);
+    }
+    // The square spelt in ASCII writes the code page's letters as ASCII letters too.
+    velda_chart_request r = wang();
+    r.name = "C\u0153ur";
+    const auto chart = velda::Chart::compute(r);
+    ASSERT_TRUE(chart);
+    velda_chart_view ascii = VELDA_CHART_VIEW_INIT;
+    ascii.ascii = 1;
+    EXPECT_NE(std::string(chart->square(ascii)).find("Coeur"), std::string::npos) << chart->square(ascii);
 }
 
 TEST(ChartLibrary, AnAnsweredQuestionGivesTheChartAndSaysSo) {

@@ -189,6 +189,25 @@ TEST_F(Cli, AForecastCountedOnAnotherDayShowsItsChartDate) {
     EXPECT_TRUE(has(svg.out, "2031-02-11, solar time 10:15 (civil date 2031-02-10)")) << svg.out;
 }
 
+// Under method 3 the chart time is the reference meridian's, universal time plus its east
+// longitude, for a birth and a forecast west of Greenwich as east of it.
+TEST_F(Cli, TheReferenceMeridianTimeIgnoresTheBirthsHemisphere) {
+    for (const char* lon : {"74W00", "74E00"}) {
+        SCOPED_TRACE(lon);
+        fs::remove_all(root_ / "ny");
+        const Result n = run({"natal", "--date", "1990-05-17", "--time", "12:00", "--sex", "m", "--offset", "-5:00",
+                              "--lon", lon, "--lat", "40N43", "--method", "3", "--person", "7", "--dir", "ny",
+                              "--json"});
+        ASSERT_EQ(n.exit, 0) << n.err;
+        // 17:00 universal + 7 h 45 min 40 s at Beijing's meridian.
+        EXPECT_EQ(json::parse(n.out)["birth"]["solar"], json({{"date", "1990-05-18"}, {"time", "00:45"}}));
+        const Result f = run({"forecast", "--person", "7", "--date", "2024-03-01", "--time", "18:30", "--offset",
+                              "-5:00", "--dir", "ny", "--json"});
+        ASSERT_EQ(f.exit, 0) << f.err;
+        EXPECT_EQ(json::parse(f.out)["forecast"]["solar"], json({{"date", "2024-03-02"}, {"time", "07:15"}}));
+    }
+}
+
 // The stars of each house of the full square, read back from its text: (hanzi with the series'
 // mark, the rating group it stands in), moving stars left out.
 std::map<int, std::multiset<std::pair<std::string, std::string>>> square_stars(const std::string& square) {

@@ -288,7 +288,7 @@ TEST_F(Serve, EveryRefusalNamesItsFieldInTheCommandLinesWords) {
         {"/api/natal?date=1990-09-05&" + birth + "&lang=de", 400, "lang", "--lang: \"de\" is not accepted; expected en or fr", 2},
         {"/api/natal?date=1990-09-05&" + birth + "&answer=1%3Dperhaps", 400, "answer", "--answer: \"1=perhaps\"", 2},
         {"/api/natal?date=1990-09-05&" + birth + "&person=x", 400, "person", "--person: \"x\" is not accepted; expected a person number", 2},
-        {"/api/natal?date=1990-09-05&" + birth + "&name=%E4%B8%AD", 400, "name", "--name: only Latin letters", 2},
+        {"/api/natal?date=1990-09-05&" + birth + "&name=%E4%B8%AD", 400, "name", "--name: \"\xE4\xB8\xAD\" (U+4E2D) cannot be stored", 2},
         {"/api/natal?date=1990-09-05&" + birth + "&format=pdf", 400, "format", "--format: \"pdf\" is not accepted; expected json, svg or lys", 2},
         {"/api/natal?date=1990-09-05&" + birth + "&colour=red", 400, "colour", "colour: not a field of this request", 2},
         {"/api/natal?date=1990-09-05&date=1991-09-05&" + birth, 400, "date", "--date: give it once", 2},

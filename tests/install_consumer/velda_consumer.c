@@ -23,7 +23,8 @@ int main(void) {
     birth.year = 1984, birth.month = 6, birth.day = 15, birth.hour = 10, birth.minute = 30;
     birth.offset_hours = -8, birth.lng_degrees = 116, birth.lng_minutes = 23;
     birth.sim_year = 1984, birth.sim_lunar_month = 5, birth.sim_lunar_day = 16;
-    birth.sim_chinese_hour = 6, birth.sim_w[0] = 1, birth.sim_w[1] = 1;
+    birth.sim_chinese_hour = 6, birth.sim_w[0] = 1, birth.sim_w[1] = 1, birth.sim_w[2] = 2;
+    birth.sim_w[3] = 1, birth.sim_w[4] = 2;
     birth.lng_letter = 'E', birth.lat_letter = 'N';
     birth.person = 42;
     memcpy(birth.name, "ZHANG          ", VELDA_TEXT_SIZE);

@@ -10,6 +10,7 @@
 
 #include "platform/backend.h"
 #include "platform/platform.h"
+#include "platform/profile_text.h"
 
 namespace velda::platform {
 
@@ -22,6 +23,15 @@ std::optional<LocalDateTime> g_fixed_clock;
 std::string profile_path(const std::string& path) {
     if (path.find_first_of("\\/:") != std::string::npos) return path;
     return ".\\" + path;
+}
+
+// The system's profile functions take a name whose full path is shorter than MAX_PATH (a longer
+// one is cut, and the cut name read or written): a longer one is read and written by the
+// same rules here.
+bool fits_profile_functions(const std::string& path) {
+    char full[MAX_PATH];
+    const DWORD n = GetFullPathNameA(profile_path(path).c_str(), MAX_PATH, full, nullptr);
+    return n > 0 && n < MAX_PATH;
 }
 
 class Handle {
@@ -349,6 +359,10 @@ FileKind Profile::kind() const { return impl_->kind; }
 
 std::string Profile::read(std::string_view section, std::string_view key,
                           std::string_view fallback, std::size_t buffer_size) const {
+    if (!fits_profile_functions(impl_->path)) {
+        const ProfileText text(std::string(impl_->bytes.begin(), impl_->bytes.end()));
+        return text.read(section, key, fallback, buffer_size ? buffer_size : 1);
+    }
     std::vector<char> buf(buffer_size ? buffer_size : 1, '\0');
     const std::string s(section), k(key), d(fallback);
     const DWORD n = GetPrivateProfileStringA(s.c_str(), k.c_str(), d.c_str(), buf.data(),
@@ -362,6 +376,32 @@ void Profile::write(std::string_view section, std::string_view key, std::string_
     impl_->prepared = false;
 }
 
+namespace {
+
+// The file as read, with the writes, in the temporary `tmp` open in `h`: through the system's
+// functions where they can name it, else by the same rules here (a temporary's name is longer
+// than its target's, which may fit where the temporary does not).
+template <class Writes>
+bool write_profile_temporary(const std::string& tmp, const std::vector<std::uint8_t>& bytes,
+                             const Writes& writes, Handle& h) {
+    if (!fits_profile_functions(tmp)) {
+        ProfileText text(std::string(bytes.begin(), bytes.end()));
+        for (const auto& w : writes) text.write(w.section, w.key, w.value);
+        const std::string out = text.content();
+        return write_all(h.get(), tmp, reinterpret_cast<const std::uint8_t*>(out.data()), out.size()) &&
+               h.close(tmp);
+    }
+    bool ok = write_all(h.get(), tmp, bytes.data(), bytes.size()) && h.close(tmp);
+    const std::string tmp_profile = profile_path(tmp);
+    for (const auto& w : writes)
+        ok = ok && WritePrivateProfileStringA(w.section.c_str(), w.key.c_str(), w.value.c_str(),
+                                              tmp_profile.c_str()) != 0;
+    // Whatever the system keeps back of the file goes to it now.
+    return ok && (WritePrivateProfileStringA(nullptr, nullptr, nullptr, tmp_profile.c_str()), true);
+}
+
+}  // namespace
+
 // The temporary is written here, before the caller stores anything else, so that a failure
 // refuses the call with nothing written.
 void Profile::prepare() {
@@ -371,13 +411,7 @@ void Profile::prepare() {
     Handle h;
     remove_stale_temporaries(im.path, /*blocked=*/false);
     if (!create_temporary(im.path, im.tmp, h)) throw IoError("the disk is full: " + im.path);
-    bool ok = write_all(h.get(), im.tmp, im.bytes.data(), im.bytes.size()) && h.close(im.tmp);
-    const std::string tmp_profile = profile_path(im.tmp);
-    for (const Impl::Write& w : im.writes)
-        ok = ok && WritePrivateProfileStringA(w.section.c_str(), w.key.c_str(), w.value.c_str(),
-                                              tmp_profile.c_str()) != 0;
-    // Whatever the system keeps back of the file goes to it now.
-    ok = ok && (WritePrivateProfileStringA(nullptr, nullptr, nullptr, tmp_profile.c_str()), true);
+    bool ok = write_profile_temporary(im.tmp, im.bytes, im.writes, h);
     h.reset(ok ? open_file(im.tmp, GENERIC_READ | GENERIC_WRITE, 0, OPEN_EXISTING,
                            FILE_ATTRIBUTE_NORMAL)
                : INVALID_HANDLE_VALUE);

@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "commands.h"
+#include "cp1252.h"
 
 namespace veldachart {
 
@@ -64,18 +65,9 @@ bool holds_another(const Birth& b, const std::string& dir, bool replace) {
     const Birth stored = library_birth(b);
     const std::string name = str_field(old, VELDA_LYS_NOM, 15), first = str_field(old, VELDA_LYS_PRENOM, 15);
     if (held(name) == held(stored.name) && held(first) == held(stored.first_name)) return false;
-    // The chart's Latin-1 letters back in UTF-8, for the terminal.
-    auto utf8 = [](const std::string& latin1) {
-        std::string out;
-        for (const char ch : latin1) {
-            const auto c = static_cast<unsigned char>(ch);
-            if (c < 0x80) out += ch;
-            else out += {static_cast<char>(0xC0 | (c >> 6)), static_cast<char>(0x80 | (c & 0x3F))};
-        }
-        return out;
-    };
     if (!replace)
-        throw Failure{kExitUsage, "--person: " + file.string() + " holds the chart of " + utf8(name) + " " + utf8(first) +
+        throw Failure{kExitUsage, "--person: " + file.string() + " holds the chart of " + velda::chart::cp1252_to_utf8(name) + " " +
+                                      velda::chart::cp1252_to_utf8(first) +
                                       "; give --replace to replace it, or another --person"};
     return true;
 }
