@@ -268,10 +268,15 @@ TEST_F(Batch, AQuotedFieldOverALineBreakIsOneRefusedRow) {
             const int line = l["line"];
             const bool refused = std::count(c.refused_lines.begin(), c.refused_lines.end(), line) == 1;
             EXPECT_EQ(l["ok"], !refused) << line;
-            if (refused) EXPECT_NE(l["error"].get<std::string>().find(c.said), std::string::npos) << l["error"];
-            else EXPECT_EQ(std::count(c.chart_lines.begin(), c.chart_lines.end(), line), 1) << line;
+            if (refused) {
+                EXPECT_NE(l["error"].get<std::string>().find(c.said), std::string::npos) << l["error"];
+            } else {
+                EXPECT_EQ(std::count(c.chart_lines.begin(), c.chart_lines.end(), line), 1) << line;
+            }
         }
-        if (c.refused_lines.empty()) EXPECT_EQ(got[1]["chart"]["person"]["name"], "ZH\"");
+        if (c.refused_lines.empty()) {
+            EXPECT_EQ(got[1]["chart"]["person"]["name"], "ZH\"");
+        }
         // One message for the row, none of a field count, and the summary.
         EXPECT_EQ(r.err.find("fields"), std::string::npos) << r.err;
         EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1 + static_cast<long>(c.refused_lines.size())) << r.err;
