@@ -253,14 +253,18 @@ TEST(ChartLibrary, NamesAreStoredInWindows1252AndReadBack) {
         {"\u20AC \u0160\u00E1rka", "\x80 \x8A\xE1rka", nullptr},
         {"\u017Dofie \u0178", "\x8E" "ofie \x9F", nullptr},
         {"L\u00E9a", "L\xE9" "a", nullptr},
+        {"Jos\u00A0\u00FF", "Jos\xA0\xFF", nullptr},
         {"A\u0080B", nullptr, "--name: holds the control character U+0080, which a chart cannot store"},
         {"\u0085X", nullptr, "--name: holds the control character U+0085"},
         {"Z\u009F", nullptr, "--name: holds the control character U+009F"},
         {"A\tB", nullptr, "--name: holds the control byte \\x09"},
+        {"A\x7F" "B", nullptr, "--name: holds the control byte \\x7F"},
         {"\u4E2D", nullptr, "--name: \"\u4E2D\" (U+4E2D) cannot be stored"},
         {"\u0141ukasz", nullptr, "--name: \"\u0141\" (U+0141) cannot be stored"},
         {"A\xFF", nullptr, "--name: the byte \\xFF is not UTF-8 text"},
         {"\xC0\x80", nullptr, "--name: the byte \\xC0 is not UTF-8 text"},
+        // A surrogate's three bytes are no UTF-8 character.
+        {"A\xED\xA0\x80", nullptr, "--name: the byte \\xED is not UTF-8 text"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -392,6 +396,16 @@ TEST(ChartLibrary, ALateRatBirthKeepsItsSolarDateAcrossUniversalMidnight) {
         EXPECT_EQ(static_cast<unsigned char>(lys[VELDA_LYS_LUNAR_MONTH]), 12) << at;
         EXPECT_EQ(static_cast<unsigned char>(lys[VELDA_LYS_CHINESE_HOUR]), c.chinese_hour) << at;
     }
+}
+
+// A byte the code page leaves undefined, which another host may have stored, reads as U+FFFD.
+TEST(ChartLibrary, AStoredNameWithAByteTheCodePageLacksReadsAsTheReplacementCharacter) {
+    std::string lys = slurp(fs::path(VELDA_TEST_DATA) / "golden-natal-beijing-1990-09-05.LYS");
+    ASSERT_EQ(lys.size(), static_cast<std::size_t>(VELDA_CHART_RECORD_SIZE));
+    lys.replace(VELDA_LYS_NOM, 4, "\x03" "A\x81" "B");
+    const auto c = velda::Chart::from_record(lys);
+    ASSERT_TRUE(c);
+    EXPECT_NE(std::string(c->document()).find("\"A\uFFFDB\""), std::string::npos) << c->document();
 }
 
 TEST(ChartLibrary, AStoredRecordIsCheckedBeforeItBecomesAChart) {
