@@ -161,6 +161,10 @@ TEST(ChartLibrary, EveryRefusalIsAValueNamingItsField) {
          "outside the lunar calendar data"},
         {"no place", with(wang(), [](velda_chart_request& r) { r.place = 0; }), VELDA_STATUS_REFUSED, "tz, offset, zone_code",
          "one is needed"},
+        {"a birth clock east of any offset", with(wang(), [](velda_chart_request& r) { r.offset_minutes_east = 15 * 60 + 1; }),
+         VELDA_STATUS_REFUSED, "offset", "--offset: \"+15:01\""},
+        {"a birth clock west of any offset", with(wang(), [](velda_chart_request& r) { r.offset_minutes_east = -15 * 60 - 1; }),
+         VELDA_STATUS_REFUSED, "offset", "--offset: \"-15:01\""},
         {"no coordinates with an offset", with(wang(), [](velda_chart_request& r) { r.has_coordinates = 0; }),
          VELDA_STATUS_REFUSED, "lon, lat", "an offset needs the place's longitude and latitude"},
         {"west as a letter of its own", with(wang(), [](velda_chart_request& r) { r.lng_letter = 'X'; }),
@@ -206,6 +210,9 @@ TEST(ChartLibrary, EveryRefusalIsAValueNamingItsField) {
         {"a forecast clock past any offset", with(wang(), [](velda_chart_request& r) {
              r.forecast = 1, r.forecast_year = 2027, r.forecast_month = 2, r.forecast_day = 3, r.forecast_offset_minutes_east = 16 * 60;
          }), VELDA_STATUS_REFUSED, "forecast_offset", "--forecast-offset: \"+16:00\""},
+        {"a forecast clock west of any offset", with(wang(), [](velda_chart_request& r) {
+             r.forecast = 1, r.forecast_year = 2027, r.forecast_month = 2, r.forecast_day = 3, r.forecast_offset_minutes_east = -15 * 60 - 1;
+         }), VELDA_STATUS_REFUSED, "forecast_offset", "--forecast-offset: \"-15:01\""},
         {"a forecast past the calendar data", with(wang(), [](velda_chart_request& r) {
              r.forecast = 1, r.forecast_year = 2101, r.forecast_month = 2, r.forecast_day = 3;
          }), VELDA_STATUS_OUT_OF_DATA, "forecast_date", "--forecast-date: the year 2101"},
@@ -316,6 +323,22 @@ TEST(ChartLibrary, AnAnsweredQuestionGivesTheChartAndSaysSo) {
         const std::string universal = doc.substr(at, doc.find('}', at) - at);
         EXPECT_NE(universal.find("\"1941-07-05\""), std::string::npos) << universal;
         EXPECT_NE(universal.find("\"12:35\""), std::string::npos) << universal;
+    }
+}
+
+// The clocks at either end of the offsets' range are charted, the birth's and the forecast's.
+TEST(ChartLibrary, ClocksAtEitherEndOfTheOffsetRangeAreTaken) {
+    for (const int east : {15 * 60, -15 * 60}) {
+        SCOPED_TRACE(east);
+        velda_chart_request birth = wang();
+        birth.offset_minutes_east = east;
+        velda::ChartError e;
+        EXPECT_TRUE(velda::Chart::compute(birth, &e)) << e.message;
+        velda_chart_request forecast = wang();
+        forecast.forecast = 1;
+        forecast.forecast_year = 2027, forecast.forecast_month = 2, forecast.forecast_day = 3;
+        forecast.forecast_offset_minutes_east = east;
+        EXPECT_TRUE(velda::Chart::compute(forecast, &e)) << e.message;
     }
 }
 
