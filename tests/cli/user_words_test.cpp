@@ -36,6 +36,7 @@ TEST_F(UserWords, AnOutputNameThatCannotBeWrittenAsNamedIsRefusedAsAValue) {
         {{"batch", "in.csv", "--out", "missing/out.jsonl"}, "--out: cannot write missing/out.jsonl (its folder "},
         {{"batch", "in.csv", "--out", "plain/out.jsonl"}, "is not there)"},
         {{"batch", "in.csv", "--out", "new-folder/"}, "--out: cannot write new-folder/ (a name ending in / is a folder"},
+        {{"batch", "in.csv", "--out", "new-folder/"}, "/new-folder is not there)"},
         {with(natal, {"--svg", "a-folder"}), "--svg: cannot write a-folder (it is a folder)"},
         {with(natal, {"--svg", "new-folder/"}), "--svg: cannot write new-folder/ (a name ending in / is a folder"},
         {with(kBirth, {"--offset", "+1:00", "--dir", "plain"}), "--dir: plain cannot be written ("},
