@@ -10,8 +10,9 @@ namespace veldachart {
 // flushed, renamed over it, and its folder flushed; a device, a FIFO or a socket is written
 // directly, since replacing it would destroy it; a symbolic link is followed, so that what it
 // names is written. A name of one of the process's own descriptors ("/dev/stdout", "/dev/fd/N",
-// "/proc/self/fd/N") writes that descriptor, as "-" writes the standard output. A temporary is locked while it lives: one that nobody holds is a killed
-// writer's, and the next writer of the same file removes it.
+// "/proc/self/fd/N") writes that descriptor, as "-" writes the standard output. A temporary is
+// locked while it lives: one that nobody holds is a killed writer's, and the next writer of the
+// same file removes it.
 class UserFile {
 public:
     // A failure reads "<option>: cannot write <shown>: <the system's reason>".
