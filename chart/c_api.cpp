@@ -22,6 +22,13 @@ namespace velda::chart {
 
 namespace {
 
+// The notes every view gives, the rule of the Rat among them, in English.
+void lend_notes(velda_chart& c) {
+    Notes notes = c.chart.notes;
+    add_note(notes, rat_rule_note(c.chart.record));
+    c.notes = note_texts(notes);
+}
+
 // Copies `text` into `out` (of `size` bytes, ended by a zero), cut at a UTF-8 character boundary.
 void put_text(char* out, std::size_t size, const std::string& text) {
     std::size_t n = std::min(text.size(), size - 1);
@@ -284,7 +291,7 @@ VELDA_CHART_PUBLIC int32_t velda_chart_compute(const velda_chart_request* reques
         const velda_chart_request r = within_size(request);
         auto made = std::make_unique<velda_chart>();
         made->chart = compute(r);
-        made->notes = note_texts(made->chart.notes);
+        lend_notes(*made);
         *chart = made.release();
     });
 }
@@ -303,6 +310,7 @@ VELDA_CHART_PUBLIC int32_t velda_chart_from_record(const void* record, size_t si
         std::memcpy(made->chart.record.data(), record, size);
         if (const auto why = layout_fault(made->chart.record)) throw Error{kNotAChart, "not a chart record: " + *why};
         if (report) made->chart.report = parse_report(std::string(report, report_length));
+        lend_notes(*made);
         *chart = made.release();
     });
 }

@@ -205,9 +205,10 @@ const QuestionText* question_text(int q);  // nullptr for a number the library d
 std::string question_refusal(int q);
 Error core_failure(std::int32_t r, const std::string& chart_file);
 void check_year(int year, const char* what);
-// Refuses a forecast dated before the birth's day (its ages would be negative); the birth's own
-// day is taken at any hour, the two clocks being perhaps not the same. `what` names the option.
-void check_forecast_date(const Record& natal, int year, int month, int day, const char* what);
+// Refuses a forecast moment before the birth's (its ages would be negative), the two compared
+// in universal time, whatever their clocks. `what` names the option.
+struct ForecastMoment;
+void check_forecast_date(const Record& natal, const ForecastMoment& f, const char* what);
 // The birth as the core stores it (texts in Windows-1252, the year checked), or an Error.
 Birth library_birth(const Birth& b);
 

@@ -3,6 +3,7 @@
 // previous lunar year's table with Passe 2 before the lunar new year; and the forecast of a
 // chart. No file and no value shared between calls: any number of threads compute at once.
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -10,6 +11,7 @@
 
 #include "chart.h"
 #include "cp1252.h"
+#include "document.h"
 
 namespace velda::chart {
 
@@ -87,15 +89,36 @@ void check_year(int year, const char* what) {
                                           " to " + std::to_string(kLastYear) + ")"};
 }
 
-void check_forecast_date(const Record& natal, int year, int month, int day, const char* what) {
+void check_forecast_date(const Record& natal, const ForecastMoment& f, const char* what) {
     const int by = i32(natal, VELDA_LYS_ANNEE), bm = i32(natal, VELDA_LYS_MOIS), bd = i32(natal, VELDA_LYS_JOUR);
+    const int local = i32(natal, VELDA_LYS_HEURE) * 60 + i32(natal, VELDA_LYS_MINUTE);
+    const int universal = i32(natal, VELDA_LYS_HGMT) * 60 + i32(natal, VELDA_LYS_MHGMT);
     // A stored birth the core cannot date is the core's to answer (901).
-    if (by < 1 || by > 9999 || bm < 1 || bm > 12 || bd < 1 || bd > 31) return;
-    if (std::tie(year, month, day) >= std::tie(by, bm, bd)) return;
-    char given[48], birth[48];
-    std::snprintf(given, sizeof given, "%04d-%02d-%02d", year, month, day);
-    std::snprintf(birth, sizeof birth, "%04d-%02d-%02d", by, bm, bd);
-    throw refuse(what, given, std::string("a date from the birth on (") + birth + "): a forecast before it has no age");
+    if (by < 1 || by > 9999 || bm < 1 || bm > 12 || bd < 1 || bd > 31 || local < 0 || local >= 1440 || universal < 0 ||
+        universal > 1440)
+        return;
+    // The universal clock is kept through a forecast, the offset is not: of the days it may fall
+    // on within an offset's reach, the earliest, so that no forecast after the birth is refused.
+    const long birth_day = days_from_civil(by, bm, bd);
+    long birth = 0;
+    for (int days = 1; days >= -1; --days)
+        if (std::abs(universal + days * 1440 - local) <= 15 * 60) birth = (birth_day + days) * 1440 + universal;
+    const long moment = days_from_civil(f.year, f.month, f.day) * 1440 + f.hour * 60 + f.minute + f.offset_hours * 60 +
+                        f.offset_minutes;
+    if (moment >= birth) return;
+    auto stamp = [](long minutes) {
+        const long days = minutes >= 0 ? minutes / 1440 : -((-minutes + 1439) / 1440);
+        const long in_day = minutes - days * 1440;
+        const DocDate d = shifted({1970, 1, 1}, static_cast<int>(days));
+        char s[48];
+        std::snprintf(s, sizeof s, "%04d-%02d-%02d %02d:%02d", d.year, d.month, d.day, static_cast<int>(in_day / 60),
+                      static_cast<int>(in_day % 60));
+        return std::string(s);
+    };
+    char given[48];
+    std::snprintf(given, sizeof given, "%04d-%02d-%02d %02d:%02d", f.year, f.month, f.day, f.hour, f.minute);
+    throw refuse(what, given, "a moment from the birth on (" + stamp(birth) + " universal time; this one is " +
+                                  stamp(moment) + "): a forecast before the birth has no age");
 }
 
 // A result other than a chart, a question or a date outside the table, as the user reads it.
@@ -231,7 +254,7 @@ Outcome natal_in_memory(const Birth& b0, const Settings& s) {
 
 ForecastOutcome forecast_in_memory(const Record& natal, const ForecastMoment& f, const std::string& chart_file) {
     check_year(f.year, f.today ? "--today" : "--date");
-    check_forecast_date(natal, f.year, f.month, f.day, f.today ? "--today" : "--date");
+    check_forecast_date(natal, f, f.today ? "--today" : "--date");
     const velda_settings settings = settings_for(texts_of(natal), f.year);
     const velda_moment moment{f.year, f.month, f.day, f.hour, f.minute, f.offset_hours, f.offset_minutes};
     auto result = std::make_unique<velda_forecast_result>();

@@ -101,16 +101,6 @@ void attach_transformations(std::vector<DocStar>& stars, int year_stem) {
     }
 }
 
-// Days since 1970-01-01 of a proleptic Gregorian date.
-long days_from_civil(long y, int m, int d) {
-    y -= m <= 2;
-    const long era = (y >= 0 ? y : y - 399) / 400;
-    const long yoe = y - era * 400;
-    const long doy = (153 * (m + (m > 2 ? -3 : 9)) + 2) / 5 + d - 1;
-    const long doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
-    return era * 146097 + doe - 719468;
-}
-
 DocDate civil_from_days(long z) {
     z += 719468;
     const long era = (z >= 0 ? z : z - 146096) / 146097;
@@ -175,6 +165,16 @@ std::vector<DocStar> report_stars(const Record& r, const std::map<std::string, s
 }
 
 }  // namespace
+
+// Days since 1970-01-01 of a proleptic Gregorian date.
+long days_from_civil(long y, int m, int d) {
+    y -= m <= 2;
+    const long era = (y >= 0 ? y : y - 399) / 400;
+    const long yoe = y - era * 400;
+    const long doy = (153 * (m + (m > 2 ? -3 : 9)) + 2) / 5 + d - 1;
+    const long doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
+    return era * 146097 + doe - 719468;
+}
 
 DocDate shifted(const DocDate& d, int days) {
     if (d.month < 1 || d.month > 12 || d.day < 1 || d.day > 31) return d;

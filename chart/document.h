@@ -81,6 +81,8 @@ struct DocDate {
     int year = 0, month = 0, day = 0;
     bool operator==(const DocDate&) const = default;
 };
+// Days since 1970-01-01 of a proleptic Gregorian date.
+long days_from_civil(long y, int m, int d);
 DocDate shifted(const DocDate& d, int days);
 
 // The universal and solar dates of a clock reading and the date the chart counts its lunar

@@ -19,6 +19,9 @@ std::string stamp(const NoteStamp& s) {
 std::string day_of(const NoteStamp& s) { return stamp(s).substr(0, 10); }
 std::string clock_of(const NoteStamp& s) { return stamp(s).substr(11); }
 
+// A code that keeps the given offset applies none of the library's history.
+bool keeps_offset(int code) { return velda_zone_service(code) == VELDA_ZONE_KEEPS_OFFSET; }
+
 // "+2:00", as --choose-offset takes it.
 std::string option_offset(int minutes_east) { return format_utc_offset(minutes_east).substr(3); }
 
@@ -55,7 +58,7 @@ std::string english(const Note& note) {
             [](const ZoneCodeNote& n) {
                 const ZoneCodeInfo* info = zone_code_info(n.code);
                 return "zone code " + std::to_string(n.code) + ": " + (info ? info->place : "?") +
-                       ", the library's civil-time history";
+                       (keeps_offset(n.code) ? " (no civil-time history of the library)" : ", the library's civil-time history");
             },
             [](const LunarNewYearNote& n) {
                 return "before the lunar new year of " + std::to_string(n.year) + ": the table of lunar year " +
@@ -95,7 +98,8 @@ std::string french(const Note& note) {
             [](const ZoneCodeNote& n) {
                 const ZoneCodeInfo* info = zone_code_info(n.code);
                 return "code de zone " + std::to_string(n.code) + ": " + (info ? info->place_fr : "?") +
-                       ", l'historique de l'heure légale de la bibliothèque";
+                       (keeps_offset(n.code) ? " (sans historique de l'heure légale de la bibliothèque)"
+                                             : ", l'historique de l'heure légale de la bibliothèque");
             },
             [](const LunarNewYearNote& n) {
                 return "avant le nouvel an lunaire de " + std::to_string(n.year) + ": la table de l'année lunaire " +

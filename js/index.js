@@ -49,7 +49,7 @@
       const q = call.question();
       return new v.QuestionError(field, message, q, call.questionText(q, 0), call.questionText(q, 1), call.questionText(q, 2));
     }
-    return new v.VeldaError(field, message, status);
+    return v.libraryError(field, message, status);
   }
 
   function text(handle, view, compact, ascii, width, inline) {
@@ -153,9 +153,14 @@
   // clock), and the chart computed without it: refused, naming the key it may stand for.
   function checkKeys(b, keys) {
     const plain = (k) => k.toLowerCase().replace(/[-_]/g, '');
+    if (typeof b !== 'object' || b === null || Array.isArray(b)) {
+      const given = b === null || b === undefined ? String(b) : Array.isArray(b) ? 'an array' : `${typeof b} ${v.shown(String(b))}`;
+      throw new v.VeldaError('', `a birth is an object of keys (${keys.join(', ')}), not ${given}`, 2);
+    }
     for (const k of Object.keys(b)) {
       if (keys.includes(k)) continue;
-      const meant = SPELLINGS[k] || [...BIRTH_KEYS, ...FORECAST_KEYS].find((known) => plain(known) === plain(k));
+      // Own keys only: the names an object inherits are no spellings.
+      const meant = (Object.hasOwn(SPELLINGS, k) ? SPELLINGS[k] : undefined) || [...BIRTH_KEYS, ...FORECAST_KEYS].find((known) => plain(known) === plain(k));
       const what = meant === k ? "a forecast's key, which velda.natal() does not take"
         : 'not a key of a birth' + (!meant ? '' : keys.includes(meant) ? `; ${meant} is` : `; ${meant} is a forecast's`);
       throw new v.VeldaError(k, `${k}: ${what} (the keys: ${keys.join(', ')})`, 2, k);

@@ -46,9 +46,22 @@
     return '"' + spell(bytes.subarray(0, cut)) + '\u2026" (' + bytes.length + ' bytes)';
   }
 
+  // A forecast's moment is refused in its own keys' words; each key has one field word, the
+  // chart library's.
+  const FORECAST_WORDS = { on: ['--forecast-date', 'forecast_date'], at: ['--forecast-time', 'forecast_time'] };
+
   function refuse(option, value, form, argument) {
-    const field = option.slice(2).replace(/-/g, '_');
-    return new VeldaError(field, `${option}: ${shown(value)} is not accepted; expected ${form}`, 2, argument);
+    const own = Object.hasOwn(FORECAST_WORDS, argument);
+    const field = own ? FORECAST_WORDS[argument][1] : option.slice(2).replace(/-/g, '_');
+    return new VeldaError(field, `${own ? argument : option}: ${shown(value)} is not accepted; expected ${form}`, 2, argument);
+  }
+
+  // A failure the chart library reports, its forecast words made the keys they came from.
+  function libraryError(field, message, status) {
+    for (const [key, [word]] of Object.entries(FORECAST_WORDS)) {
+      if (message.startsWith(word + ':')) return new VeldaError(field, key + message.slice(word.length), status, key);
+    }
+    return new VeldaError(field, message, status);
   }
 
   const digits = (s, most) => (s.length >= 1 && s.length <= most && /^[0-9]+$/.test(s) ? Number(s) : null);
@@ -168,5 +181,5 @@
     return out;
   }
 
-  return { VeldaError, QuestionError, shown, refuse, date, time, offset, angle, sex, person, zoneCode, answers, settings };
+  return { VeldaError, QuestionError, shown, refuse, libraryError, date, time, offset, angle, sex, person, zoneCode, answers, settings };
 });

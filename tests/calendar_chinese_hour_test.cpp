@@ -146,12 +146,13 @@ TEST_F(ChineseHourCalc, SolarTimeDayMoveAndDoubleHour) {
         // the solar time brings the birth back to its own date.
         {"civil 0:00, forward move", 1, 1, "PEKIN", 2001, 3, 1, 0, 0, -1, 0, 20, 0, 'E', 23, 0, 0, 20, 1, 2001, 3, 1},
         // Civil midnight exactly on an east zone meridian is that date's midnight, whatever
-        // the Rat; 24:00 universal time with a correction of nothing stays on its day.
+        // the Rat; so is 24:00 universal time on longitude 0, where the correction is nothing.
         {"civil 0:00 on 120E at +8, Rat 0", 1, 1, "PEKIN", 2025, 1, 29, 0, 0, -8, 0, 120, 0, 'E', 16, 0, 0, 0, 1, 2025, 1, 29},
         {"civil 0:00 on 120E at +8, Rat 23", 2, 1, "PEKIN", 2025, 1, 29, 0, 0, -8, 0, 120, 0, 'E', 16, 0, 0, 0, 1, 2025, 1, 29},
         {"civil 0:00 on 15E at +1, 31 Dec", 1, 1, "PEKIN", 1999, 12, 31, 0, 0, -1, 0, 15, 0, 'E', 23, 0, 0, 0, 1, 1999, 12, 31},
         {"civil 23:59 on 120E at +8", 1, 1, "PEKIN", 2025, 1, 28, 23, 59, -8, 0, 120, 0, 'E', 15, 59, 23, 59, 12, 2025, 1, 28},
-        {"24:00 UT, east letter, no longitude", 1, 1, "PEKIN", 2001, 6, 10, 23, 0, 1, 0, 0, 0, 'E', 24, 0, 23, 59, 12, 2001, 6, 10},
+        {"24:00 UT, east letter, no longitude: the next day's midnight", 1, 1, "PEKIN", 2001, 6, 10, 23, 0, 1, 0, 0, 0, 'E', 24, 0, 0, 0, 1, 2001, 6, 11},
+        {"24:00 UT, west letter, no longitude: the next day's midnight", 2, 1, "PEKIN", 2001, 6, 10, 23, 0, 1, 0, 0, 0, 'O', 24, 0, 0, 0, 1, 2001, 6, 11},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);

@@ -122,7 +122,8 @@ long long chart_day(const Sample& s) {
     if (s.place.letter == 'O' && s.settings.methode != 3) shift = -shift;
     if (s.place.letter != 'E' && s.place.letter != 'O') shift = 0;
     const long long solar = seconds + shift;
-    if (solar > 86400) return ut_day + 1;
+    // 24:00 stays on its day only where no correction applies (no hemisphere letter).
+    if (solar > 86400 || (solar == 86400 && (s.place.letter == 'E' || s.place.letter == 'O'))) return ut_day + 1;
     if (solar < 0) return ut_day - 1;
     return ut_day;
 }

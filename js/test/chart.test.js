@@ -139,15 +139,32 @@ test('bad input gives the command line\'s field and message', () => {
   }
 });
 
-test('a forecast before the birth is refused naming the forecast\'s date', () => {
-  for (const on of ['1990-09-04', '1980-01-01']) {
-    assert.throws(() => velda.forecast({ ...birthOf(WANG), on, forecast_offset: '+8:00' }), (e) => {
-      assert.strictEqual(e.field, 'forecast_date');
-      assert.ok(e.message.startsWith(`--forecast-date: "${on}" is not accepted; expected a date from the birth on (1990-09-05)`), e.message);
+test('a forecast before the birth is refused naming the key on', () => {
+  for (const [on, at] of [['1990-09-04', '12:00'], ['1980-01-01', '12:00'], ['1990-09-05', '14:34']]) {
+    assert.throws(() => velda.forecast({ ...birthOf(WANG), on, at, forecast_offset: '+8:00' }), (e) => {
+      assert.ok(e instanceof velda.VeldaError && e.status === 2, String(e));
+      assert.deepStrictEqual([e.field, e.argument], ['forecast_date', 'on']);
+      assert.ok(e.message.startsWith(`on: "${on} ${at}" is not accepted; expected a moment from the birth on ` +
+        '(1990-09-05 06:35 universal time;'), e.message);
       return true;
     });
   }
-  assert.strictEqual(velda.forecast({ ...birthOf(WANG), on: '1990-09-05', at: '00:00', forecast_offset: '+8:00' }).document.kind, 'forecast');
+  assert.strictEqual(velda.forecast({ ...birthOf(WANG), on: '1990-09-05', at: '14:35', forecast_offset: '+8:00' }).document.kind, 'forecast');
+});
+
+test('a refused forecast moment names its key, with one field word for each key', () => {
+  const cases = [
+    [{ on: '1990-09-04' }, 'forecast_date', 'on', 'on: "1990-09-04 12:00" is not accepted; expected a moment'],
+    [{ on: '2026-13-01' }, 'forecast_date', 'on', 'on: "2026-13-01" is not accepted; expected a calendar date'],
+    [{ on: '2026-01-04', at: '7pm' }, 'forecast_time', 'at', 'at: "7pm" is not accepted; expected HH:MM'],
+  ];
+  for (const [moment, field, argument, message] of cases) {
+    assert.throws(() => velda.forecast({ ...birthOf(WANG), forecast_offset: '+8:00', ...moment }), (e) => {
+      assert.deepStrictEqual([e.field, e.argument], [field, argument]);
+      assert.ok(e.message.startsWith(message), e.message);
+      return true;
+    });
+  }
 });
 
 test('a NUL or a line end is refused, not cut or read as another key', () => {
@@ -175,6 +192,10 @@ test('a key the package does not take is refused, naming the key it may stand fo
     [velda.forecast, { on: '2026-01-01', forecastTz: 'Asia/Tokyo' }, 'forecastTz', 'forecastTz: not a key of a birth; forecast_tz is ('],
     [velda.natal, { on: '2026-01-01' }, 'on', "on: a forecast's key, which velda.natal() does not take ("],
     [velda.natal, { place: 'Beijing' }, 'place', 'place: not a key of a birth (the keys: date, time, sex, tz,'],
+    // Names every object inherits are no spellings of a key.
+    [velda.natal, JSON.parse('{"__proto__": 1}'), '__proto__', '__proto__: not a key of a birth (the keys: date, time,'],
+    [velda.forecast, { on: '2026-01-01', constructor: 1 }, 'constructor', 'constructor: not a key of a birth (the keys: date,'],
+    [velda.natal, { toString: 'x' }, 'toString', 'toString: not a key of a birth (the keys: date,'],
   ];
   for (const [make, change, field, message] of cases) {
     assert.throws(() => make({ ...birth, ...change }), (e) => {
@@ -327,4 +348,17 @@ test('npm pack gives a package that installs and draws the same chart', () => {
   assert.strictEqual(said.status, 0, said.stderr);
   assert.ok(said.stdout.endsWith(' Life\n'), said.stdout);
   assert.strictEqual(svg, velda.natal({ date: '1990-05-17', time: '14:30', sex: 'f', tz: 'Europe/Paris' }).svg());
+});
+
+test('a birth that is not an object is refused as a VeldaError saying so', () => {
+  const cases = [[velda.natal, null, 'null'], [velda.natal, '1990-05-17', 'string "1990-05-17"'],
+    [velda.forecast, undefined, 'undefined'], [velda.natal, ['1990-05-17'], 'an array']];
+  for (const [make, birth, given] of cases) {
+    assert.throws(() => make(birth), (e) => {
+      assert.ok(e instanceof velda.VeldaError && e.status === 2, String(e));
+      assert.ok(e.message.startsWith('a birth is an object of keys (date, time, sex,'), e.message);
+      assert.ok(e.message.endsWith(`), not ${given}`), e.message);
+      return true;
+    });
+  }
 });

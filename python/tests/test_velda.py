@@ -227,14 +227,32 @@ def test_a_forecast_moment_the_clocks_skipped_names_the_keyword_that_chooses():
     assert "forecast clock: Europe/Paris CET UTC+01:00" in chart.notes
 
 
-@pytest.mark.parametrize("on", ["1990-09-04", dt.date(1980, 1, 1)])
-def test_a_forecast_before_the_birth_is_refused_naming_the_forecasts_date(on):
+@pytest.mark.parametrize("on,at", [("1990-09-04", "12:00"), (dt.date(1980, 1, 1), "12:00"), ("1990-09-05", "14:34")])
+def test_a_forecast_before_the_birth_is_refused_naming_the_keyword_on(on, at):
     with pytest.raises(velda.RefusedError) as caught:
-        velda.forecast(**keywords(WANG), on=on, forecast_offset="+8:00")
-    assert caught.value.field == "forecast_date"
-    assert caught.value.message.startswith(f'--forecast-date: "{on}" is not accepted; expected a date from the birth on (1990-09-05)')
-    # The birth's own day is a forecast's first.
-    assert velda.forecast(**keywords(WANG), on="1990-09-05", at="00:00", forecast_offset="+8:00").document["kind"] == "forecast"
+        velda.forecast(**keywords(WANG), on=on, at=at, forecast_offset="+8:00")
+    e = caught.value
+    assert (e.field, e.argument) == ("forecast_date", "on")
+    assert e.message.startswith(f'on: "{on} {at}" is not accepted; expected a moment from the birth on '
+                                '(1990-09-05 06:35 universal time;')
+    # The birth's own moment is a forecast's first.
+    assert velda.forecast(**keywords(WANG), on="1990-09-05", at="14:35", forecast_offset="+8:00").document["kind"] == "forecast"
+
+
+# Each keyword of the forecast's moment has one field word, whatever refuses it.
+@pytest.mark.parametrize("moment,field,argument,message", [
+    (dict(on="1990-09-04"), "forecast_date", "on", 'on: "1990-09-04 12:00" is not accepted; expected a moment'),
+    (dict(on=dt.datetime(2026, 1, 4, 18, 45, tzinfo=dt.timezone(dt.timedelta(hours=9)))), "forecast_date", "on",
+     'on: "2026-01-04 18:45:00+09:00" is not accepted; expected a value without a zone of its own'),
+    (dict(on="2026-13-01"), "forecast_date", "on", 'on: "2026-13-01" is not accepted; expected a calendar date'),
+    (dict(on="2026-01-04", at="7pm"), "forecast_time", "at", 'at: "7pm" is not accepted; expected HH:MM'),
+    (dict(on="2026-01-04", at=dt.time(7, 0, 30)), "forecast_time", "at", 'at: "07:00:30" is not accepted'),
+])
+def test_a_refused_forecast_moment_names_its_keyword(moment, field, argument, message):
+    with pytest.raises(velda.RefusedError) as caught:
+        velda.forecast(**keywords(WANG), forecast_offset="+8:00", **moment)
+    e = caught.value
+    assert (e.field, e.argument, e.message[:len(message)]) == (field, argument, message)
 
 
 @pytest.mark.parametrize("keywords,field,message", [
@@ -360,3 +378,11 @@ def test_batch_computes_forecasts_as_forecast_does():
     got = velda.batch(births, threads=4)
     assert [outcome(r) for r in got] == [outcome(r) for r in expected]
     assert all(r.kind == "forecast" for r in got if isinstance(r, velda.Chart))
+
+
+@pytest.mark.parametrize("lang", ["en", "fr"])
+def test_the_notes_are_the_views_notes_in_english(lang):
+    chart = velda.natal("1990-05-17", "10:30", sex="f", tz="Europe/Paris", lang=lang)
+    english = velda.natal("1990-05-17", "10:30", sex="f", tz="Europe/Paris")
+    assert chart.notes == english.document["notes"]
+    assert chart.notes[-1] == "the hour of the Rat from 23:00 (--rat 23)"

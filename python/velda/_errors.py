@@ -55,6 +55,10 @@ class OutOfDataError(VeldaError):
 _BY_STATUS = {2: RefusedError, 4: OutOfDataError}
 
 
+# The chart library's words for a forecast's moment, and the keywords they came from.
+_KEYWORDS = {"--forecast-date": "on", "--forecast-time": "at"}
+
+
 def failure(status: int, question: int, field: str, message: str) -> VeldaError:
     """The exception of a failure the native layer reports."""
     if status == 3:
@@ -62,4 +66,8 @@ def failure(status: int, question: int, field: str, message: str) -> VeldaError:
 
         words = _native.question_text(question) or ("", "", "")
         return QuestionError(field, message, question=question, text=words[0], yes=words[1], no=words[2])
+    for word, keyword in _KEYWORDS.items():
+        if message.startswith(word + ":"):
+            return _BY_STATUS.get(status, VeldaError)(field, keyword + message[len(word):], status=status,
+                                                      argument=keyword)
     return _BY_STATUS.get(status, VeldaError)(field, message, status=status)

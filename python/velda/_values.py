@@ -62,8 +62,16 @@ def _shown(value: str) -> str:
     return '"' + spell(raw[:cut]) + '\u2026" (' + str(len(raw)) + " bytes)"
 
 
-def refuse(option: str, value: str, form: str, argument: str) -> RefusedError:
-    field = option[2:].replace("-", "_")
+# A forecast's moment is refused in its own keywords' words; each keyword has one field word, the
+# chart library's.
+FORECAST_WORDS = {"on": ("--forecast-date", "forecast_date"), "at": ("--forecast-time", "forecast_time")}
+
+
+def refuse(option: str, value: str, form: str, argument: Optional[str]) -> RefusedError:
+    if argument in FORECAST_WORDS:
+        option, field = argument, FORECAST_WORDS[argument][1]
+    else:
+        field = option[2:].replace("-", "_")
     return RefusedError(field, f"{option}: {_shown(value)} is not accepted; expected {form}", argument=argument)
 
 

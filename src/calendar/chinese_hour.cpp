@@ -181,11 +181,12 @@ SolarTime solar_time(const BD_Ind& bi, const Settings& s) {
     // The reference meridian lies east whatever the birth's hemisphere (method 3): its time is
     // universal time plus its correction for every letter that names a hemisphere.
     const bool west = bi.Lng_Ext == 'O' || bi.Lng_Ext == 'W';
+    const bool corrected = west || bi.Lng_Ext == 'E';
     if (west && uses_place_longitude(s.Methode)) r -= st.rectif;
-    else if (west || bi.Lng_Ext == 'E') r += st.rectif;
-    // 24:00 universal time with no correction stays on its day; a correction that lands on
-    // 24:00 is the next day's midnight.
-    if (r == 86400.0L && r == st.r1) r = 86399.0L;
+    else if (corrected) r += st.rectif;
+    // A solar time of 24:00 is the next day's midnight, a correction of zero included; only a
+    // universal time that no correction applies to stays on its day.
+    if (r == 86400.0L && !corrected) r = 86399.0L;
 
     if (r < 0) {
         r += 86400.0L;

@@ -114,8 +114,17 @@ TEST(ChartLibrary, AFrenchChartsViewsGiveFrenchNotesAndTheNoteCallsStayEnglish) 
     ASSERT_TRUE(c);
     const std::string place_en = "place: 2E20 48N52, the principal place of Europe/Paris in zone1970.tab";
     const std::string place_fr = "lieu: 2E20 48N52, le lieu principal de Europe/Paris dans zone1970.tab";
-    ASSERT_EQ(c->notes().size(), 2u);
-    EXPECT_EQ(c->notes()[1], place_en);
+    // The note calls give every note the views give, the rule of the Rat too, in English.
+    const std::vector<std::string_view> english = {c->notes()[0], place_en, "the hour of the Rat from 23:00 (--rat 23)"};
+    EXPECT_EQ(c->notes(), english);
+    r.rat_midnight = 1;
+    const auto midnight = velda::Chart::compute(r);
+    ASSERT_TRUE(midnight);
+    EXPECT_EQ(midnight->notes().back(), "the hour of the Rat from 0:00 (--rat 0)");
+    // A chart made from a stored record gives the note of its rule as well.
+    const auto stored = velda::Chart::from_record(c->record());
+    ASSERT_TRUE(stored);
+    EXPECT_EQ(stored->notes(), std::vector<std::string_view>{"the hour of the Rat from 23:00 (--rat 23)"});
     velda_chart_view compact = VELDA_CHART_VIEW_INIT;
     compact.compact = 1;
     for (const std::string& view : {c->document(compact), c->record_view(compact), c->svg()}) {
@@ -219,10 +228,16 @@ TEST(ChartLibrary, EveryRefusalIsAValueNamingItsField) {
         {"a forecast the day before the birth", with(wang(), [](velda_chart_request& r) {
              r.forecast = 1, r.forecast_year = 1990, r.forecast_month = 9, r.forecast_day = 4, r.forecast_hour = 23,
              r.forecast_offset_minutes_east = 480;
-         }), VELDA_STATUS_REFUSED, "forecast_date", "--forecast-date: \"1990-09-04\" is not accepted; expected a date from the birth on (1990-09-05)"},
+         }), VELDA_STATUS_REFUSED, "forecast_date",
+         "--forecast-date: \"1990-09-04 23:00\" is not accepted; expected a moment from the birth on (1990-09-05 06:35 universal time; "
+         "this one is 1990-09-04 15:00)"},
+        {"a forecast on the birth's day before its moment", with(wang(), [](velda_chart_request& r) {
+             r.forecast = 1, r.forecast_year = 1990, r.forecast_month = 9, r.forecast_day = 5, r.forecast_hour = 14,
+             r.forecast_minute = 34, r.forecast_offset_minutes_east = 480;
+         }), VELDA_STATUS_REFUSED, "forecast_date", "this one is 1990-09-05 06:34)"},
         {"a forecast years before the birth", with(wang(), [](velda_chart_request& r) {
              r.forecast = 1, r.forecast_year = 1980, r.forecast_month = 12, r.forecast_day = 31, r.forecast_offset_minutes_east = 480;
-         }), VELDA_STATUS_REFUSED, "forecast_date", "(1990-09-05)"},
+         }), VELDA_STATUS_REFUSED, "forecast_date", "(1990-09-05 06:35 universal time;"},
         // A struct no INIT macro made: said so, not taken for a request missing its first field.
         {"a request left at size 0", with(wang(), [](velda_chart_request& r) { r.size = 0; }), VELDA_STATUS_REFUSED, "size",
          "not an initialised request (its size is 0; start from VELDA_CHART_REQUEST_INIT"},
@@ -429,6 +444,31 @@ TEST(ChartLibrary, AStoredNameWithAByteTheCodePageLacksReadsAsTheReplacementChar
     const auto c = velda::Chart::from_record(lys);
     ASSERT_TRUE(c);
     EXPECT_NE(std::string(c->document()).find("\"A\uFFFDB\""), std::string::npos) << c->document();
+}
+
+// Universal midnight of 11 March 2000 on longitude 0, the 6th of the second lunar month (from
+// 6 March): its solar time is 0:00 of the 11th however its clock is written.
+TEST(ChartLibrary, UniversalMidnightOnLongitudeZeroIsTheNextDaysWhateverTheClock) {
+    struct Case {
+        int day, hour, offset_minutes_east;
+    } cases[] = {{11, 0, 0}, {10, 23, -60}};
+    for (const Case& c : cases) {
+        velda_chart_request r = wang();
+        r.year = 2000, r.month = 3, r.day = c.day, r.hour = c.hour, r.minute = 0;
+        r.offset_minutes_east = c.offset_minutes_east;
+        r.lng_degrees = 0, r.lng_minutes = 0, r.lng_letter = 'E';
+        velda::ChartError e;
+        const auto chart = velda::Chart::compute(r, &e);
+        ASSERT_TRUE(chart) << e.message;
+        const std::string_view lys = chart->record();
+        std::int32_t lunar_day;
+        std::memcpy(&lunar_day, lys.data() + VELDA_LYS_LUNAR_DAY, 4);
+        const std::string at = "offset " + std::to_string(c.offset_minutes_east);
+        EXPECT_EQ(lunar_day, 6) << at;
+        EXPECT_EQ(static_cast<unsigned char>(lys[VELDA_LYS_LUNAR_MONTH]), 2) << at;
+        EXPECT_EQ(static_cast<unsigned char>(lys[VELDA_LYS_CHINESE_HOUR]), 1) << at;
+        EXPECT_NE(chart->document().find("\"chart_date\": \"2000-03-11\""), std::string::npos) << at;
+    }
 }
 
 TEST(ChartLibrary, AStoredRecordIsCheckedBeforeItBecomesAChart) {

@@ -50,6 +50,12 @@ const std::vector<NoteCase>& note_cases() {
         {ZoneCodeNote{1620}, "zone code 1620: a region, standard 8 h west; 7 h all year from November 2026, the library's civil-time history",
          "code de zone 1620: une région à 8 h à l'ouest; 7 h toute l'année depuis novembre 2026, l'historique de l'heure "
          "légale de la bibliothèque"},
+        // Codes that keep the given offset apply no history of their own.
+        {ZoneCodeNote{14}, "zone code 14: the given offset, unchanged (no civil-time history of the library)",
+         "code de zone 14: le décalage donné, inchangé (sans historique de l'heure légale de la bibliothèque)"},
+        {ZoneCodeNote{3}, "zone code 3: the given offset; the reply is taken as yes (no civil-time history of the library)",
+         "code de zone 3: le décalage donné; la réponse est prise pour oui (sans historique de l'heure légale de la "
+         "bibliothèque)"},
         {LunarNewYearNote{1985}, "before the lunar new year of 1985: the table of lunar year 1984 was used (Passe 2)",
          "avant le nouvel an lunaire de 1985: la table de l'année lunaire 1984 a servi (Passe 2)"},
         {AnswerNote{2, true}, "question 2 answered yes", "question 2: réponse oui"},

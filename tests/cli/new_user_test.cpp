@@ -248,7 +248,7 @@ TEST_F(Cli, OutputTargetsAreCheckedBeforeAnythingIsWritten) {
     const Case cases[] = {
         {with(other, {"--svg", "a-folder"}), "a folder"},
         {with(other, {"--svg", "missing/chart.svg"}), "is not there"},
-        {with(other, {"--svg", "plain/chart.svg"}), "is not there"},
+        {with(other, {"--svg", "plain/chart.svg"}), "/plain is not a folder)"},
         {{"forecast", "--person", "905", "--date", "2024-02-15", "--offset", "+8:00", "--dir", "wang", "--svg", "a-folder"},
          "a folder"},
         // The folder the call would make for the chart.

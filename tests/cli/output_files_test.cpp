@@ -109,6 +109,42 @@ TEST_F(Outputs, ALinkIsFollowedAndStaysALink) {
     }
 }
 
+// A name of one of the process's own descriptors writes that descriptor, as "-" writes the
+// standard output: a file opened for appending keeps what it held, a pipe receives the output.
+TEST_F(Outputs, ANameOfAnOwnDescriptorWritesTheDescriptor) {
+    std::ofstream(root_ / "in.csv") << kRows;
+    fs::create_symlink("/dev/stdout", root_ / "to-stdout");
+    struct Name {
+        const char* name;
+        const char* redirection;  // of the descriptor it names
+    } names[] = {{"/dev/stdout", ">>"},      {"/dev/fd/1", ">>"}, {"/proc/self/fd/1", ">>"}, {"to-stdout", ">>"},
+                 {"/dev/stderr", "2>>"},     {"/dev/fd/2", "2>>"}, {"/dev/fd/7", "7>>"},     {"/proc/self/fd/7", "7>>"}};
+    for (const Writer& w : kWriters) {
+        for (const Name& n : names) {
+            SCOPED_TRACE(std::string(w.what) + " " + n.name);
+            std::ofstream(root_ / "log") << "earlier line\n";
+            const bool to_err = std::string(n.redirection) == "2>>";
+            ASSERT_EQ(sh(w.command + n.name + " " + n.redirection + " log" + (to_err ? "" : " 2>err")), 0) << slurp(root_ / "err");
+            const std::string log = slurp(root_ / "log");
+            EXPECT_EQ(log.rfind(std::string("earlier line\n") + w.begins, 0), 0u) << log.substr(0, 60);
+            EXPECT_TRUE(matching(root_, "\\..*tmp").empty());
+        }
+        // Behind a pipe: the whole output, and on the standard output nothing else.
+        ASSERT_EQ(sh("set -o pipefail; " + w.command + "/dev/stdout 2>err | cat > got"), 0) << slurp(root_ / "err");
+        const std::string got = slurp(root_ / "got");
+        EXPECT_EQ(got.rfind(w.begins, 0), 0u) << got.substr(0, 60);
+        EXPECT_EQ(got.find("wrote "), std::string::npos);
+        const std::string dash_command = "set -o pipefail; " + w.command + "- 2>err | cat > dash";
+        ASSERT_EQ(sh(dash_command), 0) << slurp(root_ / "err");
+        EXPECT_EQ(got, slurp(root_ / "dash"));
+        // A descriptor that is not open is a failed write, and nothing is computed into the folder.
+        fs::remove_all(root_ / "w");
+        EXPECT_EQ(sh(w.command + "/dev/fd/8 >/dev/null 8>&- 2>err"), 6);
+        EXPECT_NE(slurp(root_ / "err").find("cannot write /dev/fd/8: Bad file descriptor"), std::string::npos) << slurp(root_ / "err");
+        EXPECT_FALSE(fs::exists(root_ / "w"));
+    }
+}
+
 // The calls that move files into the user's folder, as strace sees them: each file flushed,
 // renamed, then its folder flushed, the chart before the report.
 TEST_F(Outputs, EachFileIsFlushedRenamedAndItsFolderFlushedTheChartFirst) {

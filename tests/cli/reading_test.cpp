@@ -1,6 +1,7 @@
 // The chart as a reader of this tradition reads it: each transformation on its star, the dates
 // the chart is counted from, and one forecast in every view.
 #include <regex>
+#include <tuple>
 
 #include "cli_support.h"
 
@@ -315,6 +316,25 @@ TEST_F(Cli, AUniversalTimeOnTheEndOfTheDayIsTheNextDaysMidnight) {
     EXPECT_TRUE(has(svg.out, ">00:00, 19:20<")) << svg.out;
     for (const std::string& view : {sq.out, svg.out}) EXPECT_FALSE(has(view, "24:00")) << view;
     EXPECT_EQ(json::parse(record.out)["record"]["HGMT"], 24);
+}
+
+// Universal midnight of 11 March 2000 on longitude 0 (the 6th of the second lunar month, from
+// 6 March), on two clocks: the file of each holds the same solar date and lunar day.
+TEST_F(Cli, UniversalMidnightOnLongitudeZeroTakesTheNextDayOnEveryClock) {
+    for (const auto& [date, time, offset] : {std::tuple{"2000-03-11", "00:00", "+0:00"}, std::tuple{"2000-03-10", "23:00", "-1:00"}}) {
+        SCOPED_TRACE(offset);
+        const Result r = run({"natal", "--date", date, "--time", time, "--sex", "m", "--offset", offset, "--lon", "0E00",
+                              "--lat", "40N00", "--json=record"});
+        ASSERT_EQ(r.exit, 0) << r.err;
+        const json rec = json::parse(r.out)["record"];
+        EXPECT_EQ(rec["HSL"], 0);
+        EXPECT_EQ(rec["MHSL"], 0);
+        EXPECT_EQ(rec["lunar_day"], 6);
+        EXPECT_EQ(rec["lunar_month"], 2);
+        const json doc = json::parse(run({"inspect", "1.LYS", "--json"}).out);
+        EXPECT_EQ(doc["birth"]["chart_date"], "2000-03-11");
+        EXPECT_EQ(doc["birth"]["solar"], json({{"date", "2000-03-11"}, {"time", "00:00"}}));
+    }
 }
 
 // The forecast's year mark is the house of the year's branch counted from the start house (小限),

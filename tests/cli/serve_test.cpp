@@ -303,9 +303,10 @@ TEST_F(Serve, EveryRefusalNamesItsFieldInTheCommandLinesWords) {
         {"/api/forecast?date=1990-09-05&" + birth + "&forecast-date=2026-01-01&forecast-tz=UTC&forecast-offset=%2B1:00", 400, "forecast-tz", "--forecast-tz, --forecast-offset: give only one", 2},
         {"/api/forecast?date=1990-09-05&" + birth + "&forecast-date=2101-01-01", 400, "forecast-date", "--forecast-date: the year 2101", 4},
         {"/api/forecast?date=1990-09-05&" + birth + "&forecast-date=1990-09-04&forecast-time=23:59", 400, "forecast-date",
-         "--forecast-date: \"1990-09-04\" is not accepted; expected a date from the birth on (1990-09-05)", 2},
+         "--forecast-date: \"1990-09-04 23:59\" is not accepted; expected a moment from the birth on (1990-09-05 06:35 universal time;", 2},
         {"/api/forecast?date=1990-09-05&" + birth + "&forecast-date=1980-01-01", 400, "forecast-date",
-         "--forecast-date: \"1980-01-01\" is not accepted; expected a date from the birth on (1990-09-05)", 2},
+         "--forecast-date: \"1980-01-01 12:00\" is not accepted; expected a moment from the birth on (1990-09-05 06:35 universal time; "
+         "this one is 1980-01-01 04:00): a forecast before the birth has no age", 2},
         {"/api/natal?date=1990-09-05&time=14:35&sex=f&offset=%2B8:5&lon=116E23&lat=39N54", 400, "offset", "--offset: \"+8:5\"", 2},
         {"/api/natal?date=1990-09-05&time=14:35&sex=f&offset=%2B18:00&lon=116E23&lat=39N54", 400, "offset",
          "--offset: \"+18:00\" is not accepted; expected the clock's offset from UTC, +H:MM or -H:MM (or whole hours, +H), from -15:00 to +15:00", 2},

@@ -28,13 +28,16 @@ TEST_F(UserWords, AnOutputNameThatCannotBeWrittenAsNamedIsRefusedAsAValue) {
     const auto before = snapshot(root_);
     struct Case {
         std::vector<std::string> args;
-        const char* said;
+        std::string said;
     };
     const Case cases[] = {
         {{"batch", "in.csv", "--out", "a-folder"}, "--out: cannot write a-folder (it is a folder)"},
         {{"batch", "in.csv", "--out", "a-folder/"}, "--out: cannot write a-folder/ (it is a folder)"},
         {{"batch", "in.csv", "--out", "missing/out.jsonl"}, "--out: cannot write missing/out.jsonl (its folder "},
-        {{"batch", "in.csv", "--out", "plain/out.jsonl"}, "is not there)"},
+        // A file where a folder should be is named as what it is.
+        {{"batch", "in.csv", "--out", "plain/out.jsonl"}, "--out: cannot write plain/out.jsonl (" + (root_ / "plain").string() + " is not a folder)"},
+        {{"batch", "in.csv", "--out", "plain/sub/out.jsonl"}, "--out: cannot write plain/sub/out.jsonl (" + (root_ / "plain").string() + " is not a folder)"},
+        {with(natal, {"--svg", "plain/x.svg"}), "--svg: cannot write plain/x.svg (" + (root_ / "plain").string() + " is not a folder)"},
         {{"batch", "in.csv", "--out", "new-folder/"}, "--out: cannot write new-folder/ (a name ending in / is a folder"},
         {{"batch", "in.csv", "--out", "new-folder/"}, "/new-folder is not there)"},
         {with(natal, {"--svg", "a-folder"}), "--svg: cannot write a-folder (it is a folder)"},
@@ -53,29 +56,38 @@ TEST_F(UserWords, AnOutputNameThatCannotBeWrittenAsNamedIsRefusedAsAValue) {
     }
 }
 
-TEST_F(UserWords, AForecastBeforeTheBirthIsRefusedAndTheBirthDayTaken) {
+// The birth is 14:30 on UTC+1, 13:30 universal time: a forecast is compared with it as a moment,
+// whatever the clocks of the two.
+TEST_F(UserWords, AForecastBeforeTheBirthsMomentIsRefusedAndTheMomentItselfTaken) {
     ASSERT_EQ(run(with(kBirth, {"--offset", "+1:00", "--dir", "d"})).exit, 0);
     const std::string natal = slurp(root_ / "d" / "1.LYS");
     struct Case {
         const char* date;
         const char* time;
-        int exit;
+        const char* offset;
+        const char* universal;  // of a refused forecast
     };
     const Case cases[] = {
-        {"1980-01-01", "12:00", 2},
-        {"1990-05-16", "23:59", 2},
-        {"1990-04-30", "12:00", 2},
-        {"1990-05-17", "00:00", 0},
-        {"1990-05-18", "12:00", 0},
+        {"1980-01-01", "12:00", "+1:00", "1980-01-01 11:00"},
+        {"1990-05-16", "23:59", "+1:00", "1990-05-16 22:59"},
+        {"1990-04-30", "12:00", "+1:00", "1990-04-30 11:00"},
+        {"1990-05-17", "14:29", "+1:00", "1990-05-17 13:29"},
+        {"1990-05-17", "14:30", "+1:00", nullptr},
+        {"1990-05-18", "12:00", "+1:00", nullptr},
+        // The birth's date on a clock far east is still a day before it; the day before on a
+        // clock far west is after it.
+        {"1990-05-17", "14:30", "+15:00", "1990-05-16 23:30"},
+        {"1990-05-16", "23:00", "-15:00", nullptr},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.date);
+        SCOPED_TRACE(std::string(c.date) + " " + c.time + " " + c.offset);
         fs::copy_file(root_ / "d" / "1.LYS", root_ / "d" / "1.LYS.kept", fs::copy_options::overwrite_existing);
-        const Result r = run({"forecast", "--person", "1", "--date", c.date, "--time", c.time, "--offset", "+1:00", "--dir", "d", "--json"});
-        EXPECT_EQ(r.exit, c.exit) << r.err;
-        if (c.exit == 2) {
-            EXPECT_EQ(r.err, "veldachart: --date: \"" + std::string(c.date) +
-                                 "\" is not accepted; expected a date from the birth on (1990-05-17): a forecast before it has no age\n");
+        const Result r = run({"forecast", "--person", "1", "--date", c.date, "--time", c.time, "--offset", c.offset, "--dir", "d", "--json"});
+        EXPECT_EQ(r.exit, c.universal ? 2 : 0) << r.err;
+        if (c.universal) {
+            EXPECT_EQ(r.err, "veldachart: --date: \"" + std::string(c.date) + " " + c.time +
+                                 "\" is not accepted; expected a moment from the birth on (1990-05-17 13:30 universal time; "
+                                 "this one is " + c.universal + "): a forecast before the birth has no age\n");
             EXPECT_TRUE(slurp(root_ / "d" / "1.LYS") == slurp(root_ / "d" / "1.LYS.kept"));
             EXPECT_FALSE(fs::exists(root_ / "d" / "1.III"));
         } else {
@@ -88,6 +100,10 @@ TEST_F(UserWords, AForecastBeforeTheBirthIsRefusedAndTheBirthDayTaken) {
         fs::remove(root_ / "d" / "1.III");
     }
     EXPECT_TRUE(slurp(root_ / "d" / "1.LYS") == natal);
+    // A chart that went through a forecast keeps the birth's universal clock, not its offset.
+    ASSERT_EQ(run({"forecast", "--person", "1", "--date", "2000-01-01", "--offset", "-9:00", "--dir", "d"}).exit, 0);
+    EXPECT_EQ(run({"forecast", "--person", "1", "--date", "1990-05-17", "--time", "14:29", "--offset", "+1:00", "--dir", "d"}).exit, 2);
+    EXPECT_EQ(run({"forecast", "--person", "1", "--date", "1990-05-17", "--time", "14:30", "--offset", "+1:00", "--dir", "d"}).exit, 0);
     // Today before a birth yet to come is refused under its own option.
     ASSERT_EQ(run({"natal", "--date", "2090-01-01", "--time", "12:00", "--sex", "m", "--offset", "+1:00", "--lon", "2E20",
                    "--lat", "48N52", "--dir", "d", "--person", "2"})

@@ -346,7 +346,8 @@ ForecastOutcome run_forecast(const ForecastRequest& f, const std::string& dir, b
     const int year = f.year;
     check_year(year, f.today ? "--today" : "--date");
     const Record natal = load_record(folder / lys);
-    check_forecast_date(natal, f.year, f.month, f.day, f.today ? "--today" : "--date");
+    check_forecast_date(natal, {f.year, f.month, f.day, f.hour, f.minute, f.offset_hours, f.offset_minutes, f.today},
+                        f.today ? "--today" : "--date");
 
     ForecastOutcome out;
     Scratch scratch(folder);

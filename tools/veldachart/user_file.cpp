@@ -21,9 +21,34 @@ namespace {
 
 constexpr char kTempEnd[] = ".veldachart-tmp";
 
-// The file a name stands for: its symbolic links followed (a dangling one to the name it gives).
-fs::path followed(fs::path p) {
+// The descriptor a name of the process's own descriptors gives ("/dev/stdout", "/dev/fd/3",
+// "/proc/self/fd/3"), or -1. Its link names what the descriptor was opened on, or nothing a path
+// can reach (a pipe), so the descriptor itself is written.
+int descriptor_named(const fs::path& p) {
+    const std::string s = p.string();
+    if (s == "/dev/stdin") return STDIN_FILENO;
+    if (s == "/dev/stdout") return STDOUT_FILENO;
+    if (s == "/dev/stderr") return STDERR_FILENO;
+    for (const std::string& head : {std::string("/dev/fd/"), std::string("/proc/self/fd/"),
+                                   "/proc/" + std::to_string(getpid()) + "/fd/"}) {
+        if (s.size() <= head.size() || s.size() > head.size() + 9 || s.compare(0, head.size(), head) != 0) continue;
+        int n = 0;
+        for (std::size_t i = head.size(); i < s.size(); ++i) {
+            if (!std::isdigit(static_cast<unsigned char>(s[i]))) return -1;
+            n = n * 10 + (s[i] - '0');
+        }
+        return n;
+    }
+    return -1;
+}
+
+// The file a name stands for: its symbolic links followed (a dangling one to the name it gives),
+// up to a name of one of the process's own descriptors, which `fd` then gives.
+fs::path followed(fs::path p, int& fd) {
+    fd = -1;
     for (int depth = 0; depth < 40; ++depth) {
+        p = p.lexically_normal();
+        if ((fd = descriptor_named(p)) >= 0) return p;
         std::error_code ec;
         if (!fs::is_symlink(fs::symlink_status(p, ec))) return p;
         const fs::path to = fs::read_symlink(p, ec);
@@ -62,6 +87,13 @@ void clear_leftovers(const fs::path& target) {
 
 }  // namespace
 
+int own_descriptor(const std::string& name) {
+    int fd = -1;
+    std::error_code ec;
+    followed(fs::absolute(name, ec), fd);
+    return fd;
+}
+
 bool lock_own(int fd, const fs::path& path, bool owner) {
     if (::flock(fd, LOCK_EX | LOCK_NB) != 0 && (!owner || errno == EWOULDBLOCK || errno == EINTR)) return false;
     struct stat mine {}, named {};
@@ -80,6 +112,10 @@ std::string access_refusal(const std::filesystem::path& path, int mode) {
 }
 
 void check_output_file(const std::string& name, const std::string& option, const fs::path& made_folder) {
+    if (const int fd = own_descriptor(name); fd >= 0) {
+        if (::fcntl(fd, F_GETFD) < 0) throw Failure{kExitFolder, option + ": cannot write " + name + ": " + std::strerror(EBADF)};
+        return;
+    }
     std::error_code ec;
     // Without a trailing separator, so that "dir/" and "dir" name the same thing.
     fs::path p = fs::absolute(name, ec).lexically_normal();
@@ -91,7 +127,13 @@ void check_output_file(const std::string& name, const std::string& option, const
     if (fs::is_directory(st)) throw refused("it is a folder");
     // "x/" names a folder: as a file it cannot be made.
     if (!fs::exists(st) && !name.empty() && name.back() == '/') throw refused("a name ending in / is a folder, and " + p.string() + " is not there");
-    if (!fs::exists(st) && !fs::is_directory(parent, ec)) throw refused("its folder " + parent.string() + " is not there");
+    if (!fs::exists(st) && !fs::is_directory(parent, ec)) {
+        // The nearest of its folders that is there: a file there is no folder.
+        fs::path there = parent;
+        while (there.has_relative_path() && !fs::exists(fs::symlink_status(there, ec))) there = there.parent_path();
+        if (fs::exists(there, ec) && !fs::is_directory(there, ec)) throw refused(there.string() + " is not a folder");
+        throw refused("its folder " + parent.string() + " is not there");
+    }
     std::string why = fs::exists(st) ? access_refusal(p, W_OK) : std::string();
     // A regular file or a new name is replaced through a temporary beside it.
     if (why.empty() && (fs::is_regular_file(fs::symlink_status(p, ec)) || !fs::exists(st)))
@@ -108,7 +150,17 @@ void sync_folder(const fs::path& folder) {
 }
 
 UserFile::UserFile(const fs::path& path, const std::string& option, const std::string& shown)
-    : target_(followed(fs::absolute(path))), option_(option), shown_(shown) {
+    : option_(option), shown_(shown) {
+    int own = -1;
+    target_ = followed(fs::absolute(path), own);
+    if (own >= 0) {
+        // Written where the descriptor points, appending as it was opened to; what the process
+        // printed before goes first.
+        std::fflush(nullptr);
+        fd_ = ::fcntl(own, F_DUPFD_CLOEXEC, 0);
+        if (fd_ < 0) fail(errno == EINVAL ? EBADF : errno);
+        return;
+    }
     struct stat st {};
     if (::stat(target_.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) {
         if (S_ISDIR(st.st_mode)) fail(EISDIR);

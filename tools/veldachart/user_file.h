@@ -9,8 +9,10 @@ namespace veldachart {
 // A file written whole or not at all. A regular file (or a new name) gets a temporary beside it,
 // flushed, renamed over it, and its folder flushed; a device, a FIFO or a socket is written
 // directly, since replacing it would destroy it; a symbolic link is followed, so that what it
-// names is written. A temporary is locked while it lives: one that nobody holds is a killed
-// writer's, and the next writer of the same file removes it.
+// names is written. A name of one of the process's own descriptors ("/dev/stdout", "/dev/fd/N",
+// "/proc/self/fd/N") writes that descriptor, as "-" writes the standard output. A temporary is
+// locked while it lives: one that nobody holds is a killed writer's, and the next writer of the
+// same file removes it.
 class UserFile {
 public:
     // A failure reads "<option>: cannot write <shown>: <the system's reason>".
@@ -38,6 +40,10 @@ void write_user_file(const std::filesystem::path& path, const std::string& bytes
 // value (exit 2); a file or folder the user may not write, a failed write (exit 6). `made_folder`
 // is a folder the call itself makes (the chart's), into which the file may go.
 void check_output_file(const std::string& name, const std::string& option, const std::filesystem::path& made_folder = {});
+
+// The descriptor `name` (or a link it is) names among the process's own ("/dev/stderr" 2,
+// "/proc/self/fd/5" 5), or -1.
+int own_descriptor(const std::string& name);
 
 // Why `path` cannot be opened with `mode` (access(2)'s R_OK, W_OK...): "no permission",
 // "read-only file system" or the system's reason; nothing when it can.

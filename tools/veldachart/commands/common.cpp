@@ -205,7 +205,8 @@ void show_chart(const std::vector<std::string>& kept, const Record& r, const For
         } catch (const Failure& e) {
             throw Failure{e.code, e.message + ": the chart was written to " + listed(kept) + " (kept) but could not be drawn"};
         }
-        std::cout << "wrote " << o.svg << "\n";
+        // The drawing on the standard output is all it receives, as with "-".
+        if (own_descriptor(o.svg) != STDOUT_FILENO) std::cout << "wrote " << o.svg << "\n";
     } else {
         // A terminal narrower than the narrow square still gets it: lines wrap, nothing is cut.
         const int columns = terminal_columns();
