@@ -184,6 +184,8 @@ TYPED_REFUSALS = [
      '--time: "1990-05-18 14:30:00" is not accepted; expected a time, or a datetime on the date given (1990-05-17)'),
     ({"date": dt.datetime(1990, 5, 17, 10, 0)}, "date", "date",
      '--date: "1990-05-17 10:00:00" is not accepted; expected a date, or a datetime at the time given (14:30)'),
+    # West of the range in minutes, told as it was given.
+    ({"offset": -901, "tz": None, "longitude": 139, "latitude": 35}, "offset", "offset", '--offset: "-901" is not accepted'),
     # An offset with seconds is refused, not cut to its whole minutes.
     ({"offset": dt.timedelta(minutes=90, seconds=30), "tz": None, "longitude": 139, "latitude": 35}, "offset", "offset",
      '--offset: "1:30:30" is not accepted'),
