@@ -677,6 +677,39 @@ TEST_F(VeldaApi, ImpossibleSimulatedValuesAreRefused) {
     EXPECT_EQ(n->chart[VELDA_LYS_NATAL_BLOCK + VELDA_DB_STEM], 1);
 }
 
+// The first and last value of each range are charts, each held where the chart keeps it.
+TEST_F(VeldaApi, SimulatedValuesAtTheEndsOfTheirRangesAreCharted) {
+    const struct {
+        const char* what;
+        void (*change)(velda_birth&);
+        int offset, value;
+    } cases[] = {
+        {"Chinese hour 1", [](velda_birth& b) { b.sim_chinese_hour = 1; }, VELDA_LYS_CHINESE_HOUR, 1},
+        {"Chinese hour 12", [](velda_birth& b) { b.sim_chinese_hour = 12; }, VELDA_LYS_CHINESE_HOUR, 12},
+        {"lunar month 1", [](velda_birth& b) { b.sim_lunar_month = 1; }, VELDA_LYS_LUNAR_MONTH, 1},
+        {"lunar month 12", [](velda_birth& b) { b.sim_lunar_month = 12; }, VELDA_LYS_LUNAR_MONTH, 12},
+        {"lunar day 1", [](velda_birth& b) { b.sim_lunar_day = 1; }, VELDA_LYS_LUNAR_DAY, 1},
+        {"lunar day 30", [](velda_birth& b) { b.sim_lunar_day = 30; }, VELDA_LYS_LUNAR_DAY, 30},
+        {"branch 1", [](velda_birth& b) { b.sim_w[0] = 1; }, VELDA_LYS_NATAL_BLOCK + VELDA_DB_BRANCH, 1},
+        {"branch 12", [](velda_birth& b) { b.sim_w[0] = 12; }, VELDA_LYS_NATAL_BLOCK + VELDA_DB_BRANCH, 12},
+        {"stem 1", [](velda_birth& b) { b.sim_w[1] = 1; }, VELDA_LYS_NATAL_BLOCK + VELDA_DB_STEM, 1},
+        {"stem 10", [](velda_birth& b) { b.sim_w[1] = 10; }, VELDA_LYS_NATAL_BLOCK + VELDA_DB_STEM, 10},
+        {"polarity 1", [](velda_birth& b) { b.sim_w[4] = 1; }, VELDA_LYS_NATAL_BLOCK + VELDA_DB_POLARITY, 1},
+        {"polarity 2", [](velda_birth& b) { b.sim_w[4] = 2; }, VELDA_LYS_NATAL_BLOCK + VELDA_DB_POLARITY, 2},
+    };
+    velda_settings s;
+    velda_profile_settings(&s);
+    auto n = std::make_unique<velda_natal_result>();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        velda_birth b = simulated(peking_birth());
+        c.change(b);
+        ASSERT_EQ(velda_natal(&b, &s, nullptr, 1, n.get(), nullptr), VELDA_OK);
+        EXPECT_EQ(n->stored, 1);
+        EXPECT_EQ(n->chart[c.offset], c.value);
+    }
+}
+
 // A host without settings files computes with zeros and an empty system at its first call; a
 // THM.INI and TMP.INI without the keys give the keys' defaults.
 TEST_F(VeldaApi, DefaultSettingsAreThoseOfAHostWithoutFiles) {

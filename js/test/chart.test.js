@@ -122,9 +122,20 @@ const REFUSALS = [
   [['--date', '1990-03-25', '--time', '02:30', '--sex', 'm', '--tz', 'Europe/Paris'], 'time', 2],
   [['--date', '2140-05-01', ...BIRTH, '--tz', 'Europe/Paris'], 'date', 4],
   [['--date', '1990-02-10', ...BIRTH, '--offset', '+1:5', '--lon', '2E20', '--lat', '48N52'], 'offset', 2],
+  [['--date', '1990-02-10', ...BIRTH, '--offset', '+1:60', '--lon', '2E20', '--lat', '48N52'], 'offset', 2],
   [['--date', '1990-02-10', ...BIRTH, '--offset', '+18:00', '--lon', '2E20', '--lat', '48N52'], 'offset', 2],
   [['--date', '1900-07-01', '--time', '12:00', '--sex', 'm', '--zone-code', '1', '--lon', '2E20', '--lat', '48N52'], '', 3],
 ];
+
+test('an offset at either end of the range is taken, as text or whole minutes', () => {
+  for (const offset of ['+15:00', '-15:00', 900, -900]) {
+    const chart = velda.natal({ date: '1990-05-17', time: '14:30', sex: 'f', offset, longitude: '139E45', latitude: '35N41' });
+    assert.strictEqual(Math.abs(chart.document.birth.utc_offset_minutes), 900, String(offset));
+  }
+  // Minutes are whole: a fraction is refused, not cut.
+  assert.throws(() => velda.natal({ date: '1990-05-17', time: '14:30', sex: 'f', offset: 90.5, longitude: '139E45', latitude: '35N41' }),
+    (e) => e instanceof velda.VeldaError && e.field === 'offset' && e.message.startsWith('--offset: "90.5" is not accepted'));
+});
 
 test('bad input gives the command line\'s field and message', () => {
   for (const [options, field, status] of REFUSALS) {

@@ -144,6 +144,7 @@ REFUSALS = [
     (["--date", "2140-05-01", *BIRTH, "--tz", "Europe/Paris"], {}, "date", 4),
     # Minutes of one digit, and an offset past the range, which the message gives.
     (["--date", "1990-02-10", *BIRTH, "--offset", "+1:5", "--lon", "2E20", "--lat", "48N52"], {}, "offset", 2),
+    (["--date", "1990-02-10", *BIRTH, "--offset", "+1:60", "--lon", "2E20", "--lat", "48N52"], {}, "offset", 2),
     (["--date", "1990-02-10", *BIRTH, "--offset", "+18:00", "--lon", "2E20", "--lat", "48N52"], {}, "offset", 2),
     # A typed value the command line cannot be given: an offset past fifteen hours, in minutes.
     (["--date", "1990-02-10", *BIRTH, "--offset", "+15:01", "--lon", "2E20", "--lat", "48N52"], {"offset": 901},
@@ -183,6 +184,11 @@ TYPED_REFUSALS = [
      '--time: "1990-05-18 14:30:00" is not accepted; expected a time, or a datetime on the date given (1990-05-17)'),
     ({"date": dt.datetime(1990, 5, 17, 10, 0)}, "date", "date",
      '--date: "1990-05-17 10:00:00" is not accepted; expected a date, or a datetime at the time given (14:30)'),
+    # West of the range in minutes, told as it was given.
+    ({"offset": -901, "tz": None, "longitude": 139, "latitude": 35}, "offset", "offset", '--offset: "-901" is not accepted'),
+    # An offset with seconds is refused, not cut to its whole minutes.
+    ({"offset": dt.timedelta(minutes=90, seconds=30), "tz": None, "longitude": 139, "latitude": 35}, "offset", "offset",
+     '--offset: "1:30:30" is not accepted'),
     ({"offset": 540, "tz": None, "longitude": float("nan"), "latitude": 35}, "lon", "longitude", '--lon: "nan" is not'),
     ({"offset": 540, "tz": None, "longitude": 139, "latitude": float("-inf")}, "lat", "latitude", '--lat: "-inf" is not'),
     ({"offset": 540, "tz": None, "longitude": 10 ** 400, "latitude": 35}, "lon", "longitude", '--lon: "1000'),
@@ -201,6 +207,13 @@ def test_a_typed_value_is_refused_as_a_velda_error_not_read_otherwise(overrides,
     assert (e.field, e.message[:len(message)]) == (field, message)
     if argument:
         assert e.argument == argument
+
+
+@pytest.mark.parametrize("offset", ["+15:00", "-15:00", 900, -900, dt.timedelta(hours=15), dt.timedelta(hours=-15)],
+                         ids=str)
+def test_an_offset_at_either_end_of_the_range_is_taken(offset):
+    chart = velda.natal("1990-05-17", "14:30", sex="f", offset=offset, longitude="139E45", latitude="35N41")
+    assert abs(chart.document["birth"]["utc_offset_minutes"]) == 900
 
 
 def test_a_datetime_gives_its_date_and_time_where_they_agree():

@@ -170,6 +170,10 @@ TEST(ChartLibrary, EveryRefusalIsAValueNamingItsField) {
          "outside the lunar calendar data"},
         {"no place", with(wang(), [](velda_chart_request& r) { r.place = 0; }), VELDA_STATUS_REFUSED, "tz, offset, zone_code",
          "one is needed"},
+        {"a birth clock east of any offset", with(wang(), [](velda_chart_request& r) { r.offset_minutes_east = 15 * 60 + 1; }),
+         VELDA_STATUS_REFUSED, "offset", "--offset: \"+15:01\""},
+        {"a birth clock west of any offset", with(wang(), [](velda_chart_request& r) { r.offset_minutes_east = -15 * 60 - 1; }),
+         VELDA_STATUS_REFUSED, "offset", "--offset: \"-15:01\""},
         {"no coordinates with an offset", with(wang(), [](velda_chart_request& r) { r.has_coordinates = 0; }),
          VELDA_STATUS_REFUSED, "lon, lat", "an offset needs the place's longitude and latitude"},
         {"west as a letter of its own", with(wang(), [](velda_chart_request& r) { r.lng_letter = 'X'; }),
@@ -215,6 +219,9 @@ TEST(ChartLibrary, EveryRefusalIsAValueNamingItsField) {
         {"a forecast clock past any offset", with(wang(), [](velda_chart_request& r) {
              r.forecast = 1, r.forecast_year = 2027, r.forecast_month = 2, r.forecast_day = 3, r.forecast_offset_minutes_east = 16 * 60;
          }), VELDA_STATUS_REFUSED, "forecast_offset", "--forecast-offset: \"+16:00\""},
+        {"a forecast clock west of any offset", with(wang(), [](velda_chart_request& r) {
+             r.forecast = 1, r.forecast_year = 2027, r.forecast_month = 2, r.forecast_day = 3, r.forecast_offset_minutes_east = -15 * 60 - 1;
+         }), VELDA_STATUS_REFUSED, "forecast_offset", "--forecast-offset: \"-15:01\""},
         {"a forecast past the calendar data", with(wang(), [](velda_chart_request& r) {
              r.forecast = 1, r.forecast_year = 2101, r.forecast_month = 2, r.forecast_day = 3;
          }), VELDA_STATUS_OUT_OF_DATA, "forecast_date", "--forecast-date: the year 2101"},
@@ -268,14 +275,18 @@ TEST(ChartLibrary, NamesAreStoredInWindows1252AndReadBack) {
         {"\u20AC \u0160\u00E1rka", "\x80 \x8A\xE1rka", nullptr},
         {"\u017Dofie \u0178", "\x8E" "ofie \x9F", nullptr},
         {"L\u00E9a", "L\xE9" "a", nullptr},
+        {"Jos\u00A0\u00FF", "Jos\xA0\xFF", nullptr},
         {"A\u0080B", nullptr, "--name: holds the control character U+0080, which a chart cannot store"},
         {"\u0085X", nullptr, "--name: holds the control character U+0085"},
         {"Z\u009F", nullptr, "--name: holds the control character U+009F"},
         {"A\tB", nullptr, "--name: holds the control byte \\x09"},
+        {"A\x7F" "B", nullptr, "--name: holds the control byte \\x7F"},
         {"\u4E2D", nullptr, "--name: \"\u4E2D\" (U+4E2D) cannot be stored"},
         {"\u0141ukasz", nullptr, "--name: \"\u0141\" (U+0141) cannot be stored"},
         {"A\xFF", nullptr, "--name: the byte \\xFF is not UTF-8 text"},
         {"\xC0\x80", nullptr, "--name: the byte \\xC0 is not UTF-8 text"},
+        // A surrogate's three bytes are no UTF-8 character.
+        {"A\xED\xA0\x80", nullptr, "--name: the byte \\xED is not UTF-8 text"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -327,6 +338,22 @@ TEST(ChartLibrary, AnAnsweredQuestionGivesTheChartAndSaysSo) {
         const std::string universal = doc.substr(at, doc.find('}', at) - at);
         EXPECT_NE(universal.find("\"1941-07-05\""), std::string::npos) << universal;
         EXPECT_NE(universal.find("\"12:35\""), std::string::npos) << universal;
+    }
+}
+
+// The clocks at either end of the offsets' range are charted, the birth's and the forecast's.
+TEST(ChartLibrary, ClocksAtEitherEndOfTheOffsetRangeAreTaken) {
+    for (const int east : {15 * 60, -15 * 60}) {
+        SCOPED_TRACE(east);
+        velda_chart_request birth = wang();
+        birth.offset_minutes_east = east;
+        velda::ChartError e;
+        EXPECT_TRUE(velda::Chart::compute(birth, &e)) << e.message;
+        velda_chart_request forecast = wang();
+        forecast.forecast = 1;
+        forecast.forecast_year = 2027, forecast.forecast_month = 2, forecast.forecast_day = 3;
+        forecast.forecast_offset_minutes_east = east;
+        EXPECT_TRUE(velda::Chart::compute(forecast, &e)) << e.message;
     }
 }
 
@@ -407,6 +434,16 @@ TEST(ChartLibrary, ALateRatBirthKeepsItsSolarDateAcrossUniversalMidnight) {
         EXPECT_EQ(static_cast<unsigned char>(lys[VELDA_LYS_LUNAR_MONTH]), 12) << at;
         EXPECT_EQ(static_cast<unsigned char>(lys[VELDA_LYS_CHINESE_HOUR]), c.chinese_hour) << at;
     }
+}
+
+// A byte the code page leaves undefined, which another host may have stored, reads as U+FFFD.
+TEST(ChartLibrary, AStoredNameWithAByteTheCodePageLacksReadsAsTheReplacementCharacter) {
+    std::string lys = slurp(fs::path(VELDA_TEST_DATA) / "golden-natal-beijing-1990-09-05.LYS");
+    ASSERT_EQ(lys.size(), static_cast<std::size_t>(VELDA_CHART_RECORD_SIZE));
+    lys.replace(VELDA_LYS_NOM, 4, "\x03" "A\x81" "B");
+    const auto c = velda::Chart::from_record(lys);
+    ASSERT_TRUE(c);
+    EXPECT_NE(std::string(c->document()).find("\"A\uFFFDB\""), std::string::npos) << c->document();
 }
 
 // Universal midnight of 11 March 2000 on longitude 0, the 6th of the second lunar month (from

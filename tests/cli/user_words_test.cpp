@@ -39,6 +39,7 @@ TEST_F(UserWords, AnOutputNameThatCannotBeWrittenAsNamedIsRefusedAsAValue) {
         {{"batch", "in.csv", "--out", "plain/sub/out.jsonl"}, "--out: cannot write plain/sub/out.jsonl (" + (root_ / "plain").string() + " is not a folder)"},
         {with(natal, {"--svg", "plain/x.svg"}), "--svg: cannot write plain/x.svg (" + (root_ / "plain").string() + " is not a folder)"},
         {{"batch", "in.csv", "--out", "new-folder/"}, "--out: cannot write new-folder/ (a name ending in / is a folder"},
+        {{"batch", "in.csv", "--out", "new-folder/"}, "/new-folder is not there)"},
         {with(natal, {"--svg", "a-folder"}), "--svg: cannot write a-folder (it is a folder)"},
         {with(natal, {"--svg", "new-folder/"}), "--svg: cannot write new-folder/ (a name ending in / is a folder"},
         {with(kBirth, {"--offset", "+1:00", "--dir", "plain"}), "--dir: plain cannot be written ("},
@@ -103,6 +104,14 @@ TEST_F(UserWords, AForecastBeforeTheBirthsMomentIsRefusedAndTheMomentItselfTaken
     ASSERT_EQ(run({"forecast", "--person", "1", "--date", "2000-01-01", "--offset", "-9:00", "--dir", "d"}).exit, 0);
     EXPECT_EQ(run({"forecast", "--person", "1", "--date", "1990-05-17", "--time", "14:29", "--offset", "+1:00", "--dir", "d"}).exit, 2);
     EXPECT_EQ(run({"forecast", "--person", "1", "--date", "1990-05-17", "--time", "14:30", "--offset", "+1:00", "--dir", "d"}).exit, 0);
+    // Today before a birth yet to come is refused under its own option.
+    ASSERT_EQ(run({"natal", "--date", "2090-01-01", "--time", "12:00", "--sex", "m", "--offset", "+1:00", "--lon", "2E20",
+                   "--lat", "48N52", "--dir", "d", "--person", "2"})
+                  .exit,
+              0);
+    const Result today = run({"forecast", "--person", "2", "--today", "--dir", "d"});
+    EXPECT_EQ(today.exit, 2);
+    EXPECT_EQ(today.err.rfind("veldachart: --today: \"", 0), 0u) << today.err;
 }
 
 TEST_F(UserWords, AnOffsetIsTakenOnlyAsWrittenAndItsRefusalGivesTheRange) {
@@ -121,6 +130,8 @@ TEST_F(UserWords, AnOffsetIsTakenOnlyAsWrittenAndItsRefusalGivesTheRange) {
         {with(kBirth, {"--offset", "+18:00", "--json"}), 2, "from -15:00 to +15:00"},
         {with(kBirth, {"--offset", "-15:01", "--json"}), 2, "from -15:00 to +15:00"},
         {with(kBirth, {"--offset", "+15:00", "--json"}), 0, ""},
+        {with(kBirth, {"--offset", "-15:00", "--json"}), 0, ""},
+        {with(kBirth, {"--offset", "+1:60", "--json"}), 2, "--offset: \"+1:60\""},
         {{"natal", "--date", "1990-09-30", "--time", "02:30", "--sex", "m", "--tz", "Europe/Paris", "--choose-offset", "+1:0"},
          2, "--choose-offset: \"+1:0\" is not accepted; expected +H:MM or -H:MM (or whole hours, +H), from -15:00 to +15:00"},
     };
@@ -140,6 +151,10 @@ TEST_F(UserWords, AnOffsetIsTakenOnlyAsWrittenAndItsRefusalGivesTheRange) {
     const Result f = run({"forecast", "--person", "1", "--date", "2024-01-01", "--offset", "+1:5", "--dir", "d"});
     EXPECT_EQ(f.exit, 2);
     EXPECT_NE(f.err.find("from -15:00 to +15:00"), std::string::npos) << f.err;
+    for (const char* edge : {"+15:00", "-15:00"}) {
+        const Result e = run({"forecast", "--person", "1", "--date", "2024-01-01", "--offset", edge, "--dir", "d"});
+        EXPECT_EQ(e.exit, 0) << edge << ": " << e.err;
+    }
     std::ofstream(root_ / "in.csv") << "date,time,sex,offset,lon,lat\n1990-05-17,14:30,m,+1:5,2E20,48N52\n1990-05-17,14:30,m,+1,2E20,48N52\n";
     const Result b = run({"batch", "in.csv", "--out", "out.jsonl"});
     EXPECT_EQ(b.exit, 7) << b.err;
