@@ -2,6 +2,7 @@
 // JavaScript side has checked), a chart as a handle, texts the caller frees. WebAssembly runs
 // one thread, so the last failure is kept here for the caller to read.
 #include <velda_chart.h>
+#include <velda_chart_fields.hpp>
 
 #include <cstdlib>
 #include <cstring>
@@ -17,34 +18,6 @@ struct Texts {
     std::string name, first_name, tz, system, forecast_tz;
 };
 
-int32_t velda_chart_request::*int_field(const std::string& key) {
-    struct Field { const char* key; int32_t velda_chart_request::*member; };
-    static constexpr Field kInts[] = {
-        {"person", &velda_chart_request::person}, {"sex", &velda_chart_request::sex},
-        {"year", &velda_chart_request::year}, {"month", &velda_chart_request::month},
-        {"day", &velda_chart_request::day}, {"hour", &velda_chart_request::hour},
-        {"minute", &velda_chart_request::minute}, {"place", &velda_chart_request::place},
-        {"zone_code", &velda_chart_request::zone_code}, {"has_offset", &velda_chart_request::has_offset},
-        {"offset_minutes_east", &velda_chart_request::offset_minutes_east},
-        {"has_chosen_offset", &velda_chart_request::has_chosen_offset},
-        {"chosen_offset_minutes_east", &velda_chart_request::chosen_offset_minutes_east},
-        {"has_coordinates", &velda_chart_request::has_coordinates},
-        {"lng_degrees", &velda_chart_request::lng_degrees}, {"lng_minutes", &velda_chart_request::lng_minutes},
-        {"lat_degrees", &velda_chart_request::lat_degrees}, {"lat_minutes", &velda_chart_request::lat_minutes},
-        {"method", &velda_chart_request::method}, {"rat_midnight", &velda_chart_request::rat_midnight},
-        {"longevity", &velda_chart_request::longevity}, {"language", &velda_chart_request::language},
-        {"forecast", &velda_chart_request::forecast}, {"forecast_year", &velda_chart_request::forecast_year},
-        {"forecast_month", &velda_chart_request::forecast_month}, {"forecast_day", &velda_chart_request::forecast_day},
-        {"forecast_hour", &velda_chart_request::forecast_hour},
-        {"forecast_minute", &velda_chart_request::forecast_minute},
-        {"forecast_offset_minutes_east", &velda_chart_request::forecast_offset_minutes_east},
-        {"forecast_has_chosen_offset", &velda_chart_request::forecast_has_chosen_offset},
-        {"forecast_chosen_offset_minutes_east", &velda_chart_request::forecast_chosen_offset_minutes_east},
-    };
-    for (const Field& f : kInts)
-        if (key == f.key) return f.member;
-    return nullptr;
-}
 
 void set(velda_chart_request& r, Texts& t, const std::string& key, const std::string& value) {
     std::string* text = key == "name" ? &t.name : key == "first_name" ? &t.first_name : key == "tz" ? &t.tz
@@ -60,7 +33,7 @@ void set(velda_chart_request& r, Texts& t, const std::string& key, const std::st
         const std::size_t colon = value.find(':');
         if (q > 0 && q < VELDA_CHART_QUESTIONS && colon != std::string::npos)
             r.answers[q] = static_cast<int8_t>(std::atoi(value.c_str() + colon + 1));
-    } else if (auto member = int_field(key)) {
+    } else if (auto member = velda::request_int_field(key)) {
         r.*member = std::atoi(value.c_str());
     }
 }

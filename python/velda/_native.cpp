@@ -4,6 +4,7 @@
 #include <pybind11/stl.h>
 
 #include <velda_chart.h>
+#include <velda_chart_fields.hpp>
 
 #include <algorithm>
 #include <atomic>
@@ -47,30 +48,7 @@ std::unique_ptr<OwnedRequest> request_of(const py::dict& d) {
     r.tz = text_of(d, "tz", o->tz);
     r.system = text_of(d, "system", o->system);
     r.forecast_tz = text_of(d, "forecast_tz", o->forecast_tz);
-    struct Field { const char* key; int32_t velda_chart_request::*member; };
-    static constexpr Field kInts[] = {
-        {"person", &velda_chart_request::person}, {"sex", &velda_chart_request::sex},
-        {"year", &velda_chart_request::year}, {"month", &velda_chart_request::month},
-        {"day", &velda_chart_request::day}, {"hour", &velda_chart_request::hour},
-        {"minute", &velda_chart_request::minute}, {"place", &velda_chart_request::place},
-        {"zone_code", &velda_chart_request::zone_code}, {"has_offset", &velda_chart_request::has_offset},
-        {"offset_minutes_east", &velda_chart_request::offset_minutes_east},
-        {"has_chosen_offset", &velda_chart_request::has_chosen_offset},
-        {"chosen_offset_minutes_east", &velda_chart_request::chosen_offset_minutes_east},
-        {"has_coordinates", &velda_chart_request::has_coordinates},
-        {"lng_degrees", &velda_chart_request::lng_degrees}, {"lng_minutes", &velda_chart_request::lng_minutes},
-        {"lat_degrees", &velda_chart_request::lat_degrees}, {"lat_minutes", &velda_chart_request::lat_minutes},
-        {"method", &velda_chart_request::method}, {"rat_midnight", &velda_chart_request::rat_midnight},
-        {"longevity", &velda_chart_request::longevity}, {"language", &velda_chart_request::language},
-        {"forecast", &velda_chart_request::forecast}, {"forecast_year", &velda_chart_request::forecast_year},
-        {"forecast_month", &velda_chart_request::forecast_month}, {"forecast_day", &velda_chart_request::forecast_day},
-        {"forecast_hour", &velda_chart_request::forecast_hour},
-        {"forecast_minute", &velda_chart_request::forecast_minute},
-        {"forecast_offset_minutes_east", &velda_chart_request::forecast_offset_minutes_east},
-        {"forecast_has_chosen_offset", &velda_chart_request::forecast_has_chosen_offset},
-        {"forecast_chosen_offset_minutes_east", &velda_chart_request::forecast_chosen_offset_minutes_east},
-    };
-    for (const Field& f : kInts) r.*(f.member) = int_of(d, f.key);
+    for (const velda::RequestIntField& f : velda::kRequestIntFields) r.*(f.member) = int_of(d, f.key);
     if (d.contains("lng_letter")) r.lng_letter = d["lng_letter"].cast<std::string>().at(0);
     if (d.contains("lat_letter")) r.lat_letter = d["lat_letter"].cast<std::string>().at(0);
     if (d.contains("answers"))
