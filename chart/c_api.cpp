@@ -193,8 +193,7 @@ ForecastMoment moment_of(const velda_chart_request& r, Notes& notes) {
     } else if (std::abs(east) > kMostOffsetMinutes) {
         throw refuse("--offset", format_utc_offset(east).substr(3), kClockOffsetForm);
     }
-    f.offset_hours = (-east) / 60;
-    f.offset_minutes = (-east) % 60;
+    set_core_offset(f, east);
     return f;
 }
 

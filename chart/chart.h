@@ -116,6 +116,14 @@ inline constexpr const char* kClockOffsetForm =
     "the clock's offset from UTC, +H:MM or -H:MM (or whole hours, +H), from -15:00 to +15:00 (Paris in winter +1:00)";
 std::string format_utc_offset(int minutes_east);  // "UTC+01:00"
 
+// Sets a clock's offset in the core's convention (universal = local + offset, so east is
+// negative) from minutes east of universal time.
+template <class Clock>
+void set_core_offset(Clock& c, int minutes_east) {
+    c.offset_hours = -minutes_east / 60;
+    c.offset_minutes = -minutes_east % 60;
+}
+
 struct Birth {
     int year = 0, month = 0, day = 0, hour = 0, minute = 0;
     int sex = 0;  // 0 man, 1 woman

@@ -85,10 +85,7 @@ Birth resolve_place(Birth b, const PlaceRequest& p, Notes& notes) {
     }
     if (!p.zone_code && !p.lng && p.tz.empty())
         throw Error{kRefused, "--lon, --lat: an offset needs the place's longitude and latitude"};
-    // The core's convention: universal = local + offset, east negative.
-    const int lib = -minutes_east;
-    b.offset_hours = lib / 60;
-    b.offset_minutes = lib % 60;
+    set_core_offset(b, minutes_east);
     return b;
 }
 

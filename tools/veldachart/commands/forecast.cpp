@@ -85,8 +85,7 @@ ForecastRequest resolve_forecast(const ForecastArgs& a, Notes& notes) {
     f.day = when.day;
     f.hour = when.hour;
     f.minute = when.minute;
-    f.offset_hours = (-east) / 60;
-    f.offset_minutes = (-east) % 60;
+    velda::chart::set_core_offset(f, east);
     return f;
 }
 
